@@ -1,0 +1,11 @@
+# Language level and warnings, applied per target rather than globally.
+set(SORVANE_WARNINGS -Wall -Wextra -Wpedantic)
+
+function(sorvane_configure_target target)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
+  target_compile_options(${target} PRIVATE ${SORVANE_WARNINGS})
+  if(SORVANE_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()

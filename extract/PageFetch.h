@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "extract/AlbumJob.h"
+
+inline constexpr std::u16string_view kWaitMessage = u"地址提取中，请稍候。";
+
+struct FetchedPage {
+    bool opened = false;
+    std::u16string text;  // empty when not opened, or when the body was empty
+};
+
+// One attempt with a fresh internet session. Errors other than an address that cannot be
+// opened (making the session, reading the body) propagate as CInternetException.
+FetchedPage FetchPageText(const std::u16string& address);
+
+// Fetches the album page with retries. Once it is in, `address` becomes kWaitMessage; when it
+// never opens, `address` is left alone and the result is empty.
+std::u16string FetchAlbumPage(std::u16string& address);
+
+// Adds the number of download icons found from position 1 on to job.nSongCount.
+void CountSongs(const std::u16string& page, AlbumJob& job);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "extract/AlbumJob.h"
+
+// Told about each song as the walk goes; places count from 0.
+class SongProgress {
+public:
+    virtual ~SongProgress() = default;
+    virtual void SongStarted(int place, int count) = 0;
+    // `resolved` is the filed entry, or nullptr when the song failed.
+    virtual void SongFinished(int place, int count, const SongEntry* resolved) = 0;
+};
+
+// Resolves the album's songs in page order into job.songs and job.failed.
+void ResolveAllSongs(AlbumJob& job, const std::u16string& albumPage, SongProgress* progress = nullptr);

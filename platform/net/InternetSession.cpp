@@ -1,0 +1,32 @@
+#include "platform/net/InternetSession.h"
+
+#include "platform/net/ApplicationName.h"
+#include "platform/net/Transport.h"
+#include "platform/net/Utf8.h"
+
+CInternetSession::CInternetSession(const std::u16string& agent)
+    : m_connection(net::CurrentTransport().Connect(net::ToUtf8(agent)))
+{
+}
+
+CInternetSession::~CInternetSession() = default;
+
+std::unique_ptr<CStdioFile> CInternetSession::OpenURL(const std::u16string& url)
+{
+    if (!m_connection)
+        return nullptr;
+    auto response = m_connection->Open(net::ToUtf8(url));
+    if (!response)
+        return nullptr;
+    return std::make_unique<CStdioFile>(std::move(response));
+}
+
+void CInternetSession::Close()
+{
+    m_connection.reset();
+}
+
+std::u16string CInternetSession::ApplicationAgent()
+{
+    return net::FromUtf8(net::ApplicationName());
+}

@@ -1,0 +1,21 @@
+#include "platform/net/StdioFile.h"
+
+#include <span>
+
+#include "platform/net/Transport.h"
+
+CStdioFile::CStdioFile(std::unique_ptr<net::Response> response) : m_response(std::move(response)) {}
+
+CStdioFile::~CStdioFile() = default;
+
+unsigned CStdioFile::Read(void* buffer, unsigned count)
+{
+    if (!m_response)
+        return 0;
+    return static_cast<unsigned>(m_response->Read(std::span(static_cast<char*>(buffer), count)));
+}
+
+void CStdioFile::Close()
+{
+    m_response.reset();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+namespace net { class Response; }
+
+// The body of an address opened by CInternetSession::OpenURL.
+class CStdioFile {
+public:
+    explicit CStdioFile(std::unique_ptr<net::Response> response);
+    ~CStdioFile();
+    CStdioFile(const CStdioFile&) = delete;
+    CStdioFile& operator=(const CStdioFile&) = delete;
+
+    // Copies at most `count` bytes into `buffer`; 0 at the end of the body or after Close.
+    // Throws CInternetException when the body fails.
+    unsigned Read(void* buffer, unsigned count);
+    void Close();
+
+private:
+    std::unique_ptr<net::Response> m_response;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace net {
+
+// The body of an opened address: its status line and headers have arrived.
+class Response {
+public:
+    virtual ~Response() = default;
+    // Copies at most buffer.size() bytes of the body; 0 means the body has ended.
+    // Throws CInternetException when the body fails (connection cut, stalled, too large).
+    virtual std::size_t Read(std::span<char> buffer) = 0;
+};
+
+// What one internet session holds underneath: used for one attempt, never reused.
+class Connection {
+public:
+    virtual ~Connection() = default;
+    // Throws CInternetException when the address cannot be opened (refused, unknown host,
+    // time-out, address rejected, no answer). May return nullptr: opened to nothing.
+    virtual std::unique_ptr<Response> Open(const std::string& url) = 0;
+};
+
+// Makes the connections under internet sessions. Replaceable so that tests can script answers.
+class Transport {
+public:
+    virtual ~Transport() = default;
+    // Throws CInternetException when no session can be made.
+    virtual std::unique_ptr<Connection> Connect(const std::string& agent) = 0;
+};
+
+// The transport that new sessions use: libcurl unless a ScopedTransport says otherwise.
+Transport& CurrentTransport();
+
+// Puts `replacement` under every session made while the guard lives; restores the previous one.
+class ScopedTransport {
+public:
+    explicit ScopedTransport(Transport& replacement);
+    ~ScopedTransport();
+    ScopedTransport(const ScopedTransport&) = delete;
+    ScopedTransport& operator=(const ScopedTransport&) = delete;
+
+private:
+    Transport* m_previous;
+};
+
+}  // namespace net

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace net {
+
+// Decodes UTF-8 to UTF-16 as one continuous stream fed in pieces, so that a character whose
+// bytes arrive in two pieces is decoded whole. Malformed bytes become U+FFFD, one for each
+// maximal ill-formed subsequence, and decoding goes on.
+class Utf8Decoder {
+public:
+    void Feed(std::string_view bytes, std::u16string& out);
+    // Ends the stream: an unfinished sequence at its end becomes U+FFFD.
+    void Finish(std::u16string& out);
+
+private:
+    void Start(unsigned char byte, std::u16string& out);
+
+    char32_t m_codePoint = 0;
+    int m_pending = 0;  // continuation bytes still expected
+    unsigned char m_lower = 0x80;
+    unsigned char m_upper = 0xBF;
+};
+
+std::u16string FromUtf8(std::string_view bytes);
+// Lone surrogates become U+FFFD.
+std::string ToUtf8(std::u16string_view text);
+
+}  // namespace net

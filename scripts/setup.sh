@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs whatever this project needs and is missing (Debian 12), then configures and builds.
+# Usage: scripts/setup.sh BUILD_DIR BUILD_TYPE [extra cmake arguments...]
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config
+  libcurl4-openssl-dev libcpp-httplib-dev
+  libgtest-dev libbenchmark-dev
+  qt6-base-dev fonts-wqy-microhei xvfb xauth
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+build_dir=$1
+build_type=$2
+shift 2
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" -DSORVANE_WARNINGS_AS_ERRORS=ON "$@" >/dev/null
+cmake --build "$build_dir" --parallel "$(nproc)"
