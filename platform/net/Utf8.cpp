@@ -5,17 +5,6 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-void AppendCodePoint(char32_t codePoint, std::u16string& out)
-{
-    if (codePoint < 0x10000) {
-        out.push_back(static_cast<char16_t>(codePoint));
-        return;
-    }
-    codePoint -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (codePoint >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
-}
-
 void AppendUtf8(char32_t codePoint, std::string& out)
 {
     if (codePoint < 0x80) {
@@ -36,6 +25,17 @@ void AppendUtf8(char32_t codePoint, std::string& out)
 }
 
 }  // namespace
+
+void AppendCodePoint(char32_t codePoint, std::u16string& out)
+{
+    if (codePoint < 0x10000) {
+        out.push_back(static_cast<char16_t>(codePoint));
+        return;
+    }
+    codePoint -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (codePoint >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
+}
 
 void Utf8Decoder::Start(unsigned char byte, std::u16string& out)
 {

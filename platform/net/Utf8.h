@@ -24,6 +24,9 @@ private:
     unsigned char m_upper = 0xBF;
 };
 
+// Appends one code point, above U+FFFF as a surrogate pair.
+void AppendCodePoint(char32_t codePoint, std::u16string& out);
+
 std::u16string FromUtf8(std::string_view bytes);
 // Lone surrogates become U+FFFD.
 std::string ToUtf8(std::u16string_view text);

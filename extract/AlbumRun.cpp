@@ -1,0 +1,39 @@
+#include "extract/AlbumRun.h"
+
+#include "extract/PageFetch.h"
+#include "extract/Report.h"
+#include "extract/Settings.h"
+
+namespace {
+
+std::u16string NotAnAddressMessage()
+{
+    std::u16string message = u"抱歉，恐怕你输入的不是一个正常的网址，请检查。\r\n";
+    message += u"如果默认的下载地址也不能获得链接，请检查你的网络连接。";
+    return message;
+}
+
+std::u16string NotAnAlbumMessage()
+{
+    std::u16string message = u"抱歉，恐怕你输入的不是Google音乐专辑下载地址，请检查。\r\n";
+    message += u"如果默认的下载地址也不能获得链接，请联系";
+    message += kContactAddress;
+    message += u"索取新版程序。";
+    return message;
+}
+
+}  // namespace
+
+std::u16string RunAlbumJob(std::u16string& address, AlbumJob& job, AlbumRunObserver* observer)
+{
+    const std::u16string page = FetchAlbumPage(address);
+    if (observer)
+        observer->AlbumPageFetched(address);
+    if (page.empty())
+        return NotAnAddressMessage();
+    CountSongs(page, job);
+    if (job.nSongCount == 0)
+        return NotAnAlbumMessage();
+    ResolveAllSongs(job, page, observer);
+    return BuildReport(job);
+}

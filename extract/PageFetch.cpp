@@ -1,0 +1,58 @@
+#include "extract/PageFetch.h"
+
+#include <array>
+
+#include "extract/Text.h"
+#include "platform/net/InternetException.h"
+#include "platform/net/InternetSession.h"
+#include "platform/net/Utf8.h"
+
+namespace {
+
+constexpr unsigned kReadSize = 1024;
+constexpr std::u16string_view kSongMarker = u"/music/images/download_icon.gif";
+
+}  // namespace
+
+FetchedPage FetchPageText(const std::u16string& address)
+{
+    CInternetSession session;
+    std::unique_ptr<CStdioFile> file;
+    try {
+        file = session.OpenURL(address);
+    } catch (const CInternetException&) {
+        // Only an address that cannot be opened is expected here; the caller retries it.
+        return {};
+    }
+    if (!file)
+        return {};
+
+    FetchedPage page{true, {}};
+    net::Utf8Decoder decoder;
+    std::array<char, kReadSize> buffer{};
+    while (const unsigned count = file->Read(buffer.data(), kReadSize))
+        decoder.Feed(std::string_view(buffer.data(), count), page.text);
+    decoder.Finish(page.text);
+    file->Close();
+    session.Close();
+    return page;
+}
+
+std::u16string FetchAlbumPage(std::u16string& address)
+{
+    for (int failures = 0;; ++failures) {
+        FetchedPage page = FetchPageText(address);
+        if (page.opened) {
+            address = kWaitMessage;
+            return std::move(page.text);
+        }
+        if (failures == kMaxRetries)
+            return {};
+    }
+}
+
+void CountSongs(const std::u16string& page, AlbumJob& job)
+{
+    for (int pos = Find(page, kSongMarker, 1); pos != -1; pos = Find(page, kSongMarker, pos + 1))
+        ++job.nSongCount;
+}

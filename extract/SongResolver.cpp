@@ -1,0 +1,98 @@
+#include "extract/SongResolver.h"
+
+#include <optional>
+
+#include "extract/AlbumJob.h"
+#include "extract/CharacterReferences.h"
+#include "extract/PageFetch.h"
+#include "extract/Settings.h"
+#include "extract/Text.h"
+
+namespace {
+
+constexpr std::u16string_view kLinkStart = u"/music/top100/url";
+constexpr std::u16string_view kLinkEnd = u"\"><";
+constexpr std::u16string_view kFileHost = u"http://file";
+constexpr std::u16string_view kExtension = u".mp3";
+constexpr std::u16string_view kNameStart = u"<tr class=\"meta-data-tr\"><td class=\"td-song-name\">";
+constexpr std::u16string_view kNameEnd = u"</td>";
+
+struct SongPage {
+    std::u16string name;
+    std::u16string link;
+};
+
+std::u16string PrivacyPolicyAddress()
+{
+    return std::u16string(kPartnerBaseUrl) + u"/privatepolicy.html";
+}
+
+// Collapses every "%25" to "%", including those that a collapse forms ("%2525" -> "%").
+std::u16string CollapseEscapedPercents(std::u16string_view text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    for (char16_t unit : text) {
+        out.push_back(unit);
+        if (out.ends_with(u"%25"))
+            out.resize(out.size() - 2);
+    }
+    return out;
+}
+
+// The direct link: from "http://file" through the first ".mp3" after it, in any case.
+std::optional<std::u16string> CutLink(const std::u16string& page)
+{
+    const int privacy = Find(page, PrivacyPolicyAddress(), 0);
+    if (privacy == -1)
+        return std::nullopt;
+    const int start = Find(page, kLinkStart, privacy);
+    const int end = Find(page, kLinkEnd, start);
+    if (start == -1 || end == -1)
+        return std::nullopt;
+    const std::u16string link =
+        CollapseEscapedPercents(std::u16string(kServiceBaseUrl) + Mid(page, start, end - start));
+    const int file = Find(link, kFileHost, 0);
+    const int extension = FindNoCase(link, kExtension, file);
+    if (file == -1 || extension == -1)
+        return std::nullopt;
+    return Mid(link, file, extension - file + static_cast<int>(kExtension.size()));
+}
+
+// A page without the name cell still gives its link, with an empty name.
+std::u16string CutName(const std::u16string& page)
+{
+    const int start = Find(page, kNameStart, 0);
+    const int end = Find(page, kNameEnd, start);
+    if (start == -1 || end == -1)
+        return {};
+    const int first = start + static_cast<int>(kNameStart.size());
+    return DecodeNumericEntities(Mid(page, first, end - first));
+}
+
+// A usable song page, or nothing when it is an error page, asks for a verification code or
+// carries no link.
+std::optional<SongPage> CutSongPage(const std::u16string& page)
+{
+    auto link = CutLink(page);
+    if (!link)
+        return std::nullopt;
+    return SongPage{CutName(page), std::move(*link)};
+}
+
+}  // namespace
+
+bool ResolveSong(std::u16string& strName, std::u16string& strLink, const std::u16string& strPageUrl)
+{
+    for (int attempt = 0; attempt <= kMaxRetries; ++attempt) {
+        const FetchedPage page = FetchPageText(strPageUrl);
+        if (!page.opened)
+            continue;
+        if (auto song = CutSongPage(page.text)) {
+            strName = std::move(song->name);
+            strLink = std::move(song->link);
+            return true;
+        }
+    }
+    return false;
+}
