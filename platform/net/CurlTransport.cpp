@@ -70,7 +70,6 @@ struct Transfer {
             if (space != std::string_view::npos)
                 std::from_chars(line.data() + space + 1, line.data() + line.size(), status);
             hasLocation = false;
-            answered = false;
         } else if (StartsWithNoCase(line, "Location:")) {
             hasLocation = true;
         } else if ((line == "\r\n" || line == "\n") && status != 0) {

@@ -1,0 +1,106 @@
+#include "tests/net/LoopbackServer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <system_error>
+
+#include "tests/net/LoopbackSocket.h"
+
+namespace nettest {
+namespace {
+
+void SendAll(int fd, const std::string& bytes)
+{
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t written = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (written <= 0)
+            return;  // the client has gone; what it received is what the test checks
+        sent += static_cast<std::size_t>(written);
+    }
+}
+
+}  // namespace
+
+LoopbackServer::LoopbackServer(std::vector<CannedReply> script)
+    : m_script(std::move(script))
+{
+    LoopbackSocket bound = BindLoopback();
+    if (::listen(bound.fd.Get(), 16) != 0)
+        throw std::system_error(errno, std::generic_category(), "listen");
+    m_listener = std::move(bound.fd);
+    m_port = bound.port;
+    std::array<int, 2> stop{};
+    if (::pipe2(stop.data(), O_CLOEXEC) != 0)
+        throw std::system_error(errno, std::generic_category(), "pipe2");
+    m_stopRead = FileDescriptor(stop[0]);
+    m_stopWrite = FileDescriptor(stop[1]);
+    m_thread = std::thread([this] { Serve(); });
+}
+
+LoopbackServer::~LoopbackServer()
+{
+    const char stop = 0;
+    [[maybe_unused]] const ssize_t written = ::write(m_stopWrite.Get(), &stop, 1);
+    m_thread.join();
+}
+
+std::string LoopbackServer::Authority() const
+{
+    return "127.0.0.1:" + std::to_string(m_port);
+}
+
+std::vector<std::string> LoopbackServer::Requests() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+bool LoopbackServer::WaitReadable(int fd) const
+{
+    std::array<pollfd, 2> watched{{{fd, POLLIN, 0}, {m_stopRead.Get(), POLLIN, 0}}};
+    while (::poll(watched.data(), watched.size(), -1) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return watched[1].revents == 0;
+}
+
+void LoopbackServer::Serve()
+{
+    for (std::size_t connection = 0; WaitReadable(m_listener.Get()); ++connection) {
+        FileDescriptor client(::accept4(m_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+        if (client.Get() < 0)
+            continue;
+        Answer(client, m_script[std::min(connection, m_script.size() - 1)]);
+    }
+}
+
+void LoopbackServer::Answer(const FileDescriptor& client, const CannedReply& reply)
+{
+    std::string head;
+    std::array<char, 4096> chunk{};
+    while (head.find("\r\n\r\n") == std::string::npos && WaitReadable(client.Get())) {
+        const ssize_t received = ::recv(client.Get(), chunk.data(), chunk.size(), 0);
+        if (received <= 0)
+            break;
+        head.append(chunk.data(), static_cast<std::size_t>(received));
+    }
+    {
+        const std::lock_guard lock(m_mutex);
+        m_requests.push_back(head);
+    }
+    SendAll(client.Get(), reply.bytes);
+    // Held open, the connection stays silent until the client closes it or the server stops.
+    while (reply.holdOpen && WaitReadable(client.Get()) &&
+           ::recv(client.Get(), chunk.data(), chunk.size(), 0) > 0) {
+    }
+}
+
+}  // namespace nettest

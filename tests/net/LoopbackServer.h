@@ -1,0 +1,49 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/net/FileDescriptor.h"
+
+namespace nettest {
+
+// What the server does on one connection once the request head has arrived: send `bytes`, then
+// either close or keep the connection open, silent, until the client gives up.
+struct CannedReply {
+    std::string bytes;
+    bool holdOpen = false;
+};
+
+// An HTTP server on 127.0.0.1 with an ephemeral port, answering connection i with script[i]
+// (the last entry again for any further ones), one connection at a time, on its own thread.
+class LoopbackServer {
+public:
+    explicit LoopbackServer(std::vector<CannedReply> script);
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    // "127.0.0.1:port"
+    std::string Authority() const;
+    // The request heads received so far, one per connection, in order.
+    std::vector<std::string> Requests() const;
+
+private:
+    void Serve();
+    void Answer(const FileDescriptor& client, const CannedReply& reply);
+    // Waits until `fd` is readable; false once the server is stopping.
+    bool WaitReadable(int fd) const;
+
+    std::vector<CannedReply> m_script;
+    FileDescriptor m_listener;
+    FileDescriptor m_stopRead;
+    FileDescriptor m_stopWrite;
+    int m_port = 0;
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_requests;
+    std::thread m_thread;
+};
+
+}  // namespace nettest

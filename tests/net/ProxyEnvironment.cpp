@@ -1,0 +1,34 @@
+#include "tests/net/ProxyEnvironment.h"
+
+#include <cstdlib>
+#include <ranges>
+
+namespace nettest {
+
+ProxyEnvironment::ProxyEnvironment(const std::string& proxy, const std::string& noProxy)
+{
+    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "ftp_proxy",
+                             "FTP_PROXY", "all_proxy", "ALL_PROXY"})
+        Set(name, proxy);
+    for (const char* name : {"no_proxy", "NO_PROXY"})
+        Set(name, noProxy);
+}
+
+ProxyEnvironment::~ProxyEnvironment()
+{
+    for (const auto& [name, value] : std::views::reverse(m_saved)) {
+        if (value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+}
+
+void ProxyEnvironment::Set(const char* name, const std::string& value)
+{
+    const char* previous = std::getenv(name);
+    m_saved.emplace_back(name, previous ? std::optional<std::string>(previous) : std::nullopt);
+    ::setenv(name, value.c_str(), 1);
+}
+
+}  // namespace nettest

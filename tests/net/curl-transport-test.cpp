@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/net/CurlTransport.h"
+#include "platform/net/InternetException.h"
+#include "platform/net/InternetSession.h"
+#include "platform/net/Utf8.h"
+#include "tests/net/LoopbackServer.h"
+#include "tests/net/LoopbackSocket.h"
+#include "tests/net/ProxyEnvironment.h"
+
+namespace {
+
+using nettest::CannedReply;
+using nettest::LoopbackServer;
+
+constexpr net::CurlLimits kShortLimits{std::chrono::milliseconds(2000), std::chrono::milliseconds(300),
+                                       16 * 1024};
+
+struct Fetched {
+    std::string body;
+    std::optional<std::string> readError;
+};
+
+// Reads the whole body in 1024-byte pieces, as the extraction does.
+Fetched ReadAll(CStdioFile& file)
+{
+    Fetched fetched;
+    std::array<char, 1024> buffer{};
+    try {
+        while (const unsigned count = file.Read(buffer.data(), buffer.size()))
+            fetched.body.append(buffer.data(), count);
+    } catch (const CInternetException& error) {
+        fetched.readError = error.what();
+    }
+    return fetched;
+}
+
+std::string RequestLine(const std::string& request)
+{
+    return request.substr(0, request.find("\r\n"));
+}
+
+std::string HeaderValue(const std::string& request, const std::string& name)
+{
+    const std::string key = "\r\n" + name + ": ";
+    const auto start = request.find(key);
+    if (start == std::string::npos)
+        return {};
+    const auto value = start + key.size();
+    return request.substr(value, request.find("\r\n", value) - value);
+}
+
+std::vector<std::string> RequestLines(const LoopbackServer& server)
+{
+    std::vector<std::string> lines;
+    for (const auto& request : server.Requests())
+        lines.push_back(RequestLine(request));
+    return lines;
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+std::string PatternBody(std::size_t size)
+{
+    std::string body;
+    for (std::size_t i = 0; i < size; ++i)
+        body.push_back(static_cast<char>(' ' + i % 95));
+    return body;
+}
+
+std::string Page(const std::string& status, const std::string& body)
+{
+    return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+std::string Redirect(const std::string& location)
+{
+    return "HTTP/1.1 302 Found\r\nLocation: " + location +
+           "\r\nContent-Length: 5\r\nConnection: close\r\n\r\nmoved";
+}
+
+// Every test runs with the proxy variables aimed at a closed loopback port, exempting 127.0.0.1:
+// requests to the test's own server go straight to it, anything else is refused on the machine.
+class CurlTransportTest : public testing::Test {
+protected:
+    std::string ClosedAuthority() const { return "127.0.0.1:" + std::to_string(m_closed.port); }
+
+    nettest::LoopbackSocket m_closed = nettest::BindLoopback();
+    nettest::ProxyEnvironment m_proxies{"http://" + ClosedAuthority(), "127.0.0.1"};
+};
+
+enum class Outcome { Opens, OpenFails, ReadFails };
+
+struct ExchangeCase {
+    const char* name;
+    std::vector<CannedReply> script;
+    // {server} and {closed} stand for the authorities of the test server and of a closed port.
+    std::string url;
+    Outcome outcome;
+    // Opens: the body exactly. ReadFails: the bytes read before the failure are a prefix of it.
+    std::string body;
+    std::vector<std::string> requestLines;
+    bool viaProxy = false;
+};
+
+void PrintTo(const ExchangeCase& exchange, std::ostream* out)
+{
+    *out << exchange.name;
+}
+
+std::vector<std::string> FollowedLoop()
+{
+    std::vector<std::string> lines{"GET / HTTP/1.1"};
+    lines.insert(lines.end(), 10, "GET /again HTTP/1.1");
+    return lines;
+}
+
+const ExchangeCase kExchanges[] = {
+    {"PageReadAcrossManyPieces", {{Page("200 OK", PatternBody(10'000))}}, "http://{server}/album",
+     Outcome::Opens, PatternBody(10'000), {"GET /album HTTP/1.1"}},
+    {"NotFoundPageIsItsBody", {{Page("404 Not Found", "no such album")}}, "http://{server}/gone",
+     Outcome::Opens, "no such album", {"GET /gone HTTP/1.1"}},
+    {"RedirectFollowed", {{Redirect("/next")}, {Page("200 OK", "here")}}, "http://{server}/",
+     Outcome::Opens, "here", {"GET / HTTP/1.1", "GET /next HTTP/1.1"}},
+    {"RedirectToFileRefused", {{Redirect("file:///etc/passwd")}}, "http://{server}/", Outcome::OpenFails, "",
+     {"GET / HTTP/1.1"}},
+    {"EndlessRedirectsStopAfterTen", {{Redirect("/again")}}, "http://{server}/", Outcome::OpenFails, "",
+     FollowedLoop()},
+    {"ProxyReceivesTheRequest", {{Page("200 OK", "proxied")}}, "http://www.example.invalid/x", Outcome::Opens,
+     "proxied", {"GET http://www.example.invalid/x HTTP/1.1"}, true},
+    {"ConnectionRefused", {{""}}, "http://{closed}/", Outcome::OpenFails, "", {}},
+    {"ClosedWithoutAnswer", {{""}}, "http://{server}/", Outcome::OpenFails, "", {"GET / HTTP/1.1"}},
+    {"SilentServer", {{"", true}}, "http://{server}/", Outcome::OpenFails, "", {"GET / HTTP/1.1"}},
+    {"UnsupportedScheme", {{""}}, "gopher://{server}/", Outcome::OpenFails, "", {}},
+    {"NotAnAddress", {{""}}, "not a url", Outcome::OpenFails, "", {}},
+    {"EmptyAddress", {{""}}, "", Outcome::OpenFails, "", {}},
+    {"CutInsideBody", {{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly ten b"}}, "http://{server}/",
+     Outcome::ReadFails, "only ten b", {"GET / HTTP/1.1"}},
+    {"StalledInsideBody", {{"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", true}}, "http://{server}/",
+     Outcome::ReadFails, "abc", {"GET / HTTP/1.1"}},
+    {"BodyOverLimit", {{Page("200 OK", PatternBody(20'000))}}, "http://{server}/", Outcome::ReadFails,
+     PatternBody(20'000), {"GET / HTTP/1.1"}},
+};
+
+class CurlExchangeTest : public CurlTransportTest, public testing::WithParamInterface<ExchangeCase> {};
+
+TEST_P(CurlExchangeTest, AnswersAsScripted)
+{
+    const ExchangeCase& exchange = GetParam();
+    LoopbackServer server(exchange.script);
+    std::optional<nettest::ProxyEnvironment> proxyToServer;
+    if (exchange.viaProxy)
+        proxyToServer.emplace("http://" + server.Authority(), "");
+    std::string url = exchange.url;
+    ReplaceAll(url, "{server}", server.Authority());
+    ReplaceAll(url, "{closed}", ClosedAuthority());
+
+    net::CurlTransport transport(kShortLimits);
+    net::ScopedTransport scoped(transport);
+    CInternetSession session(u"Sorvane-Test");
+    if (exchange.outcome == Outcome::OpenFails) {
+        EXPECT_THROW(session.OpenURL(net::FromUtf8(url)), CInternetException);
+    } else {
+        const auto file = session.OpenURL(net::FromUtf8(url));
+        ASSERT_NE(file, nullptr);
+        const Fetched fetched = ReadAll(*file);
+        if (exchange.outcome == Outcome::Opens) {
+            EXPECT_EQ(fetched.readError, std::nullopt);
+            EXPECT_EQ(fetched.body, exchange.body);
+        } else {
+            EXPECT_NE(fetched.readError, std::nullopt);
+            EXPECT_EQ(exchange.body.substr(0, fetched.body.size()), fetched.body);
+        }
+    }
+    EXPECT_EQ(RequestLines(server), exchange.requestLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CurlExchangeTest, testing::ValuesIn(kExchanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CurlTransportTest, SendsTheSessionAgent)
+{
+    LoopbackServer server({{Page("200 OK", "ok")}});
+    net::CurlTransport transport(kShortLimits);
+    net::ScopedTransport scoped(transport);
+    CInternetSession session(u"Sorvane-Test/1.0 (\u00e9t\u00e9)");
+    session.OpenURL(net::FromUtf8("http://" + server.Authority() + "/"));
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(HeaderValue(server.Requests()[0], "User-Agent"), "Sorvane-Test/1.0 (\xc3\xa9t\xc3\xa9)");
+}
+
+TEST_F(CurlTransportTest, DefaultSessionSendsTheExecutableName)
+{
+    LoopbackServer server({{Page("200 OK", "ok")}});
+    CInternetSession session;
+    session.OpenURL(net::FromUtf8("http://" + server.Authority() + "/"));
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(HeaderValue(server.Requests()[0], "User-Agent"), SORVANE_TEST_EXECUTABLE_NAME);
+}
+
+TEST_F(CurlTransportTest, OpensALocalFile)
+{
+    const std::string path = testing::TempDir() + "sorvane-net-file.txt";
+    std::ofstream(path, std::ios::binary) << "local bytes";
+    net::CurlTransport transport(kShortLimits);
+    net::ScopedTransport scoped(transport);
+    CInternetSession session(u"Sorvane-Test");
+    const auto file = session.OpenURL(net::FromUtf8("file://" + path));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(ReadAll(*file).body, "local bytes");
+}
+
+}  // namespace

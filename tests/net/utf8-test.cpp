@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "platform/net/Utf8.h"
+
+namespace {
+
+constexpr char16_t R = 0xFFFD;
+
+struct DecodeCase {
+    const char* name;
+    std::string bytes;
+    std::u16string text;
+};
+
+void PrintTo(const DecodeCase& decode, std::ostream* out)
+{
+    *out << decode.name;
+}
+
+// One U+FFFD per maximal ill-formed subsequence, as browsers decode pages.
+const DecodeCase kDecodes[] = {
+    {"Ascii", "abc", u"abc"},
+    {"TwoByte", "\xc3\xa9", u"\u00e9"},
+    {"ThreeByte", "\xe2\x82\xac", u"\u20ac"},
+    {"FourByteToSurrogatePair", "\xf0\x9f\x8e\xb5", std::u16string{0xD83C, 0xDFB5}},
+    {"OverlongTwoByte", "\xc0\xaf", std::u16string{R, R}},
+    {"OverlongThreeByte", "\xe0\x80\xaf", std::u16string{R, R, R}},
+    {"OverlongFourByte", "\xf0\x80\x80\xaf", std::u16string{R, R, R, R}},
+    {"EncodedSurrogate", "\xed\xa0\x80", std::u16string{R, R, R}},
+    {"AboveLastCodePoint", "\xf4\x90\x80\x80", std::u16string{R, R, R, R}},
+    {"InvalidLeadByte", "a\xf5z", std::u16string{u'a', R, u'z'}},
+    {"TruncatedAtEnd", "a\xe2\x82", std::u16string{u'a', R}},
+    {"TruncatedBeforeAscii", "\xf0\x9f\x8e" "z", std::u16string{R, u'z'}},
+    {"TruncatedBeforeLeadByte", "\xe2\x82\xc3\xa9", std::u16string{R, 0x00E9}},
+    {"StrayContinuations", "a\x80\xbf" "b", std::u16string{u'a', R, R, u'b'}},
+};
+
+class Utf8DecodeTest : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(Utf8DecodeTest, Decodes)
+{
+    EXPECT_EQ(net::FromUtf8(GetParam().bytes), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8DecodeTest, testing::ValuesIn(kDecodes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Utf8DecoderTest, CharacterSplitAcrossFeedsIsDecodedWhole)
+{
+    for (const std::string_view bytes : {std::string_view("a\xe2\x82\xac" "b"), std::string_view("a\xf0\x9f\x8e\xb5" "b")}) {
+        const std::u16string whole = net::FromUtf8(bytes);
+        for (std::size_t split = 0; split <= bytes.size(); ++split) {
+            net::Utf8Decoder decoder;
+            std::u16string text;
+            decoder.Feed(bytes.substr(0, split), text);
+            decoder.Feed(bytes.substr(split), text);
+            decoder.Finish(text);
+            EXPECT_EQ(text, whole) << "split at " << split;
+            EXPECT_EQ(text.find(R), std::u16string::npos) << "split at " << split;
+        }
+    }
+}
+
+TEST(Utf8EncodeTest, RoundTripsEveryPlane)
+{
+    const std::u16string text = u"a\u00e9\u20ac\U0001F3B5z";
+    EXPECT_EQ(net::ToUtf8(text), "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xb5z");
+    EXPECT_EQ(net::FromUtf8(net::ToUtf8(text)), text);
+}
+
+TEST(Utf8EncodeTest, LoneSurrogatesBecomeReplacement)
+{
+    EXPECT_EQ(net::ToUtf8(std::u16string{u'a', 0xD800, u'b'}), "a\xef\xbf\xbd" "b");
+    EXPECT_EQ(net::ToUtf8(std::u16string{u'a', 0xDC00}), "a\xef\xbf\xbd");
+    EXPECT_EQ(net::ToUtf8(std::u16string{0xDFFF, 0xD800}), "\xef\xbf\xbd\xef\xbf\xbd");
+}
+
+}  // namespace
