@@ -1,0 +1,11 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// The whole command: reads the arguments after the program's name, runs the album job, writes
+// the chosen format to `out` and notes to `err`, and returns the exit status. Progress goes to
+// `err` only when it is a terminal and --quiet was not given. On an error that ends the job
+// nothing is written to `out`.
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal);

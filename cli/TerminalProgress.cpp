@@ -1,0 +1,48 @@
+#include "cli/TerminalProgress.h"
+
+#include <algorithm>
+
+#include "cli/TerminalText.h"
+#include "extract/PageFetch.h"
+#include "platform/net/Utf8.h"
+
+namespace {
+
+std::string Counter(int place, int count)
+{
+    return "[" + std::to_string(place + 1) + "/" + std::to_string(count) + "] ";
+}
+
+std::string ShownName(std::u16string name)
+{
+    std::replace_if(name.begin(), name.end(), IsControlCharacter, u'?');
+    return net::ToUtf8(name);
+}
+
+}  // namespace
+
+TerminalProgress::~TerminalProgress()
+{
+    if (m_lineOpen)
+        m_terminal << '\n' << std::flush;
+}
+
+void TerminalProgress::AlbumPageFetched(const std::u16string& address)
+{
+    // Not replaced by the wait message: the page was not fetched, and the message that follows says so.
+    if (address == kWaitMessage)
+        m_terminal << net::ToUtf8(kWaitMessage) << '\n' << std::flush;
+}
+
+void TerminalProgress::SongStarted(int place, int count)
+{
+    m_terminal << '\r' << Counter(place, count) << std::flush;
+    m_lineOpen = true;
+}
+
+void TerminalProgress::SongFinished(int place, int count, const SongEntry* resolved)
+{
+    const std::string what = resolved ? ShownName(resolved->strName) : std::string("(no link)");
+    m_terminal << '\r' << Counter(place, count) << what << '\n' << std::flush;
+    m_lineOpen = false;
+}

@@ -1,0 +1,22 @@
+#include "cli/TerminalText.h"
+
+#include "platform/net/Utf8.h"
+
+std::string TerminalText(std::u16string_view text)
+{
+    const std::string bytes = net::ToUtf8(text);
+    std::string lines;
+    lines.reserve(bytes.size() + 1);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' || i + 1 == bytes.size() || bytes[i + 1] != '\n')
+            lines.push_back(bytes[i]);
+    }
+    if (lines.empty() || lines.back() != '\n')
+        lines.push_back('\n');
+    return lines;
+}
+
+bool IsControlCharacter(char16_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
