@@ -1,0 +1,22 @@
+#include "platform/net/BufferedResponse.h"
+
+#include <algorithm>
+
+namespace net {
+
+BufferedResponse::BufferedResponse(std::string body, std::optional<CInternetException> failure)
+    : m_body(std::move(body)), m_failure(std::move(failure))
+{
+}
+
+std::size_t BufferedResponse::Read(std::span<char> buffer)
+{
+    const std::size_t count = std::min(buffer.size(), m_body.size() - m_offset);
+    if (count == 0 && !buffer.empty() && m_failure)
+        throw *m_failure;
+    std::copy_n(m_body.data() + m_offset, count, buffer.data());
+    m_offset += count;
+    return count;
+}
+
+}  // namespace net

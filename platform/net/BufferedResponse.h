@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/net/InternetException.h"
+#include "platform/net/Transport.h"
+
+namespace net {
+
+// A body received whole when its address was opened. A failure inside it is raised once the bytes
+// that came before it have been read, as if they had been read off the wire.
+class BufferedResponse : public Response {
+public:
+    BufferedResponse(std::string body, std::optional<CInternetException> failure);
+    std::size_t Read(std::span<char> buffer) override;
+
+private:
+    std::string m_body;
+    std::size_t m_offset = 0;
+    std::optional<CInternetException> m_failure;
+};
+
+}  // namespace net

@@ -1,0 +1,112 @@
+#include "platform/net/CurlTransfer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "platform/net/CurlError.h"
+
+namespace net {
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+}  // namespace
+
+CurlTransfer::CurlTransfer(const CurlLimits& limits) : m_limits(limits) {}
+
+void CurlTransfer::Attach(CURL* handle, const char* errorBuffer)
+{
+    SetOption(handle, CURLOPT_WRITEFUNCTION, OnBody, errorBuffer);
+    SetOption(handle, CURLOPT_WRITEDATA, this, errorBuffer);
+    SetOption(handle, CURLOPT_HEADERFUNCTION, OnHeader, errorBuffer);
+    SetOption(handle, CURLOPT_HEADERDATA, this, errorBuffer);
+    SetOption(handle, CURLOPT_PREREQFUNCTION, OnConnected, errorBuffer);
+    SetOption(handle, CURLOPT_PREREQDATA, this, errorBuffer);
+    SetOption(handle, CURLOPT_XFERINFOFUNCTION, OnProgress, errorBuffer);
+    SetOption(handle, CURLOPT_XFERINFODATA, this, errorBuffer);
+    SetOption(handle, CURLOPT_NOPROGRESS, 0L, errorBuffer);
+}
+
+CInternetException CurlTransfer::Failure(CURLcode code, const char* errorBuffer) const
+{
+    if (m_stalled)
+        return CurlError(CURLE_OPERATION_TIMEDOUT,
+                         "nothing arrived for " + std::to_string(m_limits.stallTimeout.count()) + " ms");
+    if (m_tooLarge)
+        return CurlError(CURLE_FILESIZE_EXCEEDED,
+                         "body larger than " + std::to_string(m_limits.maxBodyBytes) + " bytes");
+    return CurlError(code, errorBuffer);
+}
+
+size_t CurlTransfer::OnBody(char* data, size_t size, size_t count, void* self)
+{
+    const std::size_t length = size * count;
+    return static_cast<CurlTransfer*>(self)->Append(std::string_view(data, length)) ? length : 0;
+}
+
+size_t CurlTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
+{
+    const std::size_t length = size * count;
+    static_cast<CurlTransfer*>(self)->HeaderLine(std::string_view(data, length));
+    return length;
+}
+
+int CurlTransfer::OnConnected(void* self, char*, char*, int, int)
+{
+    auto& transfer = *static_cast<CurlTransfer*>(self);
+    transfer.m_connected = true;
+    transfer.m_lastMoved = Clock::now();
+    return CURL_PREREQFUNC_OK;
+}
+
+int CurlTransfer::OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<CurlTransfer*>(self)->HasStalled() ? 1 : 0;
+}
+
+void CurlTransfer::HeaderLine(std::string_view line)
+{
+    m_lastMoved = Clock::now();
+    if (StartsWithNoCase(line, "HTTP/")) {
+        // "HTTP/1.1 302 Found"
+        const auto space = line.find(' ');
+        m_status = 0;
+        if (space != std::string_view::npos)
+            std::from_chars(line.data() + space + 1, line.data() + line.size(), m_status);
+        m_hasLocation = false;
+    } else if (StartsWithNoCase(line, "Location:")) {
+        m_hasLocation = true;
+    } else if ((line == "\r\n" || line == "\n") && m_status != 0) {
+        // Interim answers (1xx) and redirects that curl goes on to follow are not the answer.
+        const bool interim = m_status < 200;
+        const bool followed = m_status >= 300 && m_status < 400 && m_hasLocation;
+        m_answered = !interim && !followed;
+    }
+}
+
+bool CurlTransfer::Append(std::string_view bytes)
+{
+    m_lastMoved = Clock::now();
+    if (bytes.size() > m_limits.maxBodyBytes - m_body.size()) {
+        m_tooLarge = true;
+        return false;
+    }
+    m_body.append(bytes);
+    m_answered = true;
+    return true;
+}
+
+bool CurlTransfer::HasStalled()
+{
+    m_stalled = m_connected && Clock::now() - m_lastMoved >= m_limits.stallTimeout;
+    return m_stalled;
+}
+
+}  // namespace net

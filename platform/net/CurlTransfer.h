@@ -1,0 +1,56 @@
+#pragma once
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "platform/net/CurlTransport.h"
+#include "platform/net/InternetException.h"
+
+namespace net {
+
+// What one curl_easy_perform has received so far. Attach() points the handle's callbacks at it.
+class CurlTransfer {
+public:
+    explicit CurlTransfer(const CurlLimits& limits);
+    CurlTransfer(const CurlTransfer&) = delete;
+    CurlTransfer& operator=(const CurlTransfer&) = delete;
+
+    // Throws CInternetException when curl refuses a callback option.
+    void Attach(CURL* handle, const char* errorBuffer);
+
+    // True once the final answer's headers (or, for ftp and file, its first bytes) have arrived:
+    // from then on a failure belongs to the body.
+    bool Answered() const { return m_answered; }
+    std::string TakeBody() { return std::move(m_body); }
+    // The error for a failed perform, in the layer's words when the failure was the layer's own.
+    CInternetException Failure(CURLcode code, const char* errorBuffer) const;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    static size_t OnBody(char* data, size_t size, size_t count, void* self);
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self);
+    static int OnConnected(void* self, char*, char*, int, int);
+    static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+
+    void HeaderLine(std::string_view line);
+    bool Append(std::string_view bytes);
+    bool HasStalled();
+
+    const CurlLimits& m_limits;
+    std::string m_body;
+    bool m_answered = false;
+    // The header block being received: its status, and whether it names a redirect target.
+    int m_status = 0;
+    bool m_hasLocation = false;
+    // The stall clock runs only once connected; until then the connect time-out governs.
+    bool m_connected = false;
+    Clock::time_point m_lastMoved = Clock::now();
+    bool m_stalled = false;
+    bool m_tooLarge = false;
+};
+
+}  // namespace net
