@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "extract/PageFetch.h"
+#include "platform/net/InternetException.h"
+#include "tests/support/ScriptedTransport.h"
+
+namespace {
+
+const std::string kAlbumUrl = "http://www.google.cn/music/album?id=B65d782a644a84a7e";
+const std::u16string kAlbumAddress = u"http://www.google.cn/music/album?id=B65d782a644a84a7e";
+
+class FetchTest : public testing::Test {
+protected:
+    ScriptedTransport transport;
+    net::ScopedTransport scope{transport};
+};
+
+TEST_F(FetchTest, PageTextIsTheDecodedBodyReadWhole)
+{
+    std::string body(5000, 'x');
+    body += "夜曲";
+    transport.Script(kAlbumUrl, {ScriptedAnswer::Page(body)});
+
+    const FetchedPage page = FetchPageText(kAlbumAddress);
+
+    EXPECT_TRUE(page.opened);
+    EXPECT_EQ(page.text, std::u16string(5000, u'x') + u"夜曲");
+    EXPECT_EQ(transport.SessionsOpened(), 1);
+    EXPECT_EQ(transport.SessionsClosed(), 1);
+    EXPECT_EQ(transport.LastAgent(), "extract-fetch-test");
+}
+
+TEST_F(FetchTest, CharacterSplitAcrossReadsIsDecodedOnce)
+{
+    // 夜 is E5 A4 9C: try every place a read can end inside it.
+    const std::vector<std::vector<std::string>> splits = {
+        {"a\xE5", "\xA4\x9C" "b"}, {"a\xE5\xA4", "\x9C" "b"}, {"a\xE5", "\xA4", "\x9C" "b"}};
+    for (const auto& pieces : splits) {
+        transport.Script(kAlbumUrl, {ScriptedAnswer::Pieces(pieces)});
+        EXPECT_EQ(FetchPageText(kAlbumAddress).text, u"a夜b");
+    }
+}
+
+TEST_F(FetchTest, MalformedBytesBecomeReplacementCharacters)
+{
+    transport.Script(kAlbumUrl, {ScriptedAnswer::Pieces({"a\xFF", "b\xE5\xA4"})});
+    EXPECT_EQ(FetchPageText(kAlbumAddress).text, u"a\uFFFDb\uFFFD");
+}
+
+TEST_F(FetchTest, AddressNotOpenedGivesNothing)
+{
+    for (const ScriptedAnswer& answer : {ScriptedAnswer::Refused(), ScriptedAnswer::NoFile()}) {
+        transport.Script(kAlbumUrl, {answer});
+        const FetchedPage page = FetchPageText(kAlbumAddress);
+        EXPECT_FALSE(page.opened);
+        EXPECT_TRUE(page.text.empty());
+    }
+    EXPECT_EQ(transport.SessionsClosed(), transport.SessionsOpened());
+}
+
+TEST_F(FetchTest, BodyErrorEscapesAndClosesTheSession)
+{
+    transport.Script(kAlbumUrl, {ScriptedAnswer::CutAfter({"<html>"}, "connection cut")});
+    EXPECT_THROW(FetchPageText(kAlbumAddress), CInternetException);
+    EXPECT_EQ(transport.SessionsOpened(), 1);
+    EXPECT_EQ(transport.SessionsClosed(), 1);
+}
+
+TEST_F(FetchTest, AlbumPageOpenedOnLastRetryReplacesTheAddress)
+{
+    std::vector<ScriptedAnswer> answers(12, ScriptedAnswer::Refused());
+    answers.insert(answers.end(), 13, ScriptedAnswer::NoFile());
+    answers.push_back(ScriptedAnswer::Page("<html>album</html>"));
+    transport.Script(kAlbumUrl, answers);
+    std::u16string address = kAlbumAddress;
+
+    EXPECT_EQ(FetchAlbumPage(address), u"<html>album</html>");
+    EXPECT_EQ(address, kWaitMessage);
+    EXPECT_EQ(transport.RequestsFor(kAlbumUrl), 26);
+}
+
+TEST_F(FetchTest, AlbumPageNeverOpenedLeavesTheAddressAfter26Sessions)
+{
+    transport.Script(kAlbumUrl, {ScriptedAnswer::Refused()});
+    std::u16string address = kAlbumAddress;
+
+    EXPECT_EQ(FetchAlbumPage(address), u"");
+    EXPECT_EQ(address, kAlbumAddress);
+    EXPECT_EQ(transport.SessionsOpened(), 26);
+    EXPECT_EQ(transport.SessionsClosed(), 26);
+}
+
+TEST_F(FetchTest, EmptyAddressFailsEveryAttempt)
+{
+    std::u16string address;
+    EXPECT_EQ(FetchAlbumPage(address), u"");
+    EXPECT_EQ(address, u"");
+    EXPECT_EQ(transport.RequestsFor(""), 26);
+}
+
+TEST_F(FetchTest, EmptyBodyStillCountsAsOpened)
+{
+    transport.Script(kAlbumUrl, {ScriptedAnswer::Page("")});
+    std::u16string address = kAlbumAddress;
+
+    EXPECT_EQ(FetchAlbumPage(address), u"");
+    EXPECT_EQ(address, kWaitMessage);
+    EXPECT_EQ(transport.RequestsFor(kAlbumUrl), 1);
+}
+
+TEST_F(FetchTest, ErrorWhileReadingAlbumPageKeepsTheAddress)
+{
+    transport.Script(kAlbumUrl, {ScriptedAnswer::CutAfter({"<html>"}, "connection cut")});
+    std::u16string address = kAlbumAddress;
+
+    EXPECT_THROW(FetchAlbumPage(address), CInternetException);
+    EXPECT_EQ(address, kAlbumAddress);
+}
+
+struct CountCase {
+    const char* name;
+    std::u16string page;
+    int expected;
+};
+
+class CountSongsTest : public testing::TestWithParam<CountCase> {};
+
+TEST_P(CountSongsTest, CountsMarkersFromPositionOne)
+{
+    AlbumJob job;
+    CountSongs(GetParam().page, job);
+    EXPECT_EQ(job.nSongCount, GetParam().expected);
+}
+
+const std::u16string kIcon = u"/music/images/download_icon.gif";
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, CountSongsTest,
+    testing::Values(CountCase{"ThreeMarkers", u"<a>" + kIcon + u"<b>" + kIcon + u"<c>" + kIcon, 3},
+                    CountCase{"AdjacentMarkers", u"x" + kIcon + kIcon, 2},
+                    CountCase{"OnlyMarkerAtZero", kIcon + u"<html>", 0},
+                    CountCase{"MarkerAtZeroThenTwo", kIcon + kIcon + u" " + kIcon, 2},
+                    CountCase{"CapitalsDoNotCount", u"x/music/images/Download_Icon.gif", 0},
+                    CountCase{"EmptyPage", u"", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CountSongsAddsTest, AddsToTheCountAlreadyThere)
+{
+    AlbumJob job;
+    job.nSongCount = 2;
+    CountSongs(u"x" + kIcon, job);
+    EXPECT_EQ(job.nSongCount, 3);
+}
+
+}  // namespace
