@@ -1,0 +1,38 @@
+#include "standin/AlbumPage.h"
+
+#include "standin/Html.h"
+
+namespace standin {
+namespace {
+
+constexpr std::string_view kDownloadIcon = "<img src=\"/music/images/download_icon.gif\" alt=\"下载\">";
+
+std::string SongBlock(int number, const Song& song)
+{
+    const std::string id = EscapeHtml(song.id);
+    std::string block = "<tbody id=\"" + id + "\">\n<tr><td class=\"number\">" + std::to_string(number) +
+                        "</td><td class=\"song-name\">" + EscapeHtml(song.name) + "</td>\n";
+    block += "<td class=\"download\"><a href=\"/music/top100/musicdownload?id=" + id + "\">";
+    block += kDownloadIcon;
+    block += "</a></td></tr>\n</tbody>\n";
+    return block;
+}
+
+}  // namespace
+
+std::string AlbumPage(const Album& album, const Catalogue& catalogue)
+{
+    std::string body = "<h1 class=\"album-title\">" + EscapeHtml(album.title) + "</h1>\n<table class=\"song-list\">\n";
+    int number = 0;
+    for (const std::string& id : album.songIds)
+        body += SongBlock(++number, *catalogue.FindSong(id));
+    body += "</table>\n";
+    for (int icon = 0; icon < album.extraIcons; ++icon) {
+        body += "<div class=\"download-all\">";
+        body += kDownloadIcon;
+        body += "</div>\n";
+    }
+    return HtmlDocument(album.title, body);
+}
+
+}  // namespace standin

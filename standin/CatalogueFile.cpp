@@ -1,0 +1,225 @@
+#include "standin/CatalogueFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <fstream>
+#include <limits>
+#include <optional>
+
+namespace standin {
+namespace {
+
+constexpr std::size_t kIdLength = 17;
+constexpr std::string_view kBlanks = " \t\r";
+
+// Takes the next blank-separated field off the front of `rest`.
+std::string_view TakeField(std::string_view& rest)
+{
+    const auto start = std::min(rest.find_first_not_of(kBlanks), rest.size());
+    rest.remove_prefix(start);
+    const std::string_view field = rest.substr(0, rest.find_first_of(kBlanks));
+    rest.remove_prefix(field.size());
+    return field;
+}
+
+std::string Trimmed(std::string_view text)
+{
+    const auto start = std::min(text.find_first_not_of(kBlanks), text.size());
+    text.remove_prefix(start);
+    text.remove_suffix(text.size() - (text.find_last_not_of(kBlanks) + 1));
+    return std::string(text);
+}
+
+int ParseCount(std::string_view text)
+{
+    int value = -1;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (result.ec != std::errc{} || result.ptr != end || value < 0)
+        throw CatalogueError("\"" + std::string(text) + "\" is not a count");
+    return value;
+}
+
+// "verify=25" with key "verify" gives "25"; a token with another key gives nothing.
+std::optional<std::string_view> ValueOf(std::string_view token, std::string_view key)
+{
+    if (token.size() <= key.size() || !token.starts_with(key) || token[key.size()] != '=')
+        return std::nullopt;
+    return token.substr(key.size() + 1);
+}
+
+CatalogueError UnknownScenario(std::string_view token)
+{
+    return CatalogueError("unknown scenario \"" + std::string(token) + "\"");
+}
+
+void ApplyAlbumScenario(std::string_view token, Album& album, int& generate)
+{
+    if (token == "normal") {
+    } else if (token == "empty-body") {
+        album.emptyBody = true;
+    } else if (const auto status = ValueOf(token, "status")) {
+        album.status = ParseCount(*status);
+    } else if (const auto icons = ValueOf(token, "extra-icons")) {
+        album.extraIcons = ParseCount(*icons);
+    } else if (const auto count = ValueOf(token, "generate")) {
+        generate = ParseCount(*count);
+    } else {
+        throw UnknownScenario(token);
+    }
+}
+
+void ApplySongScenario(std::string_view token, Song& song)
+{
+    if (token == "normal") {
+    } else if (token == "drop") {
+        song.delivery = Delivery::Dropped;
+    } else if (token == "cut") {
+        song.delivery = Delivery::Cut;
+    } else if (token == "verify=always") {
+        song.codeRequests = std::numeric_limits<int>::max();
+    } else if (const auto times = ValueOf(token, "verify")) {
+        song.codeRequests = ParseCount(*times);
+    } else if (const auto milliseconds = ValueOf(token, "delay")) {
+        song.delay = std::chrono::milliseconds(ParseCount(*milliseconds));
+    } else {
+        throw UnknownScenario(token);
+    }
+}
+
+void CheckId(std::string_view id)
+{
+    if (id.size() != kIdLength)
+        throw CatalogueError("id \"" + std::string(id) + "\" is not 17 characters long");
+}
+
+bool EndsWithMp3(std::string_view file)
+{
+    if (file.size() < 4)
+        return false;
+    std::string extension(file.substr(file.size() - 4));
+    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    return extension == ".mp3";
+}
+
+void CheckSong(const Song& song)
+{
+    CheckId(song.id);
+    if (!song.file.starts_with("http://file") || !EndsWithMp3(song.file))
+        throw CatalogueError("file \"" + song.file + "\" does not run from http://file to .mp3");
+}
+
+// Each run of "#" becomes `number`, zero-padded to the run's length: "a##b" and 7 give "a07b".
+std::string WithNumber(std::string_view pattern, int number)
+{
+    std::string result;
+    for (std::size_t i = 0; i < pattern.size();) {
+        const auto run = std::min(pattern.find_first_not_of('#', i), pattern.size()) - i;
+        if (run == 0) {
+            result.push_back(pattern[i++]);
+            continue;
+        }
+        const std::string digits = std::to_string(number);
+        result.append(run > digits.size() ? run - digits.size() : 0, '0').append(digits);
+        i += run;
+    }
+    return result;
+}
+
+// Reads one line at a time; songs go to the album read last.
+class CatalogueReader {
+public:
+    void Read(std::string_view line)
+    {
+        std::string_view rest = line;
+        const std::string_view kind = TakeField(rest);
+        if (kind.empty() || kind.starts_with('#'))
+            return;
+        if (kind == "album")
+            ReadAlbum(rest);
+        else if (kind == "song")
+            ReadSong(rest);
+        else
+            throw CatalogueError("a line starts with album, song or #, not \"" + std::string(kind) + "\"");
+    }
+
+    Catalogue Take() { return std::move(m_catalogue); }
+
+private:
+    void ReadAlbum(std::string_view rest)
+    {
+        Album album;
+        album.id = TakeField(rest);
+        CheckId(album.id);
+        m_generate = 0;
+        ApplyAlbumScenario(TakeField(rest), album, m_generate);
+        album.title = Trimmed(rest);
+        m_albumId = album.id;
+        m_catalogue.AddAlbum(std::move(album));
+    }
+
+    void ReadSong(std::string_view rest)
+    {
+        Song song;
+        song.id = TakeField(rest);
+        ApplySongScenario(TakeField(rest), song);
+        song.file = TakeField(rest);
+        song.name = Trimmed(rest);
+        if (m_generate == 0) {
+            Add(std::move(song));
+            return;
+        }
+        for (int number = 1; number <= m_generate; ++number)
+            Add(Numbered(song, number));
+        m_generate = 0;
+    }
+
+    static Song Numbered(Song song, int number)
+    {
+        song.id = WithNumber(song.id, number);
+        song.file = WithNumber(song.file, number);
+        song.name = WithNumber(song.name, number);
+        return song;
+    }
+
+    void Add(Song song)
+    {
+        CheckSong(song);
+        m_catalogue.AddSong(m_albumId, std::move(song));
+    }
+
+    Catalogue m_catalogue;
+    std::string m_albumId;
+    int m_generate = 0;  // songs still to be made from the next song line
+};
+
+}  // namespace
+
+Catalogue ParseCatalogue(std::istream& text)
+{
+    CatalogueReader reader;
+    std::string line;
+    for (int number = 1; std::getline(text, line); ++number) {
+        try {
+            reader.Read(line);
+        } catch (const CatalogueError& error) {
+            throw CatalogueError("line " + std::to_string(number) + ": " + error.what());
+        }
+    }
+    return reader.Take();
+}
+
+Catalogue LoadCatalogue(const std::filesystem::path& path)
+{
+    std::ifstream file(path);
+    if (!file)
+        throw CatalogueError("cannot read " + path.string());
+    try {
+        return ParseCatalogue(file);
+    } catch (const CatalogueError& error) {
+        throw CatalogueError(path.string() + ", " + error.what());
+    }
+}
+
+}  // namespace standin

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace standin {
+
+// Escapes text for HTML content and attribute values; UTF-8 passes unchanged.
+std::string EscapeHtml(std::string_view text);
+
+// Writes a song name as the service's song pages do: ASCII letters, digits and blanks stay,
+// "'" becomes "&#39;", "&" "&amp;", every other character a decimal reference ("夜" is "&#22812;").
+std::string AsCharacterReferences(std::string_view utf8);
+
+// A whole page: the head every page of the service shares, with `title` escaped, then `body`.
+std::string HtmlDocument(std::string_view title, std::string_view body);
+
+}  // namespace standin

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "standin/Catalogue.h"
+#include "sorvane/Settings.h"
+
+namespace standin {
+
+// Its presence is what tells the program a usable song page from any other.
+inline constexpr std::string_view kPrivacyPolicyAddress = SORVANE_PARTNER_BASE_URL "/privatepolicy.html";
+
+// The song's download page, holding in this order: the name cell with the name as character
+// references, the privacy-policy address, and the download link
+// "/music/top100/url?q=FILE&amp;ct=...&amp;sig=..." with every "%" of FILE written "%25".
+std::string SongPage(const Song& song);
+
+// What the service showed instead when asked too often: a form, no privacy-policy address.
+std::string VerificationPage(const Song& song);
+
+}  // namespace standin

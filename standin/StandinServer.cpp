@@ -1,0 +1,145 @@
+#include "standin/StandinServer.h"
+
+#include <stdexcept>
+
+#include "standin/AlbumPage.h"
+#include "standin/ConnectionDrop.h"
+#include "standin/Html.h"
+#include "standin/RequestTarget.h"
+#include "standin/SilentMp3.h"
+#include "standin/SongPage.h"
+
+namespace standin {
+namespace {
+
+using httplib::Request;
+using httplib::Response;
+using HandlerResponse = httplib::Server::HandlerResponse;
+
+constexpr std::string_view kHtml = "text/html; charset=utf-8";
+
+std::set<std::string, std::less<>> FilePaths(const Catalogue& catalogue)
+{
+    std::set<std::string, std::less<>> paths;
+    for (const auto& [id, song] : catalogue.Songs())
+        paths.insert(httplib::detail::decode_url(OriginForm(song.file), false));
+    return paths;
+}
+
+void SetPage(Response& response, const std::string& page)
+{
+    response.set_content(page, std::string(kHtml));
+}
+
+void SetErrorPage(Response& response, int status)
+{
+    response.status = status;
+    const std::string title = "错误 " + std::to_string(status);
+    SetPage(response, HtmlDocument(title, "<h1>" + EscapeHtml(title) + "</h1>\n"));
+}
+
+// Announces the whole page but sends only its first half, then makes httplib close the connection.
+void SetCutPage(Response& response, std::string page)
+{
+    const std::size_t length = page.size();
+    response.set_content_provider(length, std::string(kHtml),
+                                  [page = std::move(page)](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                      sink.write(page.data(), page.size() / 2);
+                                      return false;
+                                  });
+}
+
+}  // namespace
+
+StandinServer::StandinServer(Catalogue catalogue, int port)
+    : m_catalogue(std::move(catalogue)), m_filePaths(FilePaths(m_catalogue))
+{
+    m_http.set_pre_routing_handler([this](const Request& request, Response& response) {
+        return Answer(request, response);
+    });
+    // httplib's own refusals (a malformed request, a method nobody serves) get a page too.
+    m_http.set_error_handler(httplib::Server::HandlerWithResponse([](const Request&, Response& response) {
+        if (!response.body.empty())
+            return HandlerResponse::Unhandled;
+        SetErrorPage(response, response.status);
+        return HandlerResponse::Handled;
+    }));
+    m_port = port == 0 ? m_http.bind_to_any_port("127.0.0.1") : port;
+    if (m_port < 0 || (port != 0 && !m_http.bind_to_port("127.0.0.1", port)))
+        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+    m_serving = std::thread([this] { m_http.listen_after_bind(); });
+    // stop() only takes effect once the loop runs.
+    while (!m_http.is_running())
+        std::this_thread::yield();
+}
+
+StandinServer::~StandinServer()
+{
+    m_http.stop();
+    m_serving.join();
+}
+
+HandlerResponse StandinServer::Answer(const Request& request, Response& response)
+{
+    if (request.method != "GET" && request.method != "HEAD")
+        return HandlerResponse::Unhandled;
+    const std::string path = OriginForm(request.path);
+    if (path == "/__stats") {
+        AnswerStats(request, response);
+        return HandlerResponse::Handled;
+    }
+    const int requestCount = m_counter.Add(OriginForm(request.target));
+    if (path == "/music/album")
+        AnswerAlbum(request.get_param_value("id"), response);
+    else if (path == "/music/top100/musicdownload")
+        AnswerSong(request, requestCount, response);
+    else if (m_filePaths.contains(path))
+        response.set_content(SilentMp3(), "audio/mpeg");
+    else
+        SetErrorPage(response, 404);
+    return HandlerResponse::Handled;
+}
+
+void StandinServer::AnswerStats(const Request& request, Response& response)
+{
+    const auto counts = request.get_param_value("reset") == "1" ? m_counter.Reset() : m_counter.Snapshot();
+    response.set_content(CountsAsJson(counts), "application/json");
+}
+
+void StandinServer::AnswerAlbum(const std::string& id, Response& response) const
+{
+    const Album* album = m_catalogue.FindAlbum(id);
+    if (album == nullptr || album->status != 200)
+        SetErrorPage(response, album == nullptr ? 404 : album->status);
+    else if (album->emptyBody)
+        response.set_content("", std::string(kHtml));
+    else
+        SetPage(response, AlbumPage(*album, m_catalogue));
+}
+
+void StandinServer::AnswerSong(const Request& request, int requestCount, Response& response) const
+{
+    const Song* song = m_catalogue.FindSong(request.get_param_value("id"));
+    if (song == nullptr) {
+        SetErrorPage(response, 404);
+        return;
+    }
+    std::this_thread::sleep_for(song->delay);
+    if (requestCount <= song->codeRequests) {
+        SetPage(response, VerificationPage(*song));
+        return;
+    }
+    switch (song->delivery) {
+    case Delivery::Whole:
+        SetPage(response, SongPage(*song));
+        break;
+    case Delivery::Dropped:
+        DropConnection(request);
+        break;
+    case Delivery::Cut:
+        SetCutPage(response, SongPage(*song));
+        break;
+    }
+}
+
+}  // namespace standin

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <set>
+#include <string>
+#include <thread>
+
+#include "standin/Catalogue.h"
+#include "standin/RequestCounter.h"
+
+namespace standin {
+
+// The stand-in music service, listening on 127.0.0.1 and serving on a thread of its own from
+// construction to destruction. It answers direct and proxy-form requests alike, whatever host
+// they name:
+//   /music/album?id=ID                  album pages
+//   /music/top100/musicdownload?id=ID   song pages, with each song's scenario
+//   the songs' file addresses           a short silent MP3
+//   /__stats, /__stats?reset=1          the request counts as JSON (before the reset)
+class StandinServer {
+public:
+    // Port 0 picks a free port. Throws std::runtime_error when the port cannot be bound.
+    StandinServer(Catalogue catalogue, int port);
+    ~StandinServer();
+    StandinServer(const StandinServer&) = delete;
+    StandinServer& operator=(const StandinServer&) = delete;
+
+    int Port() const { return m_port; }
+
+private:
+    httplib::Server::HandlerResponse Answer(const httplib::Request& request, httplib::Response& response);
+    void AnswerStats(const httplib::Request& request, httplib::Response& response);
+    void AnswerAlbum(const std::string& id, httplib::Response& response) const;
+    void AnswerSong(const httplib::Request& request, int requestCount, httplib::Response& response) const;
+
+    const Catalogue m_catalogue;
+    const std::set<std::string, std::less<>> m_filePaths;  // decoded, without host
+    RequestCounter m_counter;
+    httplib::Server m_http;
+    int m_port = 0;
+    std::thread m_serving;
+};
+
+}  // namespace standin

@@ -1,0 +1,85 @@
+// sorvane-standin [--port N] [--catalogue FILE]: the stand-in music service on 127.0.0.1.
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "standin/CatalogueFile.h"
+#include "standin/StandinServer.h"
+
+namespace {
+
+struct Options {
+    int port = 0;
+    std::string catalogue = SORVANE_STANDIN_CATALOGUE;
+};
+
+constexpr std::string_view kUsage = "usage: sorvane-standin [--port N] [--catalogue FILE]\n";
+
+std::optional<int> ParsePort(const std::string& text)
+{
+    std::size_t used = 0;
+    try {
+        const int port = std::stoi(text, &used);
+        if (used == text.size() && port >= 0 && port <= 65535)
+            return port;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view name = argv[i];
+        if (i + 1 == argc)
+            return std::nullopt;
+        const std::string value = argv[++i];
+        if (name == "--catalogue") {
+            options.catalogue = value;
+        } else if (const auto port = ParsePort(value); name == "--port" && port) {
+            options.port = *port;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+// Blocks the stop signals in this thread and every thread started after it, so that the
+// server's threads leave them to WaitForStopSignal.
+sigset_t BlockStopSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    return signals;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const auto options = ParseOptions(argc, argv);
+    if (!options) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    const sigset_t stopSignals = BlockStopSignals();
+    try {
+        const standin::StandinServer server(standin::LoadCatalogue(options->catalogue), options->port);
+        std::cout << "listening on http://127.0.0.1:" << server.Port() << std::endl;
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+    } catch (const std::exception& error) {
+        std::cerr << "sorvane-standin: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
