@@ -11,9 +11,9 @@
 #include "platform/net/InternetException.h"
 #include "platform/net/InternetSession.h"
 #include "platform/net/Utf8.h"
-#include "tests/net/LoopbackServer.h"
-#include "tests/net/LoopbackSocket.h"
-#include "tests/net/ProxyEnvironment.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/LoopbackSocket.h"
+#include "tests/support/ProxyEnvironment.h"
 
 namespace {
 

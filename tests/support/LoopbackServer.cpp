@@ -1,4 +1,4 @@
-#include "tests/net/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "tests/net/LoopbackSocket.h"
+#include "tests/support/LoopbackSocket.h"
 
 namespace nettest {
 namespace {

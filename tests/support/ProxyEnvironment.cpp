@@ -1,4 +1,4 @@
-#include "tests/net/ProxyEnvironment.h"
+#include "tests/support/ProxyEnvironment.h"
 
 #include <cstdlib>
 #include <ranges>

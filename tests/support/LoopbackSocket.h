@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/net/FileDescriptor.h"
+#include "tests/support/FileDescriptor.h"
 
 namespace nettest {
 

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/net/FileDescriptor.h"
+#include "tests/support/FileDescriptor.h"
 
 namespace nettest {
 

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "extract/PageFetch.h"
+#include "extract/SongResolver.h"
+#include "platform/net/CurlTransport.h"
+#include "platform/net/InternetException.h"
+#include "tests/extract/Fixtures.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/ProxyEnvironment.h"
+
+namespace {
+
+using nettest::CannedReply;
+
+const std::u16string kAlbumAddress = u"http://www.google.cn/music/album?id=B65d782a644a84a7e";
+const std::u16string kSongAddress = u"http://www.google.cn/music/top100/musicdownload?id=S0000000000000001";
+
+std::string Page(const std::string& body)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// The extraction over the real libcurl layer, every request proxied to the test's own loopback
+// server, so the service's address never leaves the machine.
+class RealLayerTest : public testing::Test {
+protected:
+    void Serve(std::vector<CannedReply> script)
+    {
+        server.emplace(std::move(script));
+        proxies.emplace("http://" + server->Authority(), "");
+    }
+
+    std::vector<std::string> RequestLines() const
+    {
+        std::vector<std::string> lines;
+        for (const auto& request : server->Requests())
+            lines.push_back(request.substr(0, request.find("\r\n")));
+        return lines;
+    }
+
+    net::CurlTransport transport{{std::chrono::milliseconds(2000), std::chrono::milliseconds(300), 1 << 20}};
+    net::ScopedTransport scope{transport};
+    std::optional<nettest::LoopbackServer> server;
+    std::optional<nettest::ProxyEnvironment> proxies;
+};
+
+TEST_F(RealLayerTest, AlbumPageArrivesThroughTheProxy)
+{
+    Serve({{Page("<html>专辑</html>")}});
+    std::u16string address = kAlbumAddress;
+
+    EXPECT_EQ(FetchAlbumPage(address), u"<html>专辑</html>");
+    EXPECT_EQ(address, kWaitMessage);
+    EXPECT_EQ(RequestLines(),
+              std::vector<std::string>{"GET http://www.google.cn/music/album?id=B65d782a644a84a7e HTTP/1.1"});
+}
+
+TEST_F(RealLayerTest, ConnectionsWithoutAnswerAreRetried)
+{
+    Serve({{""}, {"", true}, {Page("<html>album</html>")}});
+    std::u16string address = kAlbumAddress;
+
+    EXPECT_EQ(FetchAlbumPage(address), u"<html>album</html>");
+    EXPECT_EQ(server->Requests().size(), 3u);
+}
+
+TEST_F(RealLayerTest, RedirectIsFollowed)
+{
+    Serve({{"HTTP/1.1 302 Found\r\nLocation: http://www.google.cn/music/album2\r\nContent-Length: 0\r\n\r\n"},
+           {Page("<html>moved album</html>")}});
+    std::u16string address = kAlbumAddress;
+
+    EXPECT_EQ(FetchAlbumPage(address), u"<html>moved album</html>");
+    EXPECT_EQ(RequestLines().back(), "GET http://www.google.cn/music/album2 HTTP/1.1");
+}
+
+TEST_F(RealLayerTest, SongPageResolvesOverTheNetwork)
+{
+    Serve({{Page(LoadFixture("verification-page.html"))}, {Page(LoadFixture("song-page.html"))}});
+    std::u16string name;
+    std::u16string link;
+
+    ASSERT_TRUE(ResolveSong(name, link, kSongAddress));
+    EXPECT_EQ(name, u"夜曲");
+    EXPECT_EQ(link, u"http://file3.top100.cn/201108/A0f3/Yequ.mp3");
+    EXPECT_EQ(server->Requests().size(), 2u);
+}
+
+TEST_F(RealLayerTest, BodyCutShortEndsTheJob)
+{
+    Serve({{"HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n<html><tbody"}});
+    std::u16string name;
+    std::u16string link;
+
+    EXPECT_THROW(ResolveSong(name, link, kSongAddress), CInternetException);
+    EXPECT_EQ(server->Requests().size(), 1u);
+}
+
+}  // namespace
