@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli/Aria2Format.h"
+#include "tests/cli/CaseName.h"
+#include "tests/cli/SampleOutcomes.h"
+
+namespace {
+
+using clitest::Song;
+using clitest::Walked;
+
+struct FileNameCase {
+    const char* name;
+    int number;
+    int songCount;
+    std::u16string songName;
+    std::u16string link;
+    std::string fileName;
+};
+
+const FileNameCase kFileNames[] = {
+    {"OneDigitAlbum", 3, 9, u"晨光", u"http://file1.top100.cn/201108/a.mp3", "3. 晨光.mp3"},
+    {"TwoDigitAlbum", 3, 10, u"晨光", u"http://file1.top100.cn/201108/a.mp3", "03. 晨光.mp3"},
+    {"TwoDigitNumber", 10, 11, u"晨光", u"http://file1.top100.cn/201108/a.mp3", "10. 晨光.mp3"},
+    {"ThreeDigitAlbum", 7, 300, u"晨光", u"http://file1.top100.cn/201108/a.mp3", "007. 晨光.mp3"},
+    {"ExtensionAsWritten", 6, 11, u"远方来信", u"http://file3.top100.cn/201108/65D782A644A84A06.MP3",
+     "06. 远方来信.MP3"},
+    {"Slash", 1, 1, u"AC/DC", u"http://file1/a.mp3", "1. AC_DC.mp3"},
+    {"Backslash", 1, 1, u"a\\b", u"http://file1/a.mp3", "1. a_b.mp3"},
+    {"ControlCharacters", 1, 1, u"a\tb\r\nc\x7F" u"d\x85" u"e", u"http://file1/a.mp3", "1. a_b__c_d_e.mp3"},
+    {"ClimbingOutOfTheFolder", 1, 1, u"../../etc/passwd", u"http://file1/a.mp3", "1. .._.._etc_passwd.mp3"},
+    {"EmptyName", 1, 1, u"", u"http://file1/a.mp3", "1. .mp3"},
+    {"DotName", 1, 1, u".", u"http://file1/a.mp3", "1. ..mp3"},
+    {"DotDotName", 1, 1, u"..", u"http://file1/a.mp3", "1. ...mp3"},
+    {"ApostropheAndAmpersandKept", 4, 11, u"Let's 雨 & 晴", u"http://file1/a.mp3", "04. Let's 雨 & 晴.mp3"},
+    {"DotOnlyInHostIsNoExtension", 1, 1, u"a", u"http://file1.top100.cn/song", "1. a"},
+    {"LinkWithoutPath", 1, 1, u"a", u"http", "1. a"},
+    {"UnsafeExtensionMadeSafe", 1, 1, u"a", u"http://file1/a.mp\\3", "1. a.mp_3"},
+};
+
+class Aria2FileNames : public testing::TestWithParam<FileNameCase> {};
+
+TEST_P(Aria2FileNames, Make)
+{
+    const FileNameCase& c = GetParam();
+    EXPECT_EQ(Aria2FileName(Song(c.number, c.songName, c.link), c.songCount), c.fileName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Aria2, Aria2FileNames, testing::ValuesIn(kFileNames), clitest::CaseName());
+
+TEST(Aria2FileName, LongNameShortenedOnACharacterBoundary)
+{
+    // "1. " and ".mp3" take 7 of the 255 bytes; 82 three-byte characters fill 246 of the other 248.
+    const std::u16string name(100, u'长');
+    std::string expected = "1. ";
+    for (int i = 0; i < 82; ++i)
+        expected += "长";
+    expected += ".mp3";
+    EXPECT_EQ(Aria2FileName(Song(1, name, u"http://file1/a.mp3"), 1), expected);
+}
+
+TEST(Aria2FileName, NameThatFitsExactlyIsKept)
+{
+    const std::u16string name(248, u'a');
+    EXPECT_EQ(Aria2FileName(Song(1, name, u"http://file1/a.mp3"), 1).size(), 255u);
+}
+
+TEST(Aria2Format, EachLinkFollowedByItsFileName)
+{
+    const AlbumOutcome outcome = Walked(12,
+                                        {Song(1, u"晨光", u"http://file1/a.mp3"), Song(2, u"a/b", u""),
+                                         Song(11, u"星河", u"http://file2/b.MP3")},
+                                        {2, 3, 4, 5, 6, 7, 8, 9, 11});
+    const CliOutput output = FormatAria2(outcome);
+    EXPECT_EQ(output.out,
+              "http://file1/a.mp3\n"
+              "  out=01. 晨光.mp3\n"
+              "http://file2/b.MP3\n"
+              "  out=11. 星河.MP3\n");
+    EXPECT_EQ(output.err, "sorvane-cli: 9 of 12 songs have no link: 3, 4, 5, 6, 7, 8, 9, 10, 12\n");
+}
+
+}  // namespace
