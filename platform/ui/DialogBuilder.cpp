@@ -1,0 +1,151 @@
+#include "platform/ui/DialogBuilder.h"
+
+#include "platform/ui/DialogUnits.h"
+#include "platform/ui/DialogWindow.h"
+#include "platform/ui/EditControl.h"
+#include "platform/ui/MessageDispatch.h"
+#include "platform/ui/TabControl.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace ui {
+
+namespace {
+
+const char* const kControlIdProperty = "sorvaneControlId";
+
+// Everything a control needs besides its own template: where it goes and whom it tells.
+struct BuildContext {
+    QWidget* dialog;
+    CWnd& owner;
+    DialogBaseUnits units;
+};
+
+QWidget* MakeStatic(const ControlTemplate& control, const BuildContext& context)
+{
+    auto* label = new QLabel(control.text, context.dialog);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    return label;
+}
+
+QWidget* MakeBitmap(const ControlTemplate& control, const BuildContext& context)
+{
+    auto* label = new QLabel(context.dialog);
+    label->setPixmap(QPixmap(QStringLiteral(":/bitmaps/%1.bmp").arg(control.bitmap)));
+    return label;
+}
+
+QWidget* MakeEdit(const ControlTemplate& control, const BuildContext& context)
+{
+    auto* edit = new EditControl(control.style, context.dialog);
+    edit->SetText(control.text.toStdU16String());
+    return edit;
+}
+
+QWidget* MakeButton(const ControlTemplate& control, const BuildContext& context)
+{
+    auto* button = new QPushButton(control.text, context.dialog);
+    button->setFocusPolicy((control.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+    button->setDefault((control.style & BS_DEFPUSHBUTTON) != 0);
+    CWnd* owner = &context.owner;
+    const int id = control.id;
+    QObject::connect(button, &QPushButton::clicked, button, [owner, id] {
+        Dispatch(*owner, WM_COMMAND, BN_CLICKED, id);
+    });
+    return button;
+}
+
+QWidget* MakeTab(const ControlTemplate& control, const BuildContext& context)
+{
+    auto* tab = new TabControl(context.dialog);
+    CWnd* owner = &context.owner;
+    const int id = control.id;
+    QObject::connect(tab->Bar(), &QTabBar::currentChanged, tab, [owner, id, tab] {
+        NMHDR header{tab, static_cast<UINT_PTR>(id), TCN_SELCHANGE};
+        LRESULT result = 0;
+        Dispatch(*owner, WM_NOTIFY, TCN_SELCHANGE, id, &header, &result);
+    });
+    return tab;
+}
+
+QWidget* MakeControl(const ControlTemplate& control, const BuildContext& context)
+{
+    switch (control.kind) {
+    case ControlKind::Static:
+        return MakeStatic(control, context);
+    case ControlKind::Bitmap:
+        return MakeBitmap(control, context);
+    case ControlKind::Edit:
+        return MakeEdit(control, context);
+    case ControlKind::Button:
+        return MakeButton(control, context);
+    case ControlKind::Tab:
+        return MakeTab(control, context);
+    }
+    return nullptr;
+}
+
+void PlaceControl(QWidget* widget, const ControlTemplate& control, const BuildContext& context)
+{
+    widget->setProperty(kControlIdProperty, control.id);
+    const QRect pixels = MapDialogRect(control.rect, context.units);
+    // A bitmap keeps its own size, whatever the template says.
+    const QSize size = control.kind == ControlKind::Bitmap ? widget->sizeHint() : pixels.size();
+    widget->setGeometry(QRect(pixels.topLeft(), size));
+    widget->setVisible((control.style & WS_VISIBLE) != 0);
+}
+
+Qt::WindowFlags TopLevelFlags(std::uint32_t style)
+{
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
+    if ((style & WS_CAPTION) == WS_CAPTION)
+        flags |= Qt::WindowTitleHint;
+    if (style & WS_SYSMENU)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style & WS_MINIMIZEBOX)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (style & WS_MAXIMIZEBOX)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
+void SizeTopLevel(QWidget* window, const DialogTemplate& dialog, QSize size)
+{
+    window->setWindowFlags(TopLevelFlags(dialog.style));
+    window->setWindowTitle(dialog.caption);
+    if (dialog.style & WS_THICKFRAME)
+        window->resize(size);
+    else
+        window->setFixedSize(size);
+}
+
+}  // namespace
+
+QWidget* BuildDialog(const DialogTemplate& dialog, CWnd& owner, QWidget* parent)
+{
+    auto* window = new DialogWindow(owner, parent);
+    window->setFont(DialogFont(dialog.font));
+    const BuildContext context{window, owner, MeasureBaseUnits(window->font())};
+    const QSize size = MapDialogRect(QRect(0, 0, dialog.width, dialog.height), context.units).size();
+    if (parent == nullptr)
+        SizeTopLevel(window, dialog, size);
+    else
+        window->resize(size);
+    for (const ControlTemplate& control : dialog.controls)
+        PlaceControl(MakeControl(control, context), control, context);
+    window->setVisible(false);
+    return window;
+}
+
+QWidget* FindControl(const QWidget* dialog, int id)
+{
+    for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->property(kControlIdProperty) == id)
+            return child;
+    }
+    return nullptr;
+}
+
+}  // namespace ui

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/ui/Dialog.h"
+
+// A dialog that paints its background in a colour of its choice.
+class CDialogEx : public CDialog {
+public:
+    explicit CDialogEx(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+
+    // From now on the dialog's background is `colour`; child dialogs keep their own.
+    void SetBackgroundColor(COLORREF colour, BOOL bRepaint = TRUE);
+};

@@ -1,0 +1,65 @@
+#include "platform/ui/DialogUnits.h"
+
+#include <QFontMetrics>
+
+#include <cstdlib>
+
+namespace ui {
+
+namespace {
+
+constexpr int kTemplateDotsPerInch = 96;
+constexpr int kPointsPerInch = 72;
+
+QString ActualFace(const QString& templateFace)
+{
+    if (templateFace.startsWith(QStringLiteral("MS Shell Dlg")))
+        return QStringLiteral("WenQuanYi Micro Hei");
+    return templateFace;
+}
+
+QFont::Weight ActualWeight(int templateWeight)
+{
+    // 0 asks for the default weight.
+    return templateWeight == 0 ? QFont::Normal : static_cast<QFont::Weight>(templateWeight);
+}
+
+}  // namespace
+
+QFont DialogFont(const FontTemplate& font)
+{
+    QFont result(ActualFace(font.face));
+    result.setPixelSize(MulDiv(font.points, kTemplateDotsPerInch, kPointsPerInch));
+    result.setWeight(ActualWeight(font.weight));
+    result.setItalic(font.italic);
+    return result;
+}
+
+DialogBaseUnits MeasureBaseUnits(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return {AverageCharWidth(metrics.horizontalAdvance(letters)), metrics.height()};
+}
+
+int AverageCharWidth(int advanceOf52Letters)
+{
+    return (advanceOf52Letters / 26 + 1) / 2;
+}
+
+int MulDiv(int a, int b, int c)
+{
+    const long long product = static_cast<long long>(a) * b;
+    const long long half = std::llabs(c) / 2;
+    const bool negative = (product < 0) != (c < 0);
+    const long long magnitude = (std::llabs(product) + half) / std::llabs(c);
+    return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+QRect MapDialogRect(const QRect& dialogUnits, DialogBaseUnits units)
+{
+    return {MulDiv(dialogUnits.x(), units.width, 4), MulDiv(dialogUnits.y(), units.height, 8),
+            MulDiv(dialogUnits.width(), units.width, 4), MulDiv(dialogUnits.height(), units.height, 8)};
+}
+
+}  // namespace ui

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/ui/Wnd.h"
+
+#include <string>
+
+// The application object. Exactly one is constructed, before main (`theApp`); it registers itself,
+// and the layer's main makes the Qt application, calls InitInstance and ends when it returns.
+// Left out, since they mean nothing here: the restart manager and its flags, the shell manager,
+// the registry key, the registration of the common controls, and a message map (its one row, the
+// Help command, has no help file to open).
+class CWinApp {
+public:
+    CWinApp();
+    virtual ~CWinApp();
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    // The whole program; the base returns TRUE.
+    virtual BOOL InitInstance();
+    // The icon ":/icons/ID.ico", with all its sizes.
+    HICON LoadIcon(UINT nIDResource) const;
+
+    // The program's main window, while it runs.
+    CWnd* m_pMainWnd = nullptr;
+};
+
+// The application object, or nullptr when none exists.
+CWinApp* AfxGetApp();
+// The executable's file name without its extension ("sorvane" for /usr/bin/sorvane).
+std::u16string AfxGetAppName();
