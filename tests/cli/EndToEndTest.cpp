@@ -1,0 +1,208 @@
+// Runs the real sorvane-cli through the real sorvane-standin, as a user would with http_proxy set.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sorvane/Settings.h"
+#include "tests/cli/CaseName.h"
+#include "tests/cli/Process.h"
+#include "tests/cli/StandIn.h"
+#include "tests/support/LoopbackSocket.h"
+
+namespace {
+
+using clitest::Finished;
+
+std::string AlbumAddress(const std::string& id)
+{
+    return SORVANE_SERVICE_BASE_URL "/music/album?id=" + id;
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// A saved expected output, with the build settings put in for {service} and {contact}.
+std::string Fixture(const std::string& name)
+{
+    std::ifstream file(std::string(SORVANE_CLI_FIXTURES) + "/" + name, std::ios::binary);
+    if (!file)
+        throw std::runtime_error("no fixture " + name);
+    std::ostringstream text;
+    text << file.rdbuf();
+    std::string expected = text.str();
+    ReplaceAll(expected, "{service}", SORVANE_SERVICE_BASE_URL);
+    ReplaceAll(expected, "{contact}", SORVANE_CONTACT_ADDRESS);
+    return expected;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The direct links of a report: the lines that stand alone as a link.
+std::vector<std::string> ReportLinks(const std::string& report)
+{
+    std::vector<std::string> links;
+    for (const std::string& line : Lines(report)) {
+        if (line.starts_with("http://"))
+            links.push_back(line);
+    }
+    return links;
+}
+
+Finished RunCliThrough(const std::string& proxy, const std::vector<std::string>& args)
+{
+    // The only variable the command sees: every request goes to the loopback proxy.
+    return clitest::Run(SORVANE_CLI_PATH, args, {"http_proxy=" + proxy});
+}
+
+class EndToEnd : public testing::Test {
+protected:
+    Finished RunCli(const std::vector<std::string>& args) { return RunCliThrough(m_standIn.Address(), args); }
+
+    clitest::StandIn m_standIn;
+};
+
+struct OutputCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* outFixture;  // nullptr: nothing on standard output
+    const char* errFixture;  // nullptr: nothing on standard error
+};
+
+const OutputCase kOutputs[] = {
+    {"DefaultAlbumReport", {}, 0, "default-album.report.txt", nullptr},
+    {"DefaultAlbumJson", {"--format", "json"}, 0, "default-album.json", nullptr},
+    {"PartialFailureReport", {AlbumAddress("Bthirdneveranswer")}, 3, "third-song-never-answers.report.txt",
+     nullptr},
+    {"PartialFailureLinks", {"--format", "links", AlbumAddress("Bthirdneveranswer")}, 3,
+     "third-song-never-answers.links.txt", "third-song-never-answers.links-note.txt"},
+    {"EmptyAlbumBody", {AlbumAddress("Balbumbodyisempty")}, 4, "not-an-address.txt", nullptr},
+    {"AlbumWithoutSongs", {AlbumAddress("Balbumwithnosongs")}, 4, "not-an-album.txt", nullptr},
+    {"AlbumErrorStatusWithoutSongs", {AlbumAddress("Balbumserveserror")}, 4, "not-an-album.txt", nullptr},
+    {"AlbumWithoutSongsAsAria2", {"--format", "aria2", AlbumAddress("Balbumwithnosongs")}, 4, nullptr,
+     "not-an-album.txt"},
+    {"QuietChangesNothingOffATerminal", {"--quiet"}, 0, "default-album.report.txt", nullptr},
+};
+
+class Outputs : public EndToEnd, public testing::WithParamInterface<OutputCase> {};
+
+TEST_P(Outputs, MatchTheSavedOutputs)
+{
+    const OutputCase& c = GetParam();
+    const Finished run = RunCli(c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.outFixture ? Fixture(c.outFixture) : "");
+    EXPECT_EQ(run.err, c.errFixture ? Fixture(c.errFixture) : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, Outputs, testing::ValuesIn(kOutputs), clitest::CaseName());
+
+struct CountCase {
+    const char* name;
+    const char* album;
+    int status;
+    const char* address;
+    int requests;
+};
+
+const CountCase kCounts[] = {
+    {"AnswersOnTheTwentySixthRequest", "Bverifythenanswer", 0, "/music/top100/musicdownload?id=Sasks25thenanswer",
+     26},
+    {"NeverAnswersAfterTwentySixRequests", "Bthirdneveranswer", 3, "/music/top100/musicdownload?id=Sneveranswersong3",
+     26},
+    {"ClosedWithoutAnswerTwentySixTimes", "Bconnectionclosed", 3, "/music/top100/musicdownload?id=Sconnectionclosed",
+     26},
+    {"AnsweringSongAskedOnce", "Bverifythenanswer", 0, "/music/top100/musicdownload?id=Sverifyalbumsong3", 1},
+    {"AlbumPageAskedOnce", "B65d782a644a84a7e", 0, "/music/album?id=B65d782a644a84a7e", 1},
+};
+
+class RequestCounts : public EndToEnd, public testing::WithParamInterface<CountCase> {};
+
+TEST_P(RequestCounts, AsTheStandInCountedThem)
+{
+    const CountCase& c = GetParam();
+    EXPECT_EQ(RunCli({AlbumAddress(c.album)}).status, c.status);
+    EXPECT_EQ(m_standIn.RequestCounts()[c.address], c.requests);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, RequestCounts, testing::ValuesIn(kCounts), clitest::CaseName());
+
+TEST_F(EndToEnd, SongThatAnswersLateIsInTheReport)
+{
+    const Finished run = RunCli({AlbumAddress("Bverifythenanswer")});
+    EXPECT_NE(run.out.find("\n2. 耐心等待\nhttp://file1.top100.cn/verify/song2.mp3\n"), std::string::npos) << run.out;
+}
+
+TEST_F(EndToEnd, LinksAreTheReportsLinks)
+{
+    const Finished run = RunCli({"--format", "links"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(Lines(run.out), ReportLinks(Fixture("default-album.report.txt")));
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(EndToEnd, Aria2FileReadsBackAsLinksAndNames)
+{
+    const Finished run = RunCli({"--format", "aria2"});
+    ASSERT_EQ(run.status, 0);
+    // aria2's input file: a line with the link, then option lines that begin with white space.
+    std::vector<std::string> links;
+    std::vector<std::string> names;
+    for (const std::string& line : Lines(run.out)) {
+        if (line.starts_with("  out="))
+            names.push_back(line.substr(6));
+        else
+            links.push_back(line);
+    }
+    EXPECT_EQ(links, ReportLinks(Fixture("default-album.report.txt")));
+    const std::vector<std::string> expectedNames{
+        "01. 晨光.mp3",   "02. 海边的风.mp3", "03. Let's 一起走.mp3", "04. 雨 & 晴.mp3",
+        "05. 夜航.mp3",   "06. 远方来信.MP3", "07. 月光下的小城.mp3", "08. 星河.mp3",
+        "09. 第一场雪.mp3", "10. 回家的路.mp3", "11. 再见夏天.mp3",
+    };
+    EXPECT_EQ(names, expectedNames);
+}
+
+TEST_F(EndToEnd, BodyCutWhileReadEndsTheJob)
+{
+    const Finished run = RunCli({AlbumAddress("Bbodycutmidstream")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    // One line: the prefix, then the internet layer's own text.
+    EXPECT_TRUE(run.err.starts_with("sorvane-cli: ")) << run.err;
+    EXPECT_GT(run.err.size(), std::string("sorvane-cli: \n").size());
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+}
+
+TEST_F(EndToEnd, UsageErrorPrintsNothingOnStandardOutput)
+{
+    const Finished run = RunCli({"--format", "xml"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with("sorvane-cli: unknown format 'xml'\nusage: ")) << run.err;
+}
+
+TEST(EndToEndWithoutStandIn, ClosedProxyPortGivesTheAddressMessage)
+{
+    const nettest::LoopbackSocket closed = nettest::BindLoopback();
+    const Finished run = RunCliThrough("http://127.0.0.1:" + std::to_string(closed.port), {});
+    EXPECT_EQ(run.status, 4);
+    EXPECT_EQ(run.out, Fixture("not-an-address.txt"));
+    EXPECT_EQ(run.err, "");
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include "tests/cli/Process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace clitest {
+
+namespace {
+
+// Both ends close on exec; the child gets the write end through dup2.
+std::pair<nettest::FileDescriptor, nettest::FileDescriptor> MakePipe()
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        throw std::system_error(errno, std::generic_category(), "pipe2");
+    return {nettest::FileDescriptor(ends[0]), nettest::FileDescriptor(ends[1])};
+}
+
+std::vector<char*> NullTerminated(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Moves whatever the pipe holds into `into`; false at its end.
+bool Drain(int fd, std::string& into)
+{
+    char buffer[4096];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got > 0)
+        into.append(buffer, static_cast<std::size_t>(got));
+    return got > 0 || (got < 0 && errno == EINTR);
+}
+
+}  // namespace
+
+Process::Process(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
+                 bool errPipe)
+{
+    auto [outRead, outWrite] = MakePipe();
+    auto [errRead, errWrite] = errPipe ? MakePipe() : std::pair<nettest::FileDescriptor, nettest::FileDescriptor>();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, outWrite.Get(), STDOUT_FILENO);
+    if (errPipe)
+        posix_spawn_file_actions_adddup2(&actions, errWrite.Get(), STDERR_FILENO);
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> envp = env;
+    const int result = ::posix_spawn(&m_pid, program.c_str(), &actions, nullptr, NullTerminated(argv).data(),
+                                     NullTerminated(envp).data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (result != 0)
+        throw std::system_error(result, std::generic_category(), "posix_spawn " + program);
+    m_out = std::move(outRead);
+    m_err = std::move(errRead);
+}
+
+Process::~Process()
+{
+    if (m_pid > 0)
+        Stop();
+}
+
+int Process::Wait()
+{
+    int status = 0;
+    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    m_pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+Finished Process::Finish()
+{
+    Finished finished;
+    pollfd pipes[2] = {{m_out.Get(), POLLIN, 0}, {m_err.Get(), POLLIN, 0}};
+    std::string* into[2] = {&finished.out, &finished.err};
+    int open = (m_out.Get() >= 0) + (m_err.Get() >= 0);
+    while (open > 0) {
+        if (::poll(pipes, 2, -1) < 0 && errno != EINTR)
+            throw std::system_error(errno, std::generic_category(), "poll");
+        for (int i = 0; i < 2; ++i) {
+            if (pipes[i].fd >= 0 && pipes[i].revents != 0 && !Drain(pipes[i].fd, *into[i])) {
+                pipes[i].fd = -1;  // poll skips negative descriptors
+                --open;
+            }
+        }
+    }
+    finished.status = Wait();
+    return finished;
+}
+
+int Process::Stop()
+{
+    ::kill(m_pid, SIGTERM);
+    return Wait();
+}
+
+Finished Run(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env)
+{
+    return Process(program, args, env, true).Finish();
+}
+
+}  // namespace clitest

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/FileDescriptor.h"
+
+namespace clitest {
+
+// How a program ended and what it wrote.
+struct Finished {
+    int status = -1;  // the exit status, or 128 + the signal that ended it
+    std::string out;
+    std::string err;
+};
+
+// A program started with exactly the environment `env` (nothing inherited, so no proxy setting of
+// the machine's can reach it), standard input from /dev/null and standard output on a pipe.
+// Standard error goes to a pipe as well when `errPipe` is true, to the test's own otherwise.
+class Process {
+public:
+    Process(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
+            bool errPipe);
+    ~Process();  // ends a process that still runs with SIGTERM
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    int Out() const { return m_out.Get(); }
+    // Reads both pipes to their ends, then waits for the exit.
+    Finished Finish();
+    // SIGTERM, then waits; returns the status.
+    int Stop();
+
+private:
+    int Wait();
+
+    pid_t m_pid = -1;
+    nettest::FileDescriptor m_out;
+    nettest::FileDescriptor m_err;
+};
+
+// Runs the program to its end.
+Finished Run(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env);
+
+}  // namespace clitest
