@@ -10,7 +10,10 @@ namespace {
 
 std::string Counter(int place, int count)
 {
-    return "[" + std::to_string(place + 1) + "/" + std::to_string(count) + "] ";
+    // Not "[" + std::to_string(...): GCC 12 warns wrongly about that at -O2 (-Wrestrict).
+    std::string counter(1, '[');
+    counter += std::to_string(place + 1) + "/" + std::to_string(count) + "] ";
+    return counter;
 }
 
 std::string ShownName(std::u16string name)
