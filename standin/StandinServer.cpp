@@ -64,6 +64,9 @@ StandinServer::StandinServer(Catalogue catalogue, int port)
         SetErrorPage(response, response.status);
         return HandlerResponse::Handled;
     }));
+    // One request per connection: the program opens a new session for every attempt anyway, and
+    // a client that sent a malformed request is not left waiting on an idle connection.
+    m_http.set_keep_alive_max_count(1);
     m_port = port == 0 ? m_http.bind_to_any_port("127.0.0.1") : port;
     if (m_port < 0 || (port != 0 && !m_http.bind_to_port("127.0.0.1", port)))
         throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace standintest {
+
+// One answer as it came over the wire.
+struct HttpAnswer {
+    int status = 0;
+    std::string head;  // status line and headers
+    std::string body;
+
+    // The value of the first header called `name` (any case), or "".
+    std::string Header(std::string_view name) const;
+};
+
+// Sends `request` unchanged to 127.0.0.1:port and reads until the server closes the connection.
+// Gives "" when it closes without answering.
+std::string Exchange(int port, std::string_view request);
+
+HttpAnswer ParseAnswer(const std::string& raw);
+
+// GET `target` (direct "/path?query" or proxy-form "http://host/path?query") on a connection
+// that the server closes after answering.
+HttpAnswer Get(int port, std::string_view target);
+
+}  // namespace standintest

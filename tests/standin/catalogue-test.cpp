@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <sstream>
+
+#include "standin/CatalogueFile.h"
+#include "tests/standin/Cases.h"
+
+namespace {
+
+using standin::Catalogue;
+using standin::CatalogueError;
+using standin::Delivery;
+using namespace std::chrono_literals;
+
+Catalogue Parse(const std::string& text)
+{
+    std::istringstream stream(text);
+    return standin::ParseCatalogue(stream);
+}
+
+constexpr const char* kAlbumLine = "album Balbum00000000001 normal A\n";
+
+// An album line, then `songLine`.
+std::string AfterAlbum(const std::string& songLine)
+{
+    return kAlbumLine + songLine + "\n";
+}
+
+// A song of scenario `token`, as the only song of an album.
+std::string SongLine(const std::string& token)
+{
+    return "song Ssong000000000001 " + token + " http://file1.top100.cn/a.mp3 N";
+}
+
+// What a song's scenario decides, compared as one value.
+struct Behaviour {
+    int codeRequests;
+    std::chrono::milliseconds delay;
+    Delivery delivery;
+
+    bool operator==(const Behaviour&) const = default;
+};
+
+void PrintTo(const Behaviour& behaviour, std::ostream* out)
+{
+    *out << "{codeRequests " << behaviour.codeRequests << ", delay " << behaviour.delay.count() << " ms, delivery "
+         << static_cast<int>(behaviour.delivery) << "}";
+}
+
+Behaviour BehaviourOf(const standin::Song& song)
+{
+    return {song.codeRequests, song.delay, song.delivery};
+}
+
+constexpr int kAlways = std::numeric_limits<int>::max();
+
+struct SongScenarioCase {
+    const char* token;
+    Behaviour behaviour;
+};
+
+class SongScenarioTest : public testing::TestWithParam<SongScenarioCase> {};
+
+TEST_P(SongScenarioTest, SetsWhatTheScenarioNames)
+{
+    const Catalogue catalogue = Parse(AfterAlbum(SongLine(GetParam().token)));
+    EXPECT_EQ(BehaviourOf(*catalogue.FindSong("Ssong000000000001")), GetParam().behaviour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, SongScenarioTest,
+                         testing::Values(SongScenarioCase{"normal", {0, 0ms, Delivery::Whole}},
+                                         SongScenarioCase{"verify=25", {25, 0ms, Delivery::Whole}},
+                                         SongScenarioCase{"verify=always", {kAlways, 0ms, Delivery::Whole}},
+                                         SongScenarioCase{"drop", {0, 0ms, Delivery::Dropped}},
+                                         SongScenarioCase{"cut", {0, 0ms, Delivery::Cut}},
+                                         SongScenarioCase{"delay=2000", {0, 2000ms, Delivery::Whole}}));
+
+TEST(CatalogueTest, ReadsAlbumScenariosTitlesAndSongOrder)
+{
+    const Catalogue catalogue = Parse(
+        "# a comment\n"
+        "\n"
+        "album Bfirst00000000001 extra-icons=2   Title with  blanks  \r\n"
+        "song Ssecond0000000002 normal http://file2.top100.cn/b.MP3 雨 & 晴\n"
+        "song Sfirst00000000001 normal http://file1.top100.cn/%E5%A4%9C.mp3 夜\n"
+        "album Bempty00000000001 empty-body\n"
+        "album Bfailing000000001 status=500 Broken\n");
+
+    const standin::Album* first = catalogue.FindAlbum("Bfirst00000000001");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->title, "Title with  blanks");
+    EXPECT_EQ(first->extraIcons, 2);
+    EXPECT_EQ(first->songIds, (std::vector<std::string>{"Ssecond0000000002", "Sfirst00000000001"}));
+    EXPECT_EQ(catalogue.FindSong("Ssecond0000000002")->name, "雨 & 晴");
+    EXPECT_EQ(catalogue.FindSong("Sfirst00000000001")->file, "http://file1.top100.cn/%E5%A4%9C.mp3");
+    EXPECT_TRUE(catalogue.FindAlbum("Bempty00000000001")->emptyBody);
+    EXPECT_EQ(catalogue.FindAlbum("Bfailing000000001")->status, 500);
+    EXPECT_EQ(catalogue.FindAlbum("Bunknown000000001"), nullptr);
+}
+
+TEST(CatalogueTest, GeneratesNumberedSongsFromTheLineAfterAGenerateAlbum)
+{
+    const Catalogue catalogue = Parse(
+        "album Bgenerated0000001 generate=12 Many\n"
+        "song Sgenerated0000### normal http://file1.top100.cn/g/##.mp3 第#首\n"
+        "song Safterwards000001 normal http://file1.top100.cn/after.mp3 After\n");
+
+    const auto& ids = catalogue.FindAlbum("Bgenerated0000001")->songIds;
+    ASSERT_EQ(ids.size(), 13u);
+    EXPECT_EQ(ids[0], "Sgenerated0000001");
+    EXPECT_EQ(ids[11], "Sgenerated0000012");
+    EXPECT_EQ(ids[12], "Safterwards000001");
+    const standin::Song* twelfth = catalogue.FindSong("Sgenerated0000012");
+    EXPECT_EQ(twelfth->file, "http://file1.top100.cn/g/12.mp3");
+    EXPECT_EQ(twelfth->name, "第12首");
+    EXPECT_EQ(catalogue.FindSong("Sgenerated0000003")->file, "http://file1.top100.cn/g/03.mp3");
+}
+
+struct BadCatalogueCase {
+    const char* name;
+    std::string text;
+    const char* message;  // part of the error's text
+};
+
+class BadCatalogueTest : public testing::TestWithParam<BadCatalogueCase> {};
+
+TEST_P(BadCatalogueTest, NamesTheLineAtFault)
+{
+    try {
+        Parse(GetParam().text);
+        FAIL() << "no error";
+    } catch (const CatalogueError& error) {
+        EXPECT_NE(std::string(error.what()).find(GetParam().message), std::string::npos) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, BadCatalogueTest,
+    testing::Values(
+        BadCatalogueCase{"ShortAlbumId", "album Bshort normal A\n", "line 1: id \"Bshort\" is not 17"},
+        BadCatalogueCase{"LongSongId", AfterAlbum("song Stoolong0000000000 normal http://file1.x/a.mp3 N"),
+                         "line 2: id \"Stoolong0000000000\""},
+        BadCatalogueCase{"SongBeforeAlbum", SongLine("normal"), "line 1: song Ssong000000000001 belongs to no album"},
+        BadCatalogueCase{"UnknownSongScenario", AfterAlbum(SongLine("sometimes")), "line 2: unknown scenario \"sometimes\""},
+        BadCatalogueCase{"UnknownAlbumScenario", "album Balbum00000000001 status A\n", "unknown scenario \"status\""},
+        BadCatalogueCase{"CountNotANumber", AfterAlbum(SongLine("verify=x")), "\"x\" is not a count"},
+        BadCatalogueCase{"NegativeCount", "album Balbum00000000001 extra-icons=-1 A\n", "\"-1\" is not a count"},
+        BadCatalogueCase{"FileNotMp3", AfterAlbum("song Ssong000000000001 normal http://file1.x/a.wav N"),
+                         "line 2: file \"http://file1.x/a.wav\""},
+        BadCatalogueCase{"FileNotOnFileHost", AfterAlbum("song Ssong000000000001 normal http://www.x/a.mp3 N"),
+                         "does not run from http://file to .mp3"},
+        BadCatalogueCase{"SongTwice", AfterAlbum(SongLine("normal") + "\n" + SongLine("cut")),
+                         "line 3: song Ssong000000000001 is listed twice"},
+        BadCatalogueCase{"AlbumTwice", std::string(kAlbumLine) + kAlbumLine, "line 2: album Balbum00000000001 is listed twice"},
+        BadCatalogueCase{"UnknownLineKind", "artist Someone\n", "line 1: a line starts with album, song or #"}),
+    standintest::CaseName());
+
+TEST(CatalogueTest, LoadNamesAFileItCannotRead)
+{
+    EXPECT_THROW(standin::LoadCatalogue("/nonexistent/catalogue.txt"), CatalogueError);
+}
+
+// Other tests run the program against these albums; a slip in the file shows here first.
+struct ShippedAlbumCase {
+    const char* id;
+    std::size_t songs;
+    int status;
+    bool emptyBody;
+    int extraIcons;
+};
+
+class ShippedAlbumTest : public testing::TestWithParam<ShippedAlbumCase> {};
+
+TEST_P(ShippedAlbumTest, IsInTheCatalogueAsDocumented)
+{
+    const Catalogue catalogue = standin::LoadCatalogue(SORVANE_STANDIN_CATALOGUE);
+    const standin::Album* album = catalogue.FindAlbum(GetParam().id);
+    ASSERT_NE(album, nullptr);
+    EXPECT_EQ(album->songIds.size(), GetParam().songs);
+    EXPECT_EQ(album->status, GetParam().status);
+    EXPECT_EQ(album->emptyBody, GetParam().emptyBody);
+    EXPECT_EQ(album->extraIcons, GetParam().extraIcons);
+}
+
+INSTANTIATE_TEST_SUITE_P(Albums, ShippedAlbumTest,
+                         testing::Values(ShippedAlbumCase{"B65d782a644a84a7e", 11, 200, false, 0},
+                                         ShippedAlbumCase{"Bverifythenanswer", 4, 200, false, 0},
+                                         ShippedAlbumCase{"Bthirdneveranswer", 5, 200, false, 0},
+                                         ShippedAlbumCase{"Bconnectionclosed", 3, 200, false, 0},
+                                         ShippedAlbumCase{"Bbodycutmidstream", 3, 200, false, 0},
+                                         ShippedAlbumCase{"Balbumbodyisempty", 0, 200, true, 0},
+                                         ShippedAlbumCase{"Balbumserveserror", 0, 500, false, 0},
+                                         ShippedAlbumCase{"Balbumwithnosongs", 0, 200, false, 0},
+                                         ShippedAlbumCase{"Bfouricons3blocks", 3, 200, false, 1},
+                                         ShippedAlbumCase{"Bslowsongpage2sec", 3, 200, false, 0},
+                                         ShippedAlbumCase{"Bbenchmark300song", 300, 200, false, 0}));
+
+struct ShippedSongCase {
+    const char* albumId;
+    std::size_t place;  // from 0
+    Behaviour behaviour;
+};
+
+class ShippedSongTest : public testing::TestWithParam<ShippedSongCase> {};
+
+TEST_P(ShippedSongTest, PlaysItsScenario)
+{
+    const Catalogue catalogue = standin::LoadCatalogue(SORVANE_STANDIN_CATALOGUE);
+    const std::string& id = catalogue.FindAlbum(GetParam().albumId)->songIds.at(GetParam().place);
+    EXPECT_EQ(BehaviourOf(*catalogue.FindSong(id)), GetParam().behaviour);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Songs, ShippedSongTest,
+    testing::Values(ShippedSongCase{"Bverifythenanswer", 1, {25, 0ms, Delivery::Whole}},
+                    ShippedSongCase{"Bthirdneveranswer", 2, {kAlways, 0ms, Delivery::Whole}},
+                    ShippedSongCase{"Bthirdneveranswer", 3, {0, 0ms, Delivery::Whole}},
+                    ShippedSongCase{"Bconnectionclosed", 1, {0, 0ms, Delivery::Dropped}},
+                    ShippedSongCase{"Bbodycutmidstream", 1, {0, 0ms, Delivery::Cut}},
+                    ShippedSongCase{"Bslowsongpage2sec", 1, {0, 2000ms, Delivery::Whole}}));
+
+}  // namespace
