@@ -62,15 +62,20 @@ std::vector<std::string> ReportLinks(const std::string& report)
     return links;
 }
 
-Finished RunCliThrough(const std::string& proxy, const std::vector<std::string>& args)
+Finished RunCliThrough(const std::string& proxy, const std::vector<std::string>& args,
+                       clitest::ErrorStream errorStream = clitest::ErrorStream::Pipe)
 {
     // The only variable the command sees: every request goes to the loopback proxy.
-    return clitest::Run(SORVANE_CLI_PATH, args, {"http_proxy=" + proxy});
+    return clitest::Run(SORVANE_CLI_PATH, args, {"http_proxy=" + proxy}, errorStream);
 }
 
 class EndToEnd : public testing::Test {
 protected:
-    Finished RunCli(const std::vector<std::string>& args) { return RunCliThrough(m_standIn.Address(), args); }
+    Finished RunCli(const std::vector<std::string>& args,
+                    clitest::ErrorStream errorStream = clitest::ErrorStream::Pipe)
+    {
+        return RunCliThrough(m_standIn.Address(), args, errorStream);
+    }
 
     clitest::StandIn m_standIn;
 };
@@ -175,6 +180,28 @@ TEST_F(EndToEnd, Aria2FileReadsBackAsLinksAndNames)
         "09. 第一场雪.mp3", "10. 回家的路.mp3", "11. 再见夏天.mp3",
     };
     EXPECT_EQ(names, expectedNames);
+}
+
+TEST_F(EndToEnd, ProgressOnATerminal)
+{
+    const Finished run = RunCli({"--format", "links", AlbumAddress("Bthirdneveranswer")}, clitest::ErrorStream::Terminal);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out, Fixture("third-song-never-answers.links.txt"));
+    EXPECT_EQ(run.err, "地址提取中，请稍候。\r\n"
+                       "\r[1/5] \r[1/5] 第一首\r\n"
+                       "\r[2/5] \r[2/5] 第二首\r\n"
+                       "\r[3/5] \r[3/5] (no link)\r\n"
+                       "\r[4/5] \r[4/5] 第四首\r\n"
+                       "\r[5/5] \r[5/5] 第五首\r\n"
+                       "sorvane-cli: 1 of 5 songs have no link: 3\r\n");
+}
+
+TEST_F(EndToEnd, QuietOnATerminal)
+{
+    const Finished run = RunCli({"--quiet"}, clitest::ErrorStream::Terminal);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, Fixture("default-album.report.txt"));
+    EXPECT_EQ(run.err, "");
 }
 
 TEST_F(EndToEnd, BodyCutWhileReadEndsTheJob)

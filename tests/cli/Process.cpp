@@ -23,6 +23,31 @@ std::pair<nettest::FileDescriptor, nettest::FileDescriptor> MakePipe()
     return {nettest::FileDescriptor(ends[0]), nettest::FileDescriptor(ends[1])};
 }
 
+// The reading side first, like a pipe: the controlling side, then the terminal the program writes to.
+std::pair<nettest::FileDescriptor, nettest::FileDescriptor> MakeTerminal()
+{
+    nettest::FileDescriptor controller(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (controller.Get() < 0 || ::grantpt(controller.Get()) != 0 || ::unlockpt(controller.Get()) != 0)
+        throw std::system_error(errno, std::generic_category(), "posix_openpt");
+    nettest::FileDescriptor terminal(::open(::ptsname(controller.Get()), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (terminal.Get() < 0)
+        throw std::system_error(errno, std::generic_category(), "open terminal");
+    return {std::move(controller), std::move(terminal)};
+}
+
+std::pair<nettest::FileDescriptor, nettest::FileDescriptor> MakeErrorStream(ErrorStream errorStream)
+{
+    switch (errorStream) {
+    case ErrorStream::Pipe:
+        return MakePipe();
+    case ErrorStream::Terminal:
+        return MakeTerminal();
+    case ErrorStream::Inherited:
+        break;
+    }
+    return {};
+}
+
 std::vector<char*> NullTerminated(std::vector<std::string>& texts)
 {
     std::vector<char*> pointers;
@@ -32,7 +57,8 @@ std::vector<char*> NullTerminated(std::vector<std::string>& texts)
     return pointers;
 }
 
-// Moves whatever the pipe holds into `into`; false at its end.
+// Moves whatever the pipe holds into `into`; false at its end (for a terminal: EIO once the
+// program and every copy of its side are gone).
 bool Drain(int fd, std::string& into)
 {
     char buffer[4096];
@@ -45,15 +71,15 @@ bool Drain(int fd, std::string& into)
 }  // namespace
 
 Process::Process(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
-                 bool errPipe)
+                 ErrorStream errorStream)
 {
     auto [outRead, outWrite] = MakePipe();
-    auto [errRead, errWrite] = errPipe ? MakePipe() : std::pair<nettest::FileDescriptor, nettest::FileDescriptor>();
+    auto [errRead, errWrite] = MakeErrorStream(errorStream);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, outWrite.Get(), STDOUT_FILENO);
-    if (errPipe)
+    if (errWrite.Get() >= 0)
         posix_spawn_file_actions_adddup2(&actions, errWrite.Get(), STDERR_FILENO);
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -108,9 +134,10 @@ int Process::Stop()
     return Wait();
 }
 
-Finished Run(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env)
+Finished Run(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
+             ErrorStream errorStream)
 {
-    return Process(program, args, env, true).Finish();
+    return Process(program, args, env, errorStream).Finish();
 }
 
 }  // namespace clitest

@@ -16,13 +16,16 @@ struct Finished {
     std::string err;
 };
 
+// Where a program's standard error goes: the test's own, a pipe, or a terminal (a pseudo-terminal
+// whose output the test reads, with its "\n" written as "\r\n").
+enum class ErrorStream { Inherited, Pipe, Terminal };
+
 // A program started with exactly the environment `env` (nothing inherited, so no proxy setting of
 // the machine's can reach it), standard input from /dev/null and standard output on a pipe.
-// Standard error goes to a pipe as well when `errPipe` is true, to the test's own otherwise.
 class Process {
 public:
     Process(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
-            bool errPipe);
+            ErrorStream errorStream);
     ~Process();  // ends a process that still runs with SIGTERM
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
@@ -42,6 +45,7 @@ private:
 };
 
 // Runs the program to its end.
-Finished Run(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env);
+Finished Run(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
+             ErrorStream errorStream = ErrorStream::Pipe);
 
 }  // namespace clitest
