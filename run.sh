@@ -1,8 +1,40 @@
 #!/usr/bin/env bash
-# The main job. Until the command-line front end exists, this builds the extraction and runs its
-# tests on the saved sample pages.
+# The main job: builds what is missing, starts the stand-in music service on a free loopback port
+# and runs the album job through it, printing the report.
+# Usage: ./run.sh [ADDRESS] [sorvane-cli arguments...]   (every argument goes to sorvane-cli)
+# Exits with sorvane-cli's status: 0 all songs resolved, 3 some failed, 4 no album or no song.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/setup.sh build-release Release
-echo "The album job has no front end yet: running the extraction's tests on the sample pages."
-ctest --test-dir build-release --output-on-failure -R 'extract'
+build_dir=build-release
+
+# Build output goes to standard error, so that standard output holds the report alone.
+scripts/setup.sh "$build_dir" Release >&2
+
+stop_standin() {
+  if [[ -n "${STANDIN_PID:-}" ]]; then
+    kill "$STANDIN_PID" 2>/dev/null || true
+    wait "$STANDIN_PID" 2>/dev/null || true
+  fi
+}
+trap stop_standin EXIT
+
+coproc STANDIN { exec "$build_dir/standin/sorvane-standin" --port 0; }
+read -r -t 10 first_line <&"${STANDIN[0]}" || true
+if [[ "$first_line" != "listening on http://127.0.0.1:"* ]]; then
+  echo "run.sh: the stand-in did not start" >&2
+  exit 1
+fi
+proxy=${first_line#listening on }
+
+# The stand-in is the only way out: every request goes to it, whatever this shell had set.
+run_cli() {
+  local status=0
+  env -u https_proxy -u HTTPS_PROXY -u HTTP_PROXY -u all_proxy -u ALL_PROXY -u no_proxy -u NO_PROXY \
+    http_proxy="$proxy" "$build_dir/cli/sorvane-cli" "$@" || status=$?
+  return "$status"
+}
+
+# The front end to run through the stand-in: the command line.
+status=0
+run_cli "$@" || status=$?
+exit "$status"
