@@ -28,13 +28,11 @@ proxy=${first_line#listening on }
 
 # The stand-in is the only way out: every request goes to it, whatever this shell had set.
 run_cli() {
-  local status=0
   env -u https_proxy -u HTTPS_PROXY -u HTTP_PROXY -u all_proxy -u ALL_PROXY -u no_proxy -u NO_PROXY \
-    http_proxy="$proxy" "$build_dir/cli/sorvane-cli" "$@" || status=$?
-  return "$status"
+    http_proxy="$proxy" "$build_dir/cli/sorvane-cli" "$@"
 }
 
-# The front end to run through the stand-in: the command line.
+# The front end that runs through the stand-in is chosen here; the command line is the only one yet.
 status=0
 run_cli "$@" || status=$?
 exit "$status"
