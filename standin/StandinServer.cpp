@@ -16,8 +16,10 @@ using httplib::Request;
 using httplib::Response;
 using HandlerResponse = httplib::Server::HandlerResponse;
 
+constexpr const char* kHost = "127.0.0.1";
 constexpr std::string_view kHtml = "text/html; charset=utf-8";
 
+// Decoded as httplib decodes request paths, so "%E5%A4%9C.mp3" matches the request for it.
 std::set<std::string, std::less<>> FilePaths(const Catalogue& catalogue)
 {
     std::set<std::string, std::less<>> paths;
@@ -67,9 +69,9 @@ StandinServer::StandinServer(Catalogue catalogue, int port)
     // One request per connection: the program opens a new session for every attempt anyway, and
     // a client that sent a malformed request is not left waiting on an idle connection.
     m_http.set_keep_alive_max_count(1);
-    m_port = port == 0 ? m_http.bind_to_any_port("127.0.0.1") : port;
-    if (m_port < 0 || (port != 0 && !m_http.bind_to_port("127.0.0.1", port)))
-        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+    m_port = port == 0 ? m_http.bind_to_any_port(kHost) : (m_http.bind_to_port(kHost, port) ? port : -1);
+    if (m_port < 0)
+        throw std::runtime_error("cannot listen on " + std::string(kHost) + ":" + std::to_string(port));
     m_serving = std::thread([this] { m_http.listen_after_bind(); });
     // stop() only takes effect once the loop runs.
     while (!m_http.is_running())
