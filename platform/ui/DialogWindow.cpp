@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 
 namespace ui {
 
@@ -16,19 +15,6 @@ DialogWindow::DialogWindow(CWnd& owner, QWidget* parent) : QWidget(parent), m_ow
     palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
     setPalette(palette);
     setAutoFillBackground(true);
-}
-
-void DialogWindow::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        event->accept();
-        return;
-    default:
-        QWidget::keyPressEvent(event);
-    }
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event)

@@ -7,7 +7,7 @@ class CWnd;
 namespace ui {
 
 // The widget of a dialog: its painting and its close box go through the owner's message map.
-// Enter and Escape stop here, so that neither ends a page nor reaches the main window.
+// A plain widget rather than a QDialog, which would close on Escape and accept on Enter.
 class DialogWindow : public QWidget {
     Q_OBJECT
 
@@ -15,7 +15,6 @@ public:
     DialogWindow(CWnd& owner, QWidget* parent);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

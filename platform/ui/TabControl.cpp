@@ -2,6 +2,7 @@
 
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
+#include <QVBoxLayout>
 
 namespace ui {
 
@@ -16,13 +17,12 @@ TabControl::TabControl(QWidget* parent) : QWidget(parent), m_bar(new QTabBar(thi
 {
     m_bar->setDrawBase(false);
     m_bar->setExpanding(false);
-    m_bar->setUsesScrollButtons(true);
-}
-
-void TabControl::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    m_bar->setGeometry(0, 0, width(), std::min(m_bar->sizeHint().height(), kMaximumBarHeight));
+    m_bar->setMaximumHeight(kMaximumBarHeight);
+    // The layout holds only the row of tabs; the pages are placed by the program.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_bar);
+    layout->addStretch();
 }
 
 void TabControl::paintEvent(QPaintEvent*)
