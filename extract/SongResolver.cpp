@@ -34,8 +34,10 @@ std::u16string CollapseEscapedPercents(std::u16string_view text)
     out.reserve(text.size());
     for (char16_t unit : text) {
         out.push_back(unit);
-        if (out.ends_with(u"%25"))
-            out.resize(out.size() - 2);
+        if (out.ends_with(u"%25")) {
+            out.pop_back();
+            out.pop_back();
+        }
     }
     return out;
 }
