@@ -48,7 +48,6 @@ QWidget* MakeButton(const ControlTemplate& control, const BuildContext& context)
 {
     auto* button = new QPushButton(control.text, context.dialog);
     button->setFocusPolicy((control.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
-    button->setDefault((control.style & BS_DEFPUSHBUTTON) != 0);
     CWnd* owner = &context.owner;
     const int id = control.id;
     QObject::connect(button, &QPushButton::clicked, button, [owner, id] {

@@ -9,9 +9,10 @@
 
 namespace ui {
 
-// Window styles that the layer reads from templates.
+// Window styles that the layer reads from templates. A dialog is a child when it is given a
+// parent; every edit box is multi-line and follows its caret; push buttons are never the default
+// (Enter ends no dialog here).
 inline constexpr std::uint32_t WS_VISIBLE = 0x10000000;
-inline constexpr std::uint32_t WS_CHILD = 0x40000000;
 inline constexpr std::uint32_t WS_CAPTION = 0x00C00000;
 inline constexpr std::uint32_t WS_BORDER = 0x00800000;
 inline constexpr std::uint32_t WS_VSCROLL = 0x00200000;
@@ -21,12 +22,9 @@ inline constexpr std::uint32_t WS_THICKFRAME = 0x00040000;
 inline constexpr std::uint32_t WS_TABSTOP = 0x00010000;
 inline constexpr std::uint32_t WS_MINIMIZEBOX = 0x00020000;
 inline constexpr std::uint32_t WS_MAXIMIZEBOX = 0x00010000;
-inline constexpr std::uint32_t ES_MULTILINE = 0x0004;
-inline constexpr std::uint32_t ES_AUTOVSCROLL = 0x0040;
 inline constexpr std::uint32_t ES_AUTOHSCROLL = 0x0080;
 inline constexpr std::uint32_t ES_READONLY = 0x0800;
 inline constexpr std::uint32_t ES_WANTRETURN = 0x1000;
-inline constexpr std::uint32_t BS_DEFPUSHBUTTON = 0x0001;
 
 enum class ControlKind { Static, Edit, Button, Tab, Bitmap };
 
@@ -46,7 +44,9 @@ struct FontTemplate {
     bool italic;
 };
 
-// A dialog as its template describes it: size and control rectangles in dialog units.
+// A dialog as its template describes it: size and control rectangles in dialog units. The
+// extended style and the font's character set are not read: a top-level Qt window has its own
+// taskbar button, and Qt's text is Unicode.
 struct DialogTemplate {
     int id;
     int width;

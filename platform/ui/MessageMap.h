@@ -29,8 +29,8 @@ protected:                                                     \
     static const ui::MessageMap* GetThisMessageMap();          \
     const ui::MessageMap* GetMessageMap() const override;
 
-// In one source file: BEGIN_MESSAGE_MAP(Class, Base), the rows, END_MESSAGE_MAP(). A row for a
-// message that the class does not handle passes it on to the base class's map.
+// In one source file: BEGIN_MESSAGE_MAP(Class, Base), the rows, END_MESSAGE_MAP(). A message
+// without a row in the class's map goes on to the base class's map; a map may have no rows.
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                   \
     const ui::MessageMap* theClass::GetMessageMap() const                        \
     {                                                                            \
@@ -38,7 +38,7 @@ protected:                                                     \
     }                                                                            \
     const ui::MessageMap* theClass::GetThisMessageMap()                          \
     {                                                                            \
-        using ThisClass = theClass;                                              \
+        using ThisClass [[maybe_unused]] = theClass;                             \
         using TheBaseClass = baseClass;                                          \
         static const ui::MessageMapEntry entries[] = {
 

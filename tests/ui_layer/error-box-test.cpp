@@ -14,6 +14,7 @@ namespace uitest {
 // What the modal box on the screen said, read and closed from inside its own event loop.
 struct SeenBox {
     bool seen = false;
+    QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
@@ -24,7 +25,7 @@ void ReadAndCloseTheNextBox(SeenBox& box)
         auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (message == nullptr)
             return;
-        box = {true, message->text(), message->icon()};
+        box = {true, message->windowTitle(), message->text(), message->icon()};
         message->close();
     });
 }
@@ -51,6 +52,7 @@ TEST_F(ErrorBox, ShowsTheEscapedErrorsTextAndTheProgramGoesOn)
     EXPECT_TRUE(box.seen);
     EXPECT_EQ(box.text, QStringLiteral("Could not resolve host: 127.0.0.1.invalid"));
     EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.title, QStringLiteral("ui-layer-test"));  // the application's name
     // The page still works: the other button runs, the first one raises its box again.
     Press(1008);
     EXPECT_EQ(m_page.m_nPresses1008, 1);

@@ -33,6 +33,17 @@ protected:
     TestHost m_host;
 };
 
+// A window class whose map has no rows of its own, as the information pages have.
+class EmptyMapHost : public CDialog {
+public:
+    EmptyMapHost() : CDialog(901) {}
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(EmptyMapHost, CDialog)
+END_MESSAGE_MAP()
+
 TEST(MessageMap, AClickReachesTheButtonsHandler)
 {
     TestPage page;
@@ -52,6 +63,14 @@ TEST(MessageMap, AnIdTheClassDoesNotMapFallsToTheBaseMap)
     TestHost host;
     ASSERT_TRUE(host.Create(901));
     ASSERT_TRUE(host.IsWindowVisible());
+    ButtonOf(host, IDOK)->click();
+    EXPECT_FALSE(host.IsWindowVisible());
+}
+
+TEST(MessageMap, AnEmptyMapPassesEverythingToTheBase)
+{
+    EmptyMapHost host;
+    ASSERT_TRUE(host.Create(901));
     ButtonOf(host, IDOK)->click();
     EXPECT_FALSE(host.IsWindowVisible());
 }

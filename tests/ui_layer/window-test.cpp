@@ -35,6 +35,19 @@ TEST(Create, ShowsATopLevelTemplateWithTheVisibleStyle)
     EXPECT_EQ(host.GetSafeHwnd()->windowTitle(), QStringLiteral("Host"));
 }
 
+TEST(Create, AModalFrameHasACloseBoxAndAFixedSize)
+{
+    TestHost host;
+    ASSERT_TRUE(host.Create(901));
+    const QWidget* window = host.GetSafeHwnd();
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+}
+
 TEST(Create, FailsWithoutItsTemplate)
 {
     CDialog dialog(4242);
