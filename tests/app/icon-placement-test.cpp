@@ -11,6 +11,11 @@ struct PlacementCase {
     int expected;
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class IconPlacementTest : public testing::TestWithParam<PlacementCase> {};
 
 TEST_P(IconPlacementTest, CentresTheIconWithTruncatingDivision) {

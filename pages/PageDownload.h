@@ -1,0 +1,26 @@
+#pragma once
+
+#include "extract/AlbumRun.h"
+#include "pages/TextPage.h"
+
+// Tab "下载": the album address goes into the edit box, the report comes back into it. The
+// album job runs inside the button's handler, on the user-interface thread.
+class CPageDownload : public CTextPage, private AlbumRunObserver {
+public:
+    enum { IDD = 133 };
+
+    explicit CPageDownload();
+
+protected:
+    afx_msg void OnGetAddress();
+    afx_msg void OnCopyToClipboard();
+    afx_msg void OnClear();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Puts the wait message on the screen before the first song request, while no events run.
+    void AlbumPageFetched(const std::u16string& address) override;
+    void SongStarted(int place, int count) override;
+    void SongFinished(int place, int count, const SongEntry* resolved) override;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QString>
+
+#include "app/SorvaneDlg.h"
+
+// The real main window, built from its template as the program builds it, shown offscreen.
+class MainWindowFixture : public testing::Test {
+protected:
+    void SetUp() override;
+
+    // Clicks tab `index` as a user would.
+    void ClickTab(int index);
+    // The edit box `id` of `page`.
+    static QPlainTextEdit* Edit(const CWnd& page, int id);
+    // Which pages are shown, as "10000" for the first alone.
+    QString ShownPages() const;
+
+    CSorvaneDlg m_dlg;
+};

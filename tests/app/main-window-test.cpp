@@ -1,0 +1,140 @@
+#include <QLabel>
+#include <QTabBar>
+#include <QTest>
+
+#include "tests/app/MainWindowFixture.h"
+
+namespace {
+
+using MainWindowTest = MainWindowFixture;
+
+TEST_F(MainWindowTest, StartsOnTheWelcomeTabWithFiveCaptionedTabs)
+{
+    const auto* bar = m_dlg.m_tab.GetSafeHwnd()->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->count(), 5);
+    const char16_t* captions[] = {u"欢迎", u"介绍", u"下载", u"关于", u"历史"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(bar->tabText(i), QString::fromUtf16(captions[i])) << "tab " << i;
+    EXPECT_EQ(bar->currentIndex(), 0);
+    EXPECT_EQ(m_dlg.m_nCurPage, 0);
+    EXPECT_EQ(ShownPages(), QStringLiteral("10000"));
+}
+
+TEST_F(MainWindowTest, HoldsThePagesInTabOrder)
+{
+    const std::array<CDialog*, 5> expected{&m_dlg.m_pageWelcome, &m_dlg.m_pageIntro, &m_dlg.m_pageDownload,
+                                           &m_dlg.m_pageAbout, &m_dlg.m_pageHistory};
+    EXPECT_EQ(m_dlg.m_pages, expected);
+    for (const CDialog* page : m_dlg.m_pages)
+        EXPECT_EQ(page->GetSafeHwnd()->parentWidget(), m_dlg.m_tab.GetSafeHwnd());
+}
+
+TEST_F(MainWindowTest, IsTitledSorvane)
+{
+    EXPECT_EQ(m_dlg.GetSafeHwnd()->windowTitle(), QStringLiteral("Sorvane"));
+    EXPECT_TRUE(m_dlg.IsWindowVisible());
+}
+
+TEST_F(MainWindowTest, ShowsExactlyTheSelectedPage)
+{
+    struct Step {
+        int tab;
+        const char* shown;
+    };
+    const Step steps[] = {{2, "00100"}, {4, "00001"}, {1, "01000"}, {3, "00010"}, {0, "10000"}, {4, "00001"}};
+    for (const Step& step : steps) {
+        ClickTab(step.tab);
+        EXPECT_EQ(m_dlg.m_nCurPage, step.tab);
+        EXPECT_EQ(m_dlg.m_tab.GetCurSel(), step.tab);
+        EXPECT_EQ(ShownPages(), QString::fromLatin1(step.shown)) << "after tab " << step.tab;
+    }
+}
+
+TEST_F(MainWindowTest, ClickingTheSelectedTabChangesNothing)
+{
+    ClickTab(3);
+    ClickTab(3);
+    EXPECT_EQ(m_dlg.m_nCurPage, 3);
+    EXPECT_EQ(ShownPages(), QStringLiteral("00010"));
+}
+
+TEST_F(MainWindowTest, PlacesEveryPageOnTheTabControlsClientAreaBelowTheTabs)
+{
+    const QRect client = m_dlg.m_tab.GetSafeHwnd()->rect();
+    const QRect expected(client.left() + 4, client.top() + 24, client.width() - 8, client.height() - 28);
+    ASSERT_GT(expected.width(), 0);
+    ASSERT_GT(expected.height(), 0);
+    for (int i = 0; i < 5; ++i) {
+        ClickTab(i);
+        EXPECT_EQ(m_dlg.m_pages[i]->GetSafeHwnd()->geometry(), expected) << "page " << i;
+    }
+}
+
+TEST_F(MainWindowTest, CarriesTheIconInAllItsSizes)
+{
+    const QList<QSize> sizes = m_dlg.GetSafeHwnd()->windowIcon().availableSizes();
+    for (const int side : {16, 24, 32, 48})
+        EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
+    EXPECT_EQ(m_dlg.m_hIcon.availableSizes(), sizes);
+}
+
+TEST_F(MainWindowTest, ShowsTheBannerAtItsFullSize)
+{
+    const QLabel* banner = nullptr;
+    for (const QLabel* label : m_dlg.GetSafeHwnd()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (!label->pixmap().isNull())
+            banner = label;
+    }
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->pixmap().size(), QSize(320, 60));
+    EXPECT_EQ(banner->size(), QSize(320, 60));
+}
+
+// Enter and Escape, pressed in a page's edit box or on the page itself, neither hide the page
+// nor close the window.
+struct KeyCase {
+    const char* name;
+    int tab;
+    int edit;
+    Qt::Key key;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PageKeyTest : public MainWindowFixture, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(PageKeyTest, LeavesThePageAndTheWindowShown)
+{
+    const KeyCase& c = GetParam();
+    ClickTab(c.tab);
+    CDialog* page = m_dlg.m_pages[c.tab];
+    QPlainTextEdit* edit = Edit(*page, c.edit);
+    ASSERT_NE(edit, nullptr);
+    const QString before = edit->toPlainText();
+    QTest::keyClick(edit, c.key);
+    QTest::keyClick(page->GetSafeHwnd(), c.key);
+    EXPECT_TRUE(page->IsWindowVisible());
+    EXPECT_TRUE(m_dlg.IsWindowVisible());
+    EXPECT_EQ(m_dlg.m_nCurPage, c.tab);
+    EXPECT_EQ(edit->toPlainText(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PageKeyTest,
+                         testing::Values(KeyCase{"WelcomeReturn", 0, 1001, Qt::Key_Return},
+                                         KeyCase{"WelcomeEscape", 0, 1001, Qt::Key_Escape},
+                                         KeyCase{"IntroReturn", 1, 1002, Qt::Key_Return},
+                                         KeyCase{"IntroEscape", 1, 1002, Qt::Key_Escape},
+                                         KeyCase{"DownloadReturn", 2, 1006, Qt::Key_Return},
+                                         KeyCase{"DownloadKeypadEnter", 2, 1006, Qt::Key_Enter},
+                                         KeyCase{"DownloadEscape", 2, 1006, Qt::Key_Escape},
+                                         KeyCase{"AboutReturn", 3, 1003, Qt::Key_Return},
+                                         KeyCase{"AboutEscape", 3, 1003, Qt::Key_Escape},
+                                         KeyCase{"HistoryReturn", 4, 1005, Qt::Key_Return},
+                                         KeyCase{"HistoryEscape", 4, 1005, Qt::Key_Escape}),
+                         [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+
+}  // namespace
