@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "extract/SongWalk.h"
@@ -56,12 +57,12 @@ protected:
     }
 
     struct RecordingProgress : SongProgress {
-        void SongStarted(int place, int count) override { events += "start " + std::to_string(place) + "/" + std::to_string(count) + ";"; }
+        void SongStarted(int place, int count) override { events << "start " << place << "/" << count << ";"; }
         void SongFinished(int place, int, const SongEntry* resolved) override
         {
-            events += "end " + std::to_string(place) + (resolved ? " " + net::ToUtf8(resolved->strName) : " failed") + ";";
+            events << "end " << place << " " << (resolved ? net::ToUtf8(resolved->strName) : "failed") << ";";
         }
-        std::string events;
+        std::ostringstream events;
     } progress;
 
     ScriptedTransport transport;
@@ -89,7 +90,7 @@ TEST_F(WalkTest, FiveSongsWhoseThirdFails)
     EXPECT_EQ(fourth.strPageUrl, net::FromUtf8(SongPageUrl(4)));
     EXPECT_EQ(fourth.strName, u"Song 4");
     EXPECT_EQ(fourth.strLink, u"http://file3.top100.cn/201108/A0f3/song4.mp3");
-    EXPECT_EQ(progress.events,
+    EXPECT_EQ(progress.events.str(),
               "start 0/5;end 0 Song 1;start 1/5;end 1 Song 2;start 2/5;end 2 failed;"
               "start 3/5;end 3 Song 4;start 4/5;end 4 Song 5;");
 }
@@ -114,7 +115,7 @@ TEST_F(WalkTest, NoSongsCountedMakesNoRequest)
         EXPECT_TRUE(job.failed.empty());
     }
     EXPECT_TRUE(transport.Requests().empty());
-    EXPECT_TRUE(progress.events.empty());
+    EXPECT_TRUE(progress.events.str().empty());
 }
 
 TEST_F(WalkTest, BlockAtPositionZeroIsSkipped)
