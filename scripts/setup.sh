@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config
   libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libbenchmark-dev
-  qt6-base-dev fonts-wqy-microhei xvfb xauth
+  qt6-base-dev fonts-wqy-microhei xvfb xauth x11-utils
 )
 
 missing=()
