@@ -5,7 +5,7 @@
 
 CDialogEx::CDialogEx(UINT nIDTemplate, CWnd* pParentWnd) : CDialog(nIDTemplate, pParentWnd) {}
 
-void CDialogEx::SetBackgroundColor(COLORREF colour, BOOL bRepaint)
+void CDialogEx::SetBackgroundColor(COLORREF colour, BOOL)
 {
     QWidget* window = GetSafeHwnd();
     if (!window)
@@ -13,6 +13,4 @@ void CDialogEx::SetBackgroundColor(COLORREF colour, BOOL bRepaint)
     QPalette palette = window->palette();
     palette.setColor(QPalette::Window, QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
     window->setPalette(palette);
-    if (bRepaint)
-        window->update();
 }

@@ -7,6 +7,7 @@ class CDialogEx : public CDialog {
 public:
     explicit CDialogEx(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
 
-    // From now on the dialog's background is `colour`; child dialogs keep their own.
+    // From now on the dialog's background is `colour`; child dialogs keep their own. The window
+    // repaints at once in any case, so bRepaint changes nothing.
     void SetBackgroundColor(COLORREF colour, BOOL bRepaint = TRUE);
 };

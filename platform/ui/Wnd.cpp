@@ -36,13 +36,10 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     return wasShown;
 }
 
-void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
+void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL)
 {
-    if (!m_widget)
-        return;
-    m_widget->setGeometry(x, y, nWidth, nHeight);
-    if (bRepaint)
-        m_widget->update();
+    if (m_widget)
+        m_widget->setGeometry(x, y, nWidth, nHeight);
 }
 
 void CWnd::MoveWindow(const CRect& rect, BOOL bRepaint)

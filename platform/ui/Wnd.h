@@ -24,6 +24,7 @@ public:
     // SW_SHOW or SW_HIDE; returns whether the window was shown before.
     BOOL ShowWindow(int nCmdShow);
     // Places the window in its parent's client coordinates (a top-level window: on the screen).
+    // Qt repaints what moved in any case, so bRepaint changes nothing.
     void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
     void MoveWindow(const CRect& rect, BOOL bRepaint = TRUE);
     // The client area in the window's own coordinates: left and top are 0.

@@ -123,6 +123,15 @@ TEST(Window, ShowWindowTellsWhetherItWasShown)
     EXPECT_TRUE(host.IsWindowVisible());
 }
 
+TEST(Window, IsIconicWhileMinimised)
+{
+    TestHost host;
+    ASSERT_TRUE(host.Create(901));
+    EXPECT_FALSE(host.IsIconic());
+    host.GetSafeHwnd()->showMinimized();
+    EXPECT_TRUE(host.IsIconic());
+}
+
 TEST(Window, RedrawWindowPaintsBeforeItReturns)
 {
     TestHost host;
