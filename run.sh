@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 build_dir=build-release
 
 # Build output goes to standard error, so that standard output holds the report alone.
-scripts/setup.sh "$build_dir" Release >&2
+scripts/setup.sh "$build_dir" Release sorvane-standin sorvane-cli >&2
 
 stop_standin() {
   if [[ -n "${STANDIN_PID:-}" ]]; then

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs whatever this project needs and is missing (Debian 12), then configures and builds.
-# Usage: scripts/setup.sh BUILD_DIR BUILD_TYPE [extra cmake arguments...]
+# Usage: scripts/setup.sh BUILD_DIR BUILD_TYPE [TARGET...]   (no target: everything)
 set -euo pipefail
 
 packages=(
@@ -27,5 +27,7 @@ build_dir=$1
 build_type=$2
 shift 2
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" -DSORVANE_WARNINGS_AS_ERRORS=ON "$@" >/dev/null
-cmake --build "$build_dir" --parallel "$(nproc)"
+targets=()
+for target in "$@"; do targets+=(--target "$target"); done
+cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" -DSORVANE_WARNINGS_AS_ERRORS=ON >/dev/null
+cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"
