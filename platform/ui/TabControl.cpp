@@ -2,27 +2,42 @@
 
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
-#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ui {
 
 namespace {
 
-// The row of tabs stays within the 24 pixels that the program leaves above its pages.
-constexpr int kMaximumBarHeight = 22;
+// The row of tabs fills the 24 pixels that the program leaves above its pages, but for the
+// frame's top edge; a fixed height keeps it from depending on when the tabs were inserted.
+constexpr int kBarHeight = 22;
+
+// A row of tabs no higher than the bar, whatever padding the style would give them.
+class LowTabBar : public QTabBar {
+public:
+    explicit LowTabBar(QWidget* parent) : QTabBar(parent) {}
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        const QSize hint = QTabBar::tabSizeHint(index);
+        return {hint.width(), std::min(hint.height(), kBarHeight)};
+    }
+};
 
 }  // namespace
 
-TabControl::TabControl(QWidget* parent) : QWidget(parent), m_bar(new QTabBar(this))
+TabControl::TabControl(QWidget* parent) : QWidget(parent), m_bar(new LowTabBar(this))
 {
     m_bar->setDrawBase(false);
     m_bar->setExpanding(false);
-    m_bar->setMaximumHeight(kMaximumBarHeight);
-    // The layout holds only the row of tabs; the pages are placed by the program.
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_bar);
-    layout->addStretch();
+}
+
+void TabControl::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_bar->setGeometry(0, 0, width(), kBarHeight);
 }
 
 void TabControl::paintEvent(QPaintEvent*)
@@ -30,7 +45,7 @@ void TabControl::paintEvent(QPaintEvent*)
     QStylePainter painter(this);
     QStyleOptionTabWidgetFrame frame;
     frame.initFrom(this);
-    frame.rect = rect().adjusted(0, m_bar->height(), 0, 0);
+    frame.rect = rect().adjusted(0, kBarHeight, 0, 0);
     frame.shape = QTabBar::RoundedNorth;
     frame.tabBarSize = m_bar->size();
     painter.drawPrimitive(QStyle::PE_FrameTabWidget, frame);

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QTabBar>
 #include <QWindow>
 #include <QTimer>
 
@@ -110,6 +111,17 @@ TEST(Window, MovesAndMeasuresInItsParentsCoordinates)
     EXPECT_EQ(client, CRect(0, 0, area.Width(), area.Height()));
     page.MoveWindow(CRect(1, 2, 11, 22));
     EXPECT_EQ(page.GetSafeHwnd()->geometry(), QRect(1, 2, 10, 20));
+}
+
+TEST(Window, TheRowOfTabsFitsAboveThePagesFromTheStart)
+{
+    TestHost host;
+    ASSERT_TRUE(host.Create(901));
+    host.m_tab.InsertItem(0, u"欢迎");
+    const auto* bar = host.m_tab.GetSafeHwnd()->findChild<QTabBar*>();
+    EXPECT_EQ(bar->geometry(), QRect(0, 0, host.m_tab.GetSafeHwnd()->width(), 22));
+    EXPECT_GT(bar->tabRect(0).height(), 0);
+    EXPECT_LE(bar->tabRect(0).bottom(), 22);
 }
 
 TEST(Window, ShowWindowTellsWhetherItWasShown)
