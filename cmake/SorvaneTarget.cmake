@@ -1,5 +1,9 @@
 # Language level and warnings, applied per target rather than globally.
 set(SORVANE_WARNINGS -Wall -Wextra -Wpedantic)
+# GCC 12 reports -Wrestrict falsely inside std::string's operator+ at -O2 (GCC bug 105329).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND SORVANE_WARNINGS -Wno-restrict)
+endif()
 
 function(sorvane_configure_target target)
   target_compile_features(${target} PUBLIC cxx_std_20)
