@@ -79,9 +79,14 @@ protected:
 };
 
 // The error box that a handler's escaping error opens: read and closed as soon as it shows.
+// The timer goes with the watcher, so nothing looks after the test.
 class ErrorBoxWatcher {
 public:
-    ErrorBoxWatcher() { QTimer::singleShot(0, [this] { Look(); }); }
+    ErrorBoxWatcher()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Look(); });
+        m_timer.start(0);
+    }
 
     bool m_seen = false;
     QString m_text;
@@ -90,15 +95,17 @@ public:
 private:
     void Look()
     {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            m_seen = true;
-            m_text = box->text();
-            m_icon = box->icon();
-            box->done(QMessageBox::Ok);
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
             return;
-        }
-        QTimer::singleShot(0, [this] { Look(); });
+        m_timer.stop();
+        m_seen = true;
+        m_text = box->text();
+        m_icon = box->icon();
+        box->done(QMessageBox::Ok);
     }
+
+    QTimer m_timer;
 };
 
 class DownloadPageTest : public MainWindowFixture {
