@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cli/Aria2Format.h"
-#include "tests/cli/CaseName.h"
+#include "tests/support/CaseName.h"
 #include "tests/cli/SampleOutcomes.h"
 
 namespace {
@@ -48,7 +48,7 @@ TEST_P(Aria2FileNames, Make)
     EXPECT_EQ(Aria2FileName(Song(c.number, c.songName, c.link), c.songCount), c.fileName);
 }
 
-INSTANTIATE_TEST_SUITE_P(Aria2, Aria2FileNames, testing::ValuesIn(kFileNames), clitest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Aria2, Aria2FileNames, testing::ValuesIn(kFileNames), CaseName());
 
 TEST(Aria2FileName, LongNameShortenedOnACharacterBoundary)
 {

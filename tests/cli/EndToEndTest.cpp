@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "sorvane/Settings.h"
-#include "tests/cli/CaseName.h"
+#include "tests/support/CaseName.h"
 #include "tests/cli/Process.h"
 #include "tests/cli/StandIn.h"
 #include "tests/support/LoopbackSocket.h"
@@ -114,7 +114,7 @@ TEST_P(Outputs, MatchTheSavedOutputs)
     EXPECT_EQ(run.err, c.errFixture ? Fixture(c.errFixture) : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(EndToEnd, Outputs, testing::ValuesIn(kOutputs), clitest::CaseName());
+INSTANTIATE_TEST_SUITE_P(EndToEnd, Outputs, testing::ValuesIn(kOutputs), CaseName());
 
 struct CountCase {
     const char* name;
@@ -144,7 +144,7 @@ TEST_P(RequestCounts, AsTheStandInCountedThem)
     EXPECT_EQ(m_standIn.RequestCounts()[c.address], c.requests);
 }
 
-INSTANTIATE_TEST_SUITE_P(EndToEnd, RequestCounts, testing::ValuesIn(kCounts), clitest::CaseName());
+INSTANTIATE_TEST_SUITE_P(EndToEnd, RequestCounts, testing::ValuesIn(kCounts), CaseName());
 
 TEST_F(EndToEnd, SongThatAnswersLateIsInTheReport)
 {

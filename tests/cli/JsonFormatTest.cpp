@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cli/JsonFormat.h"
-#include "tests/cli/CaseName.h"
+#include "tests/support/CaseName.h"
 #include "tests/cli/SampleOutcomes.h"
 
 namespace {
@@ -40,7 +40,7 @@ TEST_P(JsonStrings, Escape)
     EXPECT_EQ(JsonString(GetParam().text), GetParam().json);
 }
 
-INSTANTIATE_TEST_SUITE_P(Json, JsonStrings, testing::ValuesIn(kStrings), clitest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Json, JsonStrings, testing::ValuesIn(kStrings), CaseName());
 
 TEST(JsonFormat, ResolvedAndFailedSongs)
 {

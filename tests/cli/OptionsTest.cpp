@@ -8,7 +8,7 @@
 #include "cli/Options.h"
 #include "extract/DefaultAlbum.h"
 #include "sorvane/Settings.h"
-#include "tests/cli/CaseName.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST_P(AcceptedArguments, Parse)
     EXPECT_EQ(options.address, c.address);
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, AcceptedArguments, testing::ValuesIn(kAccepted), clitest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Options, AcceptedArguments, testing::ValuesIn(kAccepted), CaseName());
 
 struct RejectedCase {
     const char* name;
@@ -88,7 +88,7 @@ TEST_P(RejectedArguments, ThrowUsageError)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, RejectedArguments, testing::ValuesIn(kRejected), clitest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Options, RejectedArguments, testing::ValuesIn(kRejected), CaseName());
 
 struct CliRun {
     int status;

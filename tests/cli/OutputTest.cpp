@@ -7,7 +7,7 @@
 #include "cli/LinksFormat.h"
 #include "cli/ReportFormat.h"
 #include "cli/TerminalText.h"
-#include "tests/cli/CaseName.h"
+#include "tests/support/CaseName.h"
 #include "tests/cli/SampleOutcomes.h"
 
 namespace {
@@ -40,7 +40,7 @@ TEST_P(TerminalTextCases, Print)
     EXPECT_EQ(TerminalText(GetParam().text), GetParam().printed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Output, TerminalTextCases, testing::ValuesIn(kTexts), clitest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Output, TerminalTextCases, testing::ValuesIn(kTexts), CaseName());
 
 struct StatusCase {
     const char* name;
@@ -62,7 +62,7 @@ TEST_P(ExitStatuses, FollowTheOutcome)
     EXPECT_EQ(ExitStatus(GetParam().outcome), GetParam().status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Output, ExitStatuses, testing::ValuesIn(kStatuses), clitest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Output, ExitStatuses, testing::ValuesIn(kStatuses), CaseName());
 
 TEST(ReportFormat, PrintsTheWindowsTextOnStandardOutput)
 {
@@ -95,7 +95,7 @@ TEST_P(Messages, GoWhereTheFormatPutsThem)
     EXPECT_EQ(output.err, GetParam().err);
 }
 
-INSTANTIATE_TEST_SUITE_P(Output, Messages, testing::ValuesIn(kMessages), clitest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Output, Messages, testing::ValuesIn(kMessages), CaseName());
 
 TEST(LinksFormat, ListsTheLinksAloneAndNamesTheFailedSongs)
 {

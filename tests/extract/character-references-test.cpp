@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tests/support/CaseName.h"
 #include "extract/CharacterReferences.h"
 
 namespace {
@@ -45,6 +46,6 @@ INSTANTIATE_TEST_SUITE_P(
         ReferenceCase{"TruncatedAtEnd", u"x&#2281", u"x&#2281"},
         ReferenceCase{"DecodedTextIsNotDecodedAgain", u"&amp;#22812;", u"&#22812;"},
         ReferenceCase{"ReferenceFormedByDecodeStays", u"&#38;#39;", u"&#39;"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace

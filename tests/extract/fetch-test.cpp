@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CaseName.h"
 #include "extract/PageFetch.h"
 #include "platform/net/InternetException.h"
 #include "tests/support/ScriptedTransport.h"
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CountCase{"MarkerAtZeroThenTwo", kIcon + kIcon + u" " + kIcon, 2},
                     CountCase{"CapitalsDoNotCount", u"x/music/images/Download_Icon.gif", 0},
                     CountCase{"EmptyPage", u"", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(CountSongsAddsTest, AddsToTheCountAlreadyThere)
 {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CaseName.h"
 #include "extract/SongResolver.h"
 #include "platform/net/InternetException.h"
 #include "platform/net/Utf8.h"
@@ -120,6 +121,6 @@ INSTANTIATE_TEST_SUITE_P(
                          Replace(page, "q=http://file3.top100.cn/201108/A0f3/Yequ.mp3",
                                  "q=preview.mp3&amp;next=http://file3.top100.cn/201108/A0f3/Yequ.wma");
                      }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tests/support/CaseName.h"
 #include "extract/Text.h"
 
 namespace {
@@ -43,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"MatchBeforeZero", u"ab\0ab"s, u"ab", 0, 0},
         FindCase{"SubEndsAtItsZero", u"abxd", u"a\0c"s, 1, -1},
         FindCase{"ChineseText", u"地址提取中，请稍候。", u"请稍候", 0, 6}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 struct MidCase {
     const char* name;
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MidCase{"FirstAtEnd", 6, 2, u""}, MidCase{"FirstPastEnd", 9, 2, u""},
                     MidCase{"HugeCountDoesNotOverflow", 2, 2147483647, u"cdef"},
                     MidCase{"MinusOneFromMissingMarker", -1, -1, u""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(MidTest, WithoutCountTakesTheRest)
 {

@@ -9,7 +9,7 @@
 
 #include "tests/standin/HttpExchange.h"
 #include "tests/standin/PageCuts.h"
-#include "tests/standin/Cases.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -124,6 +124,6 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedStartCase{"PortOutOfRange", {"--port", "65536"}, 2},
                     RefusedStartCase{"UnknownOption", {"--host", "0.0.0.0"}, 2},
                     RefusedStartCase{"MissingCatalogue", {"--catalogue", "/nonexistent/catalogue.txt"}, 1}),
-    standintest::CaseName());
+    CaseName());
 
 }  // namespace

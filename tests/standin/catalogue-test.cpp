@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "standin/CatalogueFile.h"
-#include "tests/standin/Cases.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "line 3: song Ssong000000000001 is listed twice"},
         BadCatalogueCase{"AlbumTwice", std::string(kAlbumLine) + kAlbumLine, "line 2: album Balbum00000000001 is listed twice"},
         BadCatalogueCase{"UnknownLineKind", "artist Someone\n", "line 1: a line starts with album, song or #"}),
-    standintest::CaseName());
+    CaseName());
 
 TEST(CatalogueTest, LoadNamesAFileItCannotRead)
 {

@@ -7,7 +7,7 @@
 #include "standin/SilentMp3.h"
 #include "standin/SongPage.h"
 #include "tests/standin/PageCuts.h"
-#include "tests/standin/Cases.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "&#22812;&#33322;", "http://file3.top100.cn/201108/%E5%A4%9C.mp3"},
                     SongPageCase{"CapitalExtension", SongOf("Let's go", "http://file2.top100.cn/A06.MP3"),
                                  "Let&#39;s go", "http://file2.top100.cn/A06.MP3"}),
-    standintest::CaseName());
+    CaseName());
 
 TEST(SongPageTest, WritesEveryPercentOfTheFileAsPercent25)
 {

@@ -7,7 +7,7 @@
 #include "standin/StandinServer.h"
 #include "tests/standin/HttpExchange.h"
 #include "tests/standin/PageCuts.h"
-#include "tests/standin/Cases.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Albums, AlbumScenarioTest,
                                          AlbumScenarioCase{"MoreIconsThanBlocks", "Bfouricons3blocks", 200, 3, 4, false},
                                          AlbumScenarioCase{"Benchmark", "Bbenchmark300song", 200, 300, 300, false},
                                          AlbumScenarioCase{"Unknown", "Bnosuchalbum00000", 404, 0, 0, false}),
-                         standintest::CaseName());
+                         CaseName());
 
 class SongFileTest : public ServerTest, public testing::WithParamInterface<const char*> {};
 

@@ -2,7 +2,7 @@
 
 #include "standin/Html.h"
 #include "standin/RequestTarget.h"
-#include "tests/standin/Cases.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -47,6 +47,6 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"ProxyTargetHostAndQuery", kOriginForm, "http://www.google.cn?x=1", "/?x=1"},
         TextCase{"DirectTargetQueryHoldsAnAddress", kOriginForm, "/music/top100/url?q=http://file1/a.mp3",
                  "/music/top100/url?q=http://file1/a.mp3"}),
-    standintest::CaseName());
+    CaseName());
 
 }  // namespace

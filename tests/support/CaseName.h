@@ -4,8 +4,6 @@
 
 #include <string>
 
-namespace standintest {
-
 // Names each instance of a parameterised test after its case's `name` field.
 struct CaseName {
     template <class Case>
@@ -14,5 +12,3 @@ struct CaseName {
         return info.param.name;
     }
 };
-
-}  // namespace standintest
