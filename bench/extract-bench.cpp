@@ -5,6 +5,7 @@
 
 #include "extract/CharacterReferences.h"
 #include "extract/PageFetch.h"
+#include "extract/Settings.h"
 #include "extract/SongWalk.h"
 #include "platform/net/Utf8.h"
 #include "tests/support/ScriptedTransport.h"
@@ -30,7 +31,7 @@ std::u16string AlbumPage(int songs)
 std::string SongPage(int number)
 {
     return "<html><body><table><tr class=\"meta-data-tr\"><td class=\"td-song-name\">&#22812;&#26354;</td></tr>"
-           "</table><a href=\"http://www.top100.cn/privatepolicy.html\">p</a><a href=\"/music/top100/url?q="
+           "</table><a href=\"" SORVANE_PARTNER_BASE_URL "/privatepolicy.html\">p</a><a href=\"/music/top100/url?q="
            "http://file1.top100.cn/201108/" + SongId(number) + ".mp3&amp;ct=1\"><img /></a></body></html>";
 }
 
@@ -52,7 +53,7 @@ void WalkAlbum(benchmark::State& state)
     const std::u16string page = AlbumPage(songs);
     ScriptedTransport transport;
     for (int number = 1; number <= songs; ++number)
-        transport.Script("http://www.google.cn/music/top100/musicdownload?id=" + SongId(number),
+        transport.Script(net::ToUtf8(kServiceBaseUrl) + "/music/top100/musicdownload?id=" + SongId(number),
                          {ScriptedAnswer::Page(SongPage(number))});
     net::ScopedTransport scope(transport);
     for (auto _ : state) {

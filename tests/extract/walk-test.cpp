@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "extract/Settings.h"
 #include "extract/SongWalk.h"
 #include "platform/net/Utf8.h"
 #include "tests/extract/Fixtures.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-const std::string kSongPageBase = "http://www.google.cn/music/top100/musicdownload?id=";
+const std::string kSongPageBase = net::ToUtf8(kServiceBaseUrl) + "/music/top100/musicdownload?id=";
 
 std::string SongPageUrl(int number)
 {

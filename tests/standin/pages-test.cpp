@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "sorvane/Settings.h"
 #include "standin/AlbumPage.h"
 #include "standin/CatalogueFile.h"
 #include "standin/SilentMp3.h"
@@ -37,7 +38,7 @@ TEST_P(SongPageTest, CarriesTheMarkersInOrder)
 {
     const std::string page = standin::SongPage(GetParam().song);
     const auto name = page.find("<tr class=\"meta-data-tr\"><td class=\"td-song-name\">");
-    const auto policy = page.find("http://www.top100.cn/privatepolicy.html");
+    const auto policy = page.find(SORVANE_PARTNER_BASE_URL "/privatepolicy.html");
     const auto link = page.find("/music/top100/url?q=http://file");
     ASSERT_NE(name, std::string::npos);
     ASSERT_NE(policy, std::string::npos);
