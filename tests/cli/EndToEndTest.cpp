@@ -1,7 +1,6 @@
 // Runs the real sorvane-cli through the real sorvane-standin, as a user would with http_proxy set.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -9,6 +8,7 @@
 
 #include "sorvane/Settings.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/TextFiles.h"
 #include "tests/cli/Process.h"
 #include "tests/cli/StandIn.h"
 #include "tests/support/LoopbackSocket.h"
@@ -22,21 +22,10 @@ std::string AlbumAddress(const std::string& id)
     return SORVANE_SERVICE_BASE_URL "/music/album?id=" + id;
 }
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
-{
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
 // A saved expected output, with the build settings put in for {service} and {contact}.
 std::string Fixture(const std::string& name)
 {
-    std::ifstream file(std::string(SORVANE_CLI_FIXTURES) + "/" + name, std::ios::binary);
-    if (!file)
-        throw std::runtime_error("no fixture " + name);
-    std::ostringstream text;
-    text << file.rdbuf();
-    std::string expected = text.str();
+    std::string expected = ReadWholeFile(std::string(SORVANE_CLI_FIXTURES) + "/" + name);
     ReplaceAll(expected, "{service}", SORVANE_SERVICE_BASE_URL);
     ReplaceAll(expected, "{contact}", SORVANE_CONTACT_ADDRESS);
     return expected;

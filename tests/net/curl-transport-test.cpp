@@ -14,6 +14,7 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/LoopbackSocket.h"
 #include "tests/support/ProxyEnvironment.h"
+#include "tests/support/TextFiles.h"
 
 namespace {
 
@@ -63,12 +64,6 @@ std::vector<std::string> RequestLines(const LoopbackServer& server)
     for (const auto& request : server.Requests())
         lines.push_back(RequestLine(request));
     return lines;
-}
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
-{
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
 }
 
 std::string PatternBody(std::size_t size)
