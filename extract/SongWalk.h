@@ -4,13 +4,14 @@
 
 #include "extract/AlbumJob.h"
 
-// Told about each song as the walk goes; places count from 0.
+// Told about each song as the walk goes; places count from 0. Both calls do nothing unless
+// overridden.
 class SongProgress {
 public:
     virtual ~SongProgress() = default;
-    virtual void SongStarted(int place, int count) = 0;
+    virtual void SongStarted(int /*place*/, int /*count*/) {}
     // `resolved` is the filed entry, or nullptr when the song failed.
-    virtual void SongFinished(int place, int count, const SongEntry* resolved) = 0;
+    virtual void SongFinished(int /*place*/, int /*count*/, const SongEntry* /*resolved*/) {}
 };
 
 // Resolves the album's songs in page order into job.songs and job.failed.

@@ -47,7 +47,3 @@ void CPageDownload::AlbumPageFetched(const std::u16string&)
     UpdateData(FALSE);
     RedrawWindow();
 }
-
-void CPageDownload::SongStarted(int, int) {}
-
-void CPageDownload::SongFinished(int, int, const SongEntry*) {}

@@ -21,6 +21,4 @@ protected:
 private:
     // Puts the wait message on the screen before the first song request, while no events run.
     void AlbumPageFetched(const std::u16string& address) override;
-    void SongStarted(int place, int count) override;
-    void SongFinished(int place, int count, const SongEntry* resolved) override;
 };
