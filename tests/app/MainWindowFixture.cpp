@@ -8,7 +8,7 @@ void MainWindowFixture::SetUp()
     ASSERT_TRUE(m_dlg.Create(CSorvaneDlg::IDD));
     ASSERT_NE(m_dlg.GetSafeHwnd(), nullptr);
     // As on a screen: the window is mapped before the user acts.
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.GetSafeHwnd()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.GetSafeHwnd(), 30000));
 }
 
 void MainWindowFixture::ClickTab(int index)

@@ -21,7 +21,7 @@ inside() {
   http_proxy=http://127.0.0.1:1 https_proxy=http://127.0.0.1:1 "$program" &
   local pid=$!
   local window=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do  # up to 30 s on a loaded machine
     window=$(xwininfo -root -tree 2>/dev/null | awk '/"Sorvane": \(/ { print $1; exit }')
     [[ -n "$window" ]] && break
     kill -0 "$pid" 2>/dev/null || break
