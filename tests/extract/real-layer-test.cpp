@@ -20,9 +20,9 @@ using nettest::CannedReply;
 const std::u16string kAlbumAddress = u"http://www.google.cn/music/album?id=B65d782a644a84a7e";
 const std::u16string kSongAddress = u"http://www.google.cn/music/top100/musicdownload?id=S0000000000000001";
 
-std::string Page(const std::string& body)
+std::string Page(const std::string& body, const std::string& status = "200 OK")
 {
-    return "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+    return "HTTP/1.1 " + status + "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
            std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
@@ -59,6 +59,16 @@ TEST_F(RealLayerTest, AlbumPageArrivesThroughTheProxy)
     EXPECT_EQ(address, kWaitMessage);
     EXPECT_EQ(RequestLines(),
               std::vector<std::string>{"GET http://www.google.cn/music/album?id=B65d782a644a84a7e HTTP/1.1"});
+}
+
+TEST_F(RealLayerTest, ErrorStatusPageIsThePage)
+{
+    Serve({{Page("<html>找不到专辑</html>", "404 Not Found")}});
+    std::u16string address = kAlbumAddress;
+
+    EXPECT_EQ(FetchAlbumPage(address), u"<html>找不到专辑</html>");
+    EXPECT_EQ(address, kWaitMessage);
+    EXPECT_EQ(server->Requests().size(), 1u);
 }
 
 TEST_F(RealLayerTest, ConnectionsWithoutAnswerAreRetried)
