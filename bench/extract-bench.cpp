@@ -22,7 +22,8 @@ std::u16string AlbumPage(int songs)
 {
     std::string page = "<html><head><title>album</title></head><body><table>";
     for (int number = 1; number <= songs; ++number) {
-        page += "<tbody id=\"" + SongId(number) + "\"><tr><td class=\"title\">歌曲</td><td><a href=\"#\">"
+        page += "<tbody id=\"" + SongId(number) +
+                "\"><tr><td class=\"title\">歌曲</td><td><a href=\"#\">"
                 "<img src=\"/music/images/download_icon.gif\" alt=\"\" /></a></td></tr></tbody>\n";
     }
     return net::FromUtf8(page + "</table></body></html>");
@@ -32,7 +33,8 @@ std::string SongPage(int number)
 {
     return "<html><body><table><tr class=\"meta-data-tr\"><td class=\"td-song-name\">&#22812;&#26354;</td></tr>"
            "</table><a href=\"" SORVANE_PARTNER_BASE_URL "/privatepolicy.html\">p</a><a href=\"/music/top100/url?q="
-           "http://file1.top100.cn/201108/" + SongId(number) + ".mp3&amp;ct=1\"><img /></a></body></html>";
+           "http://file1.top100.cn/201108/" +
+           SongId(number) + ".mp3&amp;ct=1\"><img /></a></body></html>";
 }
 
 void CountSongsOnAlbum(benchmark::State& state)

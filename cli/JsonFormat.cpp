@@ -78,11 +78,21 @@ CliOutput FormatJson(const AlbumOutcome& outcome)
 {
     const AlbumJob& job = outcome.job;
     return {"{\n"
-            "  \"address\": " + JsonString(outcome.address) + ",\n"
-            "  \"songCount\": " + std::to_string(job.nSongCount) + ",\n"
-            "  \"songs\": " + SongsArray(job) + ",\n"
-            "  \"failed\": [" + FailedNumbers(job) + "],\n"
-            "  \"message\": " + MessageValue(outcome) + "\n"
-            "}\n",
+            "  \"address\": " +
+                JsonString(outcome.address) +
+                ",\n"
+                "  \"songCount\": " +
+                std::to_string(job.nSongCount) +
+                ",\n"
+                "  \"songs\": " +
+                SongsArray(job) +
+                ",\n"
+                "  \"failed\": [" +
+                FailedNumbers(job) +
+                "],\n"
+                "  \"message\": " +
+                MessageValue(outcome) +
+                "\n"
+                "}\n",
             {}};
 }

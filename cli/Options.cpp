@@ -72,7 +72,9 @@ std::string UsageText()
     return "usage: sorvane-cli [--format report|links|aria2|json] [--quiet] [ADDRESS]\n"
            "       sorvane-cli --help | --version\n"
            "Resolves every song of an album page into its name and direct link.\n"
-           "ADDRESS defaults to " + net::ToUtf8(kDefaultAlbumAddress) + "\n"
+           "ADDRESS defaults to " +
+           net::ToUtf8(kDefaultAlbumAddress) +
+           "\n"
            "  --format report  the numbered report of names and links (default)\n"
            "  --format links   the direct links alone, one per line\n"
            "  --format aria2   an aria2 input file that names each file after its song\n"

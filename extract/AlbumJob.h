@@ -8,11 +8,11 @@
 inline constexpr int kMaxRetries = 25;
 
 struct SongEntry {
-    std::u16string strNumber;   // place in the album from 1, "1", "2", ...
-    std::u16string strId;       // cut from the album page
-    std::u16string strName;     // from the song page, character references decoded
+    std::u16string strNumber;  // place in the album from 1, "1", "2", ...
+    std::u16string strId;  // cut from the album page
+    std::u16string strName;  // from the song page, character references decoded
     std::u16string strPageUrl;  // the song's download page
-    std::u16string strLink;     // the direct link to the song's file
+    std::u16string strLink;  // the direct link to the song's file
 };
 
 // One album job. Once walked, every place 0 .. nSongCount - 1 stands in exactly one list:

@@ -22,7 +22,11 @@ struct NamedReference {
 };
 
 constexpr std::array<NamedReference, 5> kNamedReferences{{
-    {u"&amp;", u'&'}, {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&quot;", u'"'}, {u"&apos;", u'\''},
+    {u"&amp;", u'&'},
+    {u"&lt;", u'<'},
+    {u"&gt;", u'>'},
+    {u"&quot;", u'"'},
+    {u"&apos;", u'\''},
 }};
 
 std::optional<unsigned> DigitValue(char16_t unit, unsigned base)

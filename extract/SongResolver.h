@@ -5,4 +5,3 @@
 // Fetches a song's download page (with retries) and cuts its name and direct link. On success
 // assigns both and returns true; otherwise leaves both as they were.
 bool ResolveSong(std::u16string& strName, std::u16string& strLink, const std::u16string& strPageUrl);
-

@@ -12,13 +12,13 @@ namespace standin {
 
 // How the connection that carries a song page ends.
 enum class Delivery {
-    Whole,    // the page, complete
+    Whole,  // the page, complete
     Dropped,  // closed after the request is read, with no answer at all
-    Cut,      // closed inside the body: the headers announce more than is sent
+    Cut,  // closed inside the body: the headers announce more than is sent
 };
 
 struct Song {
-    std::string id;    // 17 characters
+    std::string id;  // 17 characters
     std::string name;  // UTF-8
     // The file's address as the program lists it, e.g. "http://file1.top100.cn/201108/a.mp3".
     std::string file;

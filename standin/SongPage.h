@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "standin/Catalogue.h"
 #include "sorvane/Settings.h"
+#include "standin/Catalogue.h"
 
 namespace standin {
 

@@ -56,9 +56,8 @@ void SetCutPage(Response& response, std::string page)
 StandinServer::StandinServer(Catalogue catalogue, int port)
     : m_catalogue(std::move(catalogue)), m_filePaths(FilePaths(m_catalogue))
 {
-    m_http.set_pre_routing_handler([this](const Request& request, Response& response) {
-        return Answer(request, response);
-    });
+    m_http.set_pre_routing_handler(
+        [this](const Request& request, Response& response) { return Answer(request, response); });
     // httplib's own refusals (a malformed request, a method nobody serves) get a page too.
     m_http.set_error_handler(httplib::Server::HandlerWithResponse([](const Request&, Response& response) {
         if (!response.body.empty())

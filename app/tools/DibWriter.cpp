@@ -9,22 +9,28 @@ constexpr int kInfoHeaderSize = 40;
 constexpr int kIconDirSize = 6;
 constexpr int kIconEntrySize = 16;
 
-void Put16(QByteArray& out, quint16 value) {
+void Put16(QByteArray& out, quint16 value)
+{
     char bytes[2];
     qToLittleEndian(value, bytes);
     out.append(bytes, 2);
 }
 
-void Put32(QByteArray& out, quint32 value) {
+void Put32(QByteArray& out, quint32 value)
+{
     char bytes[4];
     qToLittleEndian(value, bytes);
     out.append(bytes, 4);
 }
 
-int PaddedRow(int bytes) { return (bytes + 3) / 4 * 4; }
+int PaddedRow(int bytes)
+{
+    return (bytes + 3) / 4 * 4;
+}
 
 // BITMAPINFOHEADER with BI_RGB and no colour table.
-void PutInfoHeader(QByteArray& out, int width, int height, int bits, int imageSize, int pixelsPerMetre) {
+void PutInfoHeader(QByteArray& out, int width, int height, int bits, int imageSize, int pixelsPerMetre)
+{
     Put32(out, kInfoHeaderSize);
     Put32(out, static_cast<quint32>(width));
     Put32(out, static_cast<quint32>(height));
@@ -38,11 +44,15 @@ void PutInfoHeader(QByteArray& out, int width, int height, int bits, int imageSi
     Put32(out, 0);
 }
 
-int MaskRowSize(int width) { return PaddedRow((width + 7) / 8); }
+int MaskRowSize(int width)
+{
+    return PaddedRow((width + 7) / 8);
+}
 
 // The colour rows and the AND mask of one icon image, with its header; the mask marks the
 // fully transparent pixels, for readers that ignore alpha.
-QByteArray IconImage(const QImage& source) {
+QByteArray IconImage(const QImage& source)
+{
     const QImage picture = source.convertToFormat(QImage::Format_ARGB32);
     const int width = picture.width();
     const int height = picture.height();
@@ -69,7 +79,8 @@ QByteArray IconImage(const QImage& source) {
 
 }  // namespace
 
-QByteArray EncodeBitmap24(const QImage& source, int pixelsPerMetre) {
+QByteArray EncodeBitmap24(const QImage& source, int pixelsPerMetre)
+{
     const QImage picture = source.convertToFormat(QImage::Format_RGB32);
     const int rowSize = PaddedRow(picture.width() * 3);
     const int imageSize = rowSize * picture.height();
@@ -92,7 +103,8 @@ QByteArray EncodeBitmap24(const QImage& source, int pixelsPerMetre) {
     return out;
 }
 
-QByteArray EncodeIcon32(const QList<QImage>& pictures) {
+QByteArray EncodeIcon32(const QList<QImage>& pictures)
+{
     QList<QByteArray> images;
     for (const QImage& picture : pictures) {
         images.append(IconImage(picture));

@@ -11,14 +11,16 @@ namespace {
 
 constexpr int kPixelsPerMetre = 2834;
 
-bool Save(const QString& path, const QByteArray& bytes) {
+bool Save(const QString& path, const QByteArray& bytes)
+{
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QGuiApplication application(argc, argv);
     if (argc != 2) {
         QTextStream(stderr) << "usage: sorvane-draw-pictures RESOURCE_DIR\n";

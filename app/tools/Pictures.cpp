@@ -13,7 +13,8 @@ const QColor kNoteGreen(46, 160, 67);
 const QColor kInk(38, 70, 120);
 
 // Two eighth notes joined by a beam, drawn in a box `unit` wide per note; heads sit on `baseline`.
-void DrawBeamedNotes(QPainter& painter, QPointF origin, qreal unit, const QColor& colour) {
+void DrawBeamedNotes(QPainter& painter, QPointF origin, qreal unit, const QColor& colour)
+{
     const qreal headW = unit * 0.62;
     const qreal headH = unit * 0.44;
     const qreal stem = unit * 1.9;
@@ -40,7 +41,8 @@ void DrawBeamedNotes(QPainter& painter, QPointF origin, qreal unit, const QColor
     }
 }
 
-void DrawStaff(QPainter& painter, QRectF area, const QColor& colour) {
+void DrawStaff(QPainter& painter, QRectF area, const QColor& colour)
+{
     QLinearGradient fade(area.topLeft(), area.topRight());
     fade.setColorAt(0.0, colour);
     fade.setColorAt(1.0, QColor(colour.red(), colour.green(), colour.blue(), 0));
@@ -51,7 +53,8 @@ void DrawStaff(QPainter& painter, QRectF area, const QColor& colour) {
     }
 }
 
-QFont TitleFont(int pixels, bool bold) {
+QFont TitleFont(int pixels, bool bold)
+{
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setPixelSize(pixels);
     font.setBold(bold);
@@ -61,7 +64,8 @@ QFont TitleFont(int pixels, bool bold) {
 
 }  // namespace
 
-QImage DrawBanner(const QString& title, const QString& subtitle) {
+QImage DrawBanner(const QString& title, const QString& subtitle)
+{
     QImage banner(kBannerSize, QImage::Format_RGB32);
     QPainter painter(&banner);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -80,7 +84,8 @@ QImage DrawBanner(const QString& title, const QString& subtitle) {
     return banner;
 }
 
-QImage DrawDiscIcon(int size) {
+QImage DrawDiscIcon(int size)
+{
     QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
     QPainter painter(&icon);

@@ -27,8 +27,7 @@ struct EasyCleanup {
 // the answer's headers is raised here, one after them when the body is read.
 class CurlConnection : public Connection {
 public:
-    CurlConnection(const CurlLimits& limits, const std::string& agent)
-        : m_limits(limits), m_handle(curl_easy_init())
+    CurlConnection(const CurlLimits& limits, const std::string& agent) : m_limits(limits), m_handle(curl_easy_init())
     {
         if (!m_handle)
             throw CurlError(CURLE_FAILED_INIT, "curl_easy_init");

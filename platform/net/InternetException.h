@@ -7,8 +7,9 @@
 // made, or when a body fails while it is read. what() is the layer's text for the error.
 class CInternetException : public std::runtime_error {
 public:
-    CInternetException(unsigned long error, const std::string& message)
-        : std::runtime_error(message), m_dwError(error) {}
+    CInternetException(unsigned long error, const std::string& message) : std::runtime_error(message), m_dwError(error)
+    {
+    }
 
     unsigned long m_dwError;
 };

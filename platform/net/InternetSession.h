@@ -5,7 +5,9 @@
 
 #include "platform/net/StdioFile.h"
 
-namespace net { class Connection; }
+namespace net {
+class Connection;
+}
 
 // One internet session: one connection of the current transport, for one attempt.
 class CInternetSession {

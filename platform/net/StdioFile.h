@@ -2,7 +2,9 @@
 
 #include <memory>
 
-namespace net { class Response; }
+namespace net {
+class Response;
+}
 
 // The body of an address opened by CInternetSession::OpenURL.
 class CStdioFile {

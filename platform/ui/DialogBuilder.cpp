@@ -50,9 +50,8 @@ QWidget* MakeButton(const ControlTemplate& control, const BuildContext& context)
     button->setFocusPolicy((control.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
     CWnd* owner = &context.owner;
     const int id = control.id;
-    QObject::connect(button, &QPushButton::clicked, button, [owner, id] {
-        Dispatch(*owner, WM_COMMAND, BN_CLICKED, id);
-    });
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [owner, id] { Dispatch(*owner, WM_COMMAND, BN_CLICKED, id); });
     return button;
 }
 

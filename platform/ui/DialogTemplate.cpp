@@ -36,10 +36,11 @@ QRect ParseRect(const QJsonValue& value)
 
 ControlKind ParseKind(const QString& kind)
 {
-    static const std::map<QString, ControlKind> kinds{
-        {QStringLiteral("static"), ControlKind::Static}, {QStringLiteral("edit"), ControlKind::Edit},
-        {QStringLiteral("button"), ControlKind::Button}, {QStringLiteral("tab"), ControlKind::Tab},
-        {QStringLiteral("bitmap"), ControlKind::Bitmap}};
+    static const std::map<QString, ControlKind> kinds{{QStringLiteral("static"), ControlKind::Static},
+                                                      {QStringLiteral("edit"), ControlKind::Edit},
+                                                      {QStringLiteral("button"), ControlKind::Button},
+                                                      {QStringLiteral("tab"), ControlKind::Tab},
+                                                      {QStringLiteral("bitmap"), ControlKind::Bitmap}};
     const auto found = kinds.find(kind);
     if (found == kinds.end())
         throw TemplateFault{QStringLiteral("unknown control kind \"%1\"").arg(kind)};

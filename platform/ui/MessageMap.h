@@ -23,6 +23,8 @@ struct MessageMap {
 
 }  // namespace ui
 
+// The macros keep their hand-made layout.
+// clang-format off
 // In the class declaration: declares the class's map.
 #define DECLARE_MESSAGE_MAP()                                  \
 protected:                                                     \
@@ -72,3 +74,4 @@ protected:                                                     \
     {WM_QUERYDRAGICON, 0, 0, [](CWnd& target, NMHDR*, LRESULT*) {                \
          static_cast<void>(static_cast<ThisClass&>(target).OnQueryDragIcon());   \
      }},
+// clang-format on

@@ -33,7 +33,6 @@ private:
     std::unique_ptr<CWinApp> m_app;
 };
 
-[[maybe_unused]] testing::Environment* const environment =
-    testing::AddGlobalTestEnvironment(new WindowTestEnvironment);
+[[maybe_unused]] testing::Environment* const environment = testing::AddGlobalTestEnvironment(new WindowTestEnvironment);
 
 }  // namespace

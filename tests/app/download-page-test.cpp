@@ -305,13 +305,12 @@ TEST_P(DownloadCopyTest, PlacesExactlyTheBoxsTextAsOneText)
     EXPECT_EQ(Page().m_strText, GetParam().expected.toStdU16String());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, DownloadCopyTest,
-    testing::Values(CopyCase{"Typed", QStringLiteral("http://file3.example.net/x.mp3"),
-                             QStringLiteral("http://file3.example.net/x.mp3")},
-                    CopyCase{"Chinese", QStringLiteral("1. 夜曲 "), QStringLiteral("1. 夜曲 ")},
-                    CopyCase{"Empty", QString(), QString()}),
-    [](const testing::TestParamInfo<CopyCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Texts, DownloadCopyTest,
+                         testing::Values(CopyCase{"Typed", QStringLiteral("http://file3.example.net/x.mp3"),
+                                                  QStringLiteral("http://file3.example.net/x.mp3")},
+                                         CopyCase{"Chinese", QStringLiteral("1. 夜曲 "), QStringLiteral("1. 夜曲 ")},
+                                         CopyCase{"Empty", QString(), QString()}),
+                         [](const testing::TestParamInfo<CopyCase>& info) { return info.param.name; });
 
 TEST_F(DownloadPageTest, CopiesTheReportWithItsLineBreaksAndTheUsersEdits)
 {

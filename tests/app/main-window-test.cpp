@@ -123,18 +123,15 @@ TEST_P(PageKeyTest, LeavesThePageAndTheWindowShown)
     EXPECT_EQ(edit->toPlainText(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, PageKeyTest,
-                         testing::Values(KeyCase{"WelcomeReturn", 0, 1001, Qt::Key_Return},
-                                         KeyCase{"WelcomeEscape", 0, 1001, Qt::Key_Escape},
-                                         KeyCase{"IntroReturn", 1, 1002, Qt::Key_Return},
-                                         KeyCase{"IntroEscape", 1, 1002, Qt::Key_Escape},
-                                         KeyCase{"DownloadReturn", 2, 1006, Qt::Key_Return},
-                                         KeyCase{"DownloadKeypadEnter", 2, 1006, Qt::Key_Enter},
-                                         KeyCase{"DownloadEscape", 2, 1006, Qt::Key_Escape},
-                                         KeyCase{"AboutReturn", 3, 1003, Qt::Key_Return},
-                                         KeyCase{"AboutEscape", 3, 1003, Qt::Key_Escape},
-                                         KeyCase{"HistoryReturn", 4, 1005, Qt::Key_Return},
-                                         KeyCase{"HistoryEscape", 4, 1005, Qt::Key_Escape}),
-                         [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PageKeyTest,
+    testing::Values(KeyCase{"WelcomeReturn", 0, 1001, Qt::Key_Return},
+                    KeyCase{"WelcomeEscape", 0, 1001, Qt::Key_Escape}, KeyCase{"IntroReturn", 1, 1002, Qt::Key_Return},
+                    KeyCase{"IntroEscape", 1, 1002, Qt::Key_Escape}, KeyCase{"DownloadReturn", 2, 1006, Qt::Key_Return},
+                    KeyCase{"DownloadKeypadEnter", 2, 1006, Qt::Key_Enter},
+                    KeyCase{"DownloadEscape", 2, 1006, Qt::Key_Escape}, KeyCase{"AboutReturn", 3, 1003, Qt::Key_Return},
+                    KeyCase{"AboutEscape", 3, 1003, Qt::Key_Escape}, KeyCase{"HistoryReturn", 4, 1005, Qt::Key_Return},
+                    KeyCase{"HistoryEscape", 4, 1005, Qt::Key_Escape}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -7,7 +7,8 @@
 
 namespace {
 
-QByteArray Resource(const char* path) {
+QByteArray Resource(const char* path)
+{
     QFile file(QString::fromLatin1(path));
     if (!file.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << "resource missing: " << path;
@@ -16,15 +17,23 @@ QByteArray Resource(const char* path) {
     return file.readAll();
 }
 
-std::uint32_t U16(const QByteArray& b, int at) {
+std::uint32_t U16(const QByteArray& b, int at)
+{
     return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8;
 }
 
-std::uint32_t U32(const QByteArray& b, int at) { return U16(b, at) | U16(b, at + 2) << 16; }
+std::uint32_t U32(const QByteArray& b, int at)
+{
+    return U16(b, at) | U16(b, at + 2) << 16;
+}
 
-std::int32_t S32(const QByteArray& b, int at) { return static_cast<std::int32_t>(U32(b, at)); }
+std::int32_t S32(const QByteArray& b, int at)
+{
+    return static_cast<std::int32_t>(U32(b, at));
+}
 
-TEST(BannerBitmap, Is320By60At24BitsUncompressedBottomUpAt2834PixelsPerMetre) {
+TEST(BannerBitmap, Is320By60At24BitsUncompressedBottomUpAt2834PixelsPerMetre)
+{
     const QByteArray bmp = Resource(":/bitmaps/136.bmp");
     ASSERT_GE(bmp.size(), 54);
     EXPECT_EQ(bmp.left(2), QByteArray("BM"));
@@ -44,7 +53,8 @@ TEST(BannerBitmap, Is320By60At24BitsUncompressedBottomUpAt2834PixelsPerMetre) {
     EXPECT_EQ(bmp.size(), 54 + 320 * 3 * 60);
 }
 
-TEST(BannerBitmap, HasALightBackground) {
+TEST(BannerBitmap, HasALightBackground)
+{
     const QImage banner = QImage::fromData(Resource(":/bitmaps/136.bmp"), "BMP");
     ASSERT_EQ(banner.size(), QSize(320, 60));
     for (const QPoint corner : {QPoint(0, 0), QPoint(319, 0), QPoint(0, 59), QPoint(319, 59)}) {
@@ -52,7 +62,8 @@ TEST(BannerBitmap, HasALightBackground) {
     }
 }
 
-TEST(ProgramIcon, HoldsFourThirtyTwoBitDibImagesOf48To16Pixels) {
+TEST(ProgramIcon, HoldsFourThirtyTwoBitDibImagesOf48To16Pixels)
+{
     const QByteArray ico = Resource(":/icons/128.ico");
     ASSERT_GE(ico.size(), 6 + 4 * 16);
     EXPECT_EQ(U16(ico, 0), 0u);
@@ -81,7 +92,8 @@ TEST(ProgramIcon, HoldsFourThirtyTwoBitDibImagesOf48To16Pixels) {
     }
 }
 
-TEST(ProgramIcon, UsesItsAlphaChannel) {
+TEST(ProgramIcon, UsesItsAlphaChannel)
+{
     const QByteArray ico = Resource(":/icons/128.ico");
     const int at = static_cast<int>(U32(ico, 6 + 12)) + 40;
     bool transparent = false;

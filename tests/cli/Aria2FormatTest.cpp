@@ -3,8 +3,8 @@
 #include <string>
 
 #include "cli/Aria2Format.h"
-#include "tests/support/CaseName.h"
 #include "tests/cli/SampleOutcomes.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -29,7 +29,11 @@ const FileNameCase kFileNames[] = {
      "06. 远方来信.MP3"},
     {"Slash", 1, 1, u"AC/DC", u"http://file1/a.mp3", "1. AC_DC.mp3"},
     {"Backslash", 1, 1, u"a\\b", u"http://file1/a.mp3", "1. a_b.mp3"},
-    {"ControlCharacters", 1, 1, u"a\tb\r\nc\x7F" u"d\x85" u"e", u"http://file1/a.mp3", "1. a_b__c_d_e.mp3"},
+    {"ControlCharacters", 1, 1,
+     u"a\tb\r\nc\x7F"
+     u"d\x85"
+     u"e",
+     u"http://file1/a.mp3", "1. a_b__c_d_e.mp3"},
     {"ClimbingOutOfTheFolder", 1, 1, u"../../etc/passwd", u"http://file1/a.mp3", "1. .._.._etc_passwd.mp3"},
     {"EmptyName", 1, 1, u"", u"http://file1/a.mp3", "1. .mp3"},
     {"DotName", 1, 1, u".", u"http://file1/a.mp3", "1. ..mp3"},
@@ -69,16 +73,14 @@ TEST(Aria2FileName, NameThatFitsExactlyIsKept)
 
 TEST(Aria2Format, EachLinkFollowedByItsFileName)
 {
-    const AlbumOutcome outcome = Walked(12,
-                                        {Song(1, u"晨光", u"http://file1/a.mp3"), Song(2, u"a/b", u""),
-                                         Song(11, u"星河", u"http://file2/b.MP3")},
-                                        {2, 3, 4, 5, 6, 7, 8, 9, 11});
+    const AlbumOutcome outcome = Walked(
+        12, {Song(1, u"晨光", u"http://file1/a.mp3"), Song(2, u"a/b", u""), Song(11, u"星河", u"http://file2/b.MP3")},
+        {2, 3, 4, 5, 6, 7, 8, 9, 11});
     const CliOutput output = FormatAria2(outcome);
-    EXPECT_EQ(output.out,
-              "http://file1/a.mp3\n"
-              "  out=01. 晨光.mp3\n"
-              "http://file2/b.MP3\n"
-              "  out=11. 星河.MP3\n");
+    EXPECT_EQ(output.out, "http://file1/a.mp3\n"
+                          "  out=01. 晨光.mp3\n"
+                          "http://file2/b.MP3\n"
+                          "  out=11. 星河.MP3\n");
     EXPECT_EQ(output.err, "sorvane-cli: 9 of 12 songs have no link: 3, 4, 5, 6, 7, 8, 9, 10, 12\n");
 }
 

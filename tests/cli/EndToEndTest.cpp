@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "sorvane/Settings.h"
-#include "tests/support/CaseName.h"
-#include "tests/support/TextFiles.h"
 #include "tests/cli/Process.h"
 #include "tests/cli/StandIn.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/LoopbackSocket.h"
+#include "tests/support/TextFiles.h"
 
 namespace {
 
@@ -60,8 +60,7 @@ Finished RunCliThrough(const std::string& proxy, const std::vector<std::string>&
 
 class EndToEnd : public testing::Test {
 protected:
-    Finished RunCli(const std::vector<std::string>& args,
-                    clitest::ErrorStream errorStream = clitest::ErrorStream::Pipe)
+    Finished RunCli(const std::vector<std::string>& args, clitest::ErrorStream errorStream = clitest::ErrorStream::Pipe)
     {
         return RunCliThrough(m_standIn.Address(), args, errorStream);
     }
@@ -80,14 +79,19 @@ struct OutputCase {
 const OutputCase kOutputs[] = {
     {"DefaultAlbumReport", {}, 0, "default-album.report.txt", nullptr},
     {"DefaultAlbumJson", {"--format", "json"}, 0, "default-album.json", nullptr},
-    {"PartialFailureReport", {AlbumAddress("Bthirdneveranswer")}, 3, "third-song-never-answers.report.txt",
-     nullptr},
-    {"PartialFailureLinks", {"--format", "links", AlbumAddress("Bthirdneveranswer")}, 3,
-     "third-song-never-answers.links.txt", "third-song-never-answers.links-note.txt"},
+    {"PartialFailureReport", {AlbumAddress("Bthirdneveranswer")}, 3, "third-song-never-answers.report.txt", nullptr},
+    {"PartialFailureLinks",
+     {"--format", "links", AlbumAddress("Bthirdneveranswer")},
+     3,
+     "third-song-never-answers.links.txt",
+     "third-song-never-answers.links-note.txt"},
     {"EmptyAlbumBody", {AlbumAddress("Balbumbodyisempty")}, 4, "not-an-address.txt", nullptr},
     {"AlbumWithoutSongs", {AlbumAddress("Balbumwithnosongs")}, 4, "not-an-album.txt", nullptr},
     {"AlbumErrorStatusWithoutSongs", {AlbumAddress("Balbumserveserror")}, 4, "not-an-album.txt", nullptr},
-    {"AlbumWithoutSongsAsAria2", {"--format", "aria2", AlbumAddress("Balbumwithnosongs")}, 4, nullptr,
+    {"AlbumWithoutSongsAsAria2",
+     {"--format", "aria2", AlbumAddress("Balbumwithnosongs")},
+     4,
+     nullptr,
      "not-an-album.txt"},
     {"QuietChangesNothingOffATerminal", {"--quiet"}, 0, "default-album.report.txt", nullptr},
 };
@@ -114,8 +118,7 @@ struct CountCase {
 };
 
 const CountCase kCounts[] = {
-    {"AnswersOnTheTwentySixthRequest", "Bverifythenanswer", 0, "/music/top100/musicdownload?id=Sasks25thenanswer",
-     26},
+    {"AnswersOnTheTwentySixthRequest", "Bverifythenanswer", 0, "/music/top100/musicdownload?id=Sasks25thenanswer", 26},
     {"NeverAnswersAfterTwentySixRequests", "Bthirdneveranswer", 3, "/music/top100/musicdownload?id=Sneveranswersong3",
      26},
     {"ClosedWithoutAnswerTwentySixTimes", "Bconnectionclosed", 3, "/music/top100/musicdownload?id=Sconnectionclosed",
@@ -164,8 +167,8 @@ TEST_F(EndToEnd, Aria2FileReadsBackAsLinksAndNames)
     }
     EXPECT_EQ(links, ReportLinks(Fixture("default-album.report.txt")));
     const std::vector<std::string> expectedNames{
-        "01. 晨光.mp3",   "02. 海边的风.mp3", "03. Let's 一起走.mp3", "04. 雨 & 晴.mp3",
-        "05. 夜航.mp3",   "06. 远方来信.MP3", "07. 月光下的小城.mp3", "08. 星河.mp3",
+        "01. 晨光.mp3",     "02. 海边的风.mp3", "03. Let's 一起走.mp3", "04. 雨 & 晴.mp3",
+        "05. 夜航.mp3",     "06. 远方来信.MP3", "07. 月光下的小城.mp3", "08. 星河.mp3",
         "09. 第一场雪.mp3", "10. 回家的路.mp3", "11. 再见夏天.mp3",
     };
     EXPECT_EQ(names, expectedNames);
@@ -173,7 +176,8 @@ TEST_F(EndToEnd, Aria2FileReadsBackAsLinksAndNames)
 
 TEST_F(EndToEnd, ProgressOnATerminal)
 {
-    const Finished run = RunCli({"--format", "links", AlbumAddress("Bthirdneveranswer")}, clitest::ErrorStream::Terminal);
+    const Finished run =
+        RunCli({"--format", "links", AlbumAddress("Bthirdneveranswer")}, clitest::ErrorStream::Terminal);
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.out, Fixture("third-song-never-answers.links.txt"));
     EXPECT_EQ(run.err, "地址提取中，请稍候。\r\n"

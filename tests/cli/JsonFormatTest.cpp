@@ -3,8 +3,8 @@
 #include <string>
 
 #include "cli/JsonFormat.h"
-#include "tests/support/CaseName.h"
 #include "tests/cli/SampleOutcomes.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -44,9 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Json, JsonStrings, testing::ValuesIn(kStrings), CaseNam
 
 TEST(JsonFormat, ResolvedAndFailedSongs)
 {
-    const AlbumOutcome outcome =
-        Walked(4, {Song(1, u"Let's \"go\"", u"http://file1/a.mp3"), Song(3, u"雨 & 晴", u"http://file1/c.MP3")},
-               {1, 3});
+    const AlbumOutcome outcome = Walked(
+        4, {Song(1, u"Let's \"go\"", u"http://file1/a.mp3"), Song(3, u"雨 & 晴", u"http://file1/c.MP3")}, {1, 3});
     const CliOutput output = FormatJson(outcome);
     EXPECT_EQ(output.out, R"({
   "address": "http://music.test/music/album?id=Btestalbum0000001",

@@ -7,8 +7,8 @@
 #include "cli/LinksFormat.h"
 #include "cli/ReportFormat.h"
 #include "cli/TerminalText.h"
-#include "tests/support/CaseName.h"
 #include "tests/cli/SampleOutcomes.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 

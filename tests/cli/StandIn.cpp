@@ -31,7 +31,8 @@ int PortIn(const std::string& line)
 }  // namespace
 
 StandIn::StandIn()
-    : m_process(SORVANE_STANDIN_PATH, {"--port", "0"}, {}, ErrorStream::Inherited), m_port(PortIn(FirstLine(m_process.Out())))
+    : m_process(SORVANE_STANDIN_PATH, {"--port", "0"}, {}, ErrorStream::Inherited),
+      m_port(PortIn(FirstLine(m_process.Out())))
 {
     m_drain = std::thread([fd = m_process.Out()] {
         char buffer[4096];

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/CaseName.h"
 #include "extract/PageFetch.h"
 #include "platform/net/InternetException.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/ScriptedTransport.h"
 
 namespace {
@@ -37,8 +37,13 @@ TEST_F(FetchTest, PageTextIsTheDecodedBodyReadWhole)
 TEST_F(FetchTest, CharacterSplitAcrossReadsIsDecodedOnce)
 {
     // 夜 is E5 A4 9C: try every place a read can end inside it.
-    const std::vector<std::vector<std::string>> splits = {
-        {"a\xE5", "\xA4\x9C" "b"}, {"a\xE5\xA4", "\x9C" "b"}, {"a\xE5", "\xA4", "\x9C" "b"}};
+    const std::vector<std::vector<std::string>> splits = {{"a\xE5", "\xA4\x9C"
+                                                                    "b"},
+                                                          {"a\xE5\xA4", "\x9C"
+                                                                        "b"},
+                                                          {"a\xE5", "\xA4",
+                                                           "\x9C"
+                                                           "b"}};
     for (const auto& pieces : splits) {
         transport.Script(kAlbumUrl, {ScriptedAnswer::Pieces(pieces)});
         EXPECT_EQ(FetchPageText(kAlbumAddress).text, u"a夜b");
@@ -138,15 +143,14 @@ TEST_P(CountSongsTest, CountsMarkersFromPositionOne)
 
 const std::u16string kIcon = u"/music/images/download_icon.gif";
 
-INSTANTIATE_TEST_SUITE_P(
-    Positions, CountSongsTest,
-    testing::Values(CountCase{"ThreeMarkers", u"<a>" + kIcon + u"<b>" + kIcon + u"<c>" + kIcon, 3},
-                    CountCase{"AdjacentMarkers", u"x" + kIcon + kIcon, 2},
-                    CountCase{"OnlyMarkerAtZero", kIcon + u"<html>", 0},
-                    CountCase{"MarkerAtZeroThenTwo", kIcon + kIcon + u" " + kIcon, 2},
-                    CountCase{"CapitalsDoNotCount", u"x/music/images/Download_Icon.gif", 0},
-                    CountCase{"EmptyPage", u"", 0}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Positions, CountSongsTest,
+                         testing::Values(CountCase{"ThreeMarkers", u"<a>" + kIcon + u"<b>" + kIcon + u"<c>" + kIcon, 3},
+                                         CountCase{"AdjacentMarkers", u"x" + kIcon + kIcon, 2},
+                                         CountCase{"OnlyMarkerAtZero", kIcon + u"<html>", 0},
+                                         CountCase{"MarkerAtZeroThenTwo", kIcon + kIcon + u" " + kIcon, 2},
+                                         CountCase{"CapitalsDoNotCount", u"x/music/images/Download_Icon.gif", 0},
+                                         CountCase{"EmptyPage", u"", 0}),
+                         CaseName());
 
 TEST(CountSongsAddsTest, AddsToTheCountAlreadyThere)
 {

@@ -22,8 +22,9 @@ const std::u16string kSongAddress = u"http://www.google.cn/music/top100/musicdow
 
 std::string Page(const std::string& body, const std::string& status = "200 OK")
 {
-    return "HTTP/1.1 " + status + "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\n\r\n" + body;
+    return "HTTP/1.1 " + status +
+           "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+           body;
 }
 
 // The extraction over the real libcurl layer, every request proxied to the test's own loopback

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/CaseName.h"
 #include "extract/SongResolver.h"
 #include "platform/net/InternetException.h"
 #include "platform/net/Utf8.h"
 #include "tests/extract/Fixtures.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/ScriptedTransport.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "tests/support/CaseName.h"
 #include "extract/Text.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -25,26 +25,24 @@ TEST_P(FindTest, GivesThePositionOrMinusOne)
     EXPECT_EQ(Find(c.text, c.sub, c.from), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, FindTest,
-    testing::Values(
-        FindCase{"FirstOccurrence", u"abcabc", u"bc", 0, 1},
-        FindCase{"FromSkipsEarlierOccurrences", u"abcabc", u"bc", 2, 4},
-        FindCase{"MatchAtFrom", u"abcabc", u"abc", 3, 3},
-        FindCase{"NotFound", u"abcabc", u"x", 0, -1},
-        FindCase{"NegativeFrom", u"abcabc", u"a", -1, -1},
-        FindCase{"FromAtLengthFindsNothing", u"abc", u"a", 3, -1},
-        FindCase{"FromAtLengthFindsEmpty", u"abc", u"", 3, 3},
-        FindCase{"FromPastLength", u"abc", u"", 4, -1},
-        FindCase{"EmptySubAtFrom", u"abc", u"", 1, 1},
-        FindCase{"CaseIsExact", u"ABC", u"b", 0, -1},
-        FindCase{"StopsAtCodeUnitZero", u"ab\0cd"s, u"cd", 0, -1},
-        FindCase{"MatchMayNotSpanZero", u"ab\0cd"s, u"b\0c"s, 0, 1},
-        FindCase{"StartsAfterZero", u"ab\0cd"s, u"cd", 3, 3},
-        FindCase{"MatchBeforeZero", u"ab\0ab"s, u"ab", 0, 0},
-        FindCase{"SubEndsAtItsZero", u"abxd", u"a\0c"s, 1, -1},
-        FindCase{"ChineseText", u"地址提取中，请稍候。", u"请稍候", 0, 6}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Rules, FindTest,
+                         testing::Values(FindCase{"FirstOccurrence", u"abcabc", u"bc", 0, 1},
+                                         FindCase{"FromSkipsEarlierOccurrences", u"abcabc", u"bc", 2, 4},
+                                         FindCase{"MatchAtFrom", u"abcabc", u"abc", 3, 3},
+                                         FindCase{"NotFound", u"abcabc", u"x", 0, -1},
+                                         FindCase{"NegativeFrom", u"abcabc", u"a", -1, -1},
+                                         FindCase{"FromAtLengthFindsNothing", u"abc", u"a", 3, -1},
+                                         FindCase{"FromAtLengthFindsEmpty", u"abc", u"", 3, 3},
+                                         FindCase{"FromPastLength", u"abc", u"", 4, -1},
+                                         FindCase{"EmptySubAtFrom", u"abc", u"", 1, 1},
+                                         FindCase{"CaseIsExact", u"ABC", u"b", 0, -1},
+                                         FindCase{"StopsAtCodeUnitZero", u"ab\0cd"s, u"cd", 0, -1},
+                                         FindCase{"MatchMayNotSpanZero", u"ab\0cd"s, u"b\0c"s, 0, 1},
+                                         FindCase{"StartsAfterZero", u"ab\0cd"s, u"cd", 3, 3},
+                                         FindCase{"MatchBeforeZero", u"ab\0ab"s, u"ab", 0, 0},
+                                         FindCase{"SubEndsAtItsZero", u"abxd", u"a\0c"s, 1, -1},
+                                         FindCase{"ChineseText", u"地址提取中，请稍候。", u"请稍候", 0, 6}),
+                         CaseName());
 
 struct MidCase {
     const char* name;
@@ -61,14 +59,14 @@ TEST_P(MidTest, ClampsFirstAndCount)
     EXPECT_EQ(Mid(u"abcdef", c.first, c.count), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, MidTest,
-    testing::Values(MidCase{"Inside", 1, 3, u"bcd"}, MidCase{"CountPastEnd", 4, 10, u"ef"},
-                    MidCase{"NegativeFirstIsZero", -1, 2, u"ab"}, MidCase{"NegativeCountIsZero", 2, -1, u""},
-                    MidCase{"FirstAtEnd", 6, 2, u""}, MidCase{"FirstPastEnd", 9, 2, u""},
-                    MidCase{"HugeCountDoesNotOverflow", 2, 2147483647, u"cdef"},
-                    MidCase{"MinusOneFromMissingMarker", -1, -1, u""}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Rules, MidTest,
+                         testing::Values(MidCase{"Inside", 1, 3, u"bcd"}, MidCase{"CountPastEnd", 4, 10, u"ef"},
+                                         MidCase{"NegativeFirstIsZero", -1, 2, u"ab"},
+                                         MidCase{"NegativeCountIsZero", 2, -1, u""}, MidCase{"FirstAtEnd", 6, 2, u""},
+                                         MidCase{"FirstPastEnd", 9, 2, u""},
+                                         MidCase{"HugeCountDoesNotOverflow", 2, 2147483647, u"cdef"},
+                                         MidCase{"MinusOneFromMissingMarker", -1, -1, u""}),
+                         CaseName());
 
 TEST(MidTest, WithoutCountTakesTheRest)
 {

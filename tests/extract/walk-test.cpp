@@ -91,9 +91,8 @@ TEST_F(WalkTest, FiveSongsWhoseThirdFails)
     EXPECT_EQ(fourth.strPageUrl, net::FromUtf8(SongPageUrl(4)));
     EXPECT_EQ(fourth.strName, u"Song 4");
     EXPECT_EQ(fourth.strLink, u"http://file3.top100.cn/201108/A0f3/song4.mp3");
-    EXPECT_EQ(progress.events.str(),
-              "start 0/5;end 0 Song 1;start 1/5;end 1 Song 2;start 2/5;end 2 failed;"
-              "start 3/5;end 3 Song 4;start 4/5;end 4 Song 5;");
+    EXPECT_EQ(progress.events.str(), "start 0/5;end 0 Song 1;start 1/5;end 1 Song 2;start 2/5;end 2 failed;"
+                                     "start 3/5;end 3 Song 4;start 4/5;end 4 Song 5;");
 }
 
 TEST_F(WalkTest, SongsWithoutBlockFailWithoutAnyRequest)

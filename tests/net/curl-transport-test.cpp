@@ -21,8 +21,7 @@ namespace {
 using nettest::CannedReply;
 using nettest::LoopbackServer;
 
-constexpr net::CurlLimits kShortLimits{std::chrono::milliseconds(2000), std::chrono::milliseconds(300),
-                                       16 * 1024};
+constexpr net::CurlLimits kShortLimits{std::chrono::milliseconds(2000), std::chrono::milliseconds(300), 16 * 1024};
 
 struct Fetched {
     std::string body;
@@ -81,8 +80,7 @@ std::string Page(const std::string& status, const std::string& body)
 
 std::string Redirect(const std::string& location)
 {
-    return "HTTP/1.1 302 Found\r\nLocation: " + location +
-           "\r\nContent-Length: 5\r\nConnection: close\r\n\r\nmoved";
+    return "HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 5\r\nConnection: close\r\n\r\nmoved";
 }
 
 // Every test runs with the proxy variables aimed at a closed loopback port, exempting 127.0.0.1:
@@ -122,30 +120,67 @@ std::vector<std::string> FollowedLoop()
 }
 
 const ExchangeCase kExchanges[] = {
-    {"PageReadAcrossManyPieces", {{Page("200 OK", PatternBody(10'000))}}, "http://{server}/album",
-     Outcome::Opens, PatternBody(10'000), {"GET /album HTTP/1.1"}},
-    {"NotFoundPageIsItsBody", {{Page("404 Not Found", "no such album")}}, "http://{server}/gone",
-     Outcome::Opens, "no such album", {"GET /gone HTTP/1.1"}},
-    {"RedirectFollowed", {{Redirect("/next")}, {Page("200 OK", "here")}}, "http://{server}/",
-     Outcome::Opens, "here", {"GET / HTTP/1.1", "GET /next HTTP/1.1"}},
-    {"RedirectToFileRefused", {{Redirect("file:///etc/passwd")}}, "http://{server}/", Outcome::OpenFails, "",
+    {"PageReadAcrossManyPieces",
+     {{Page("200 OK", PatternBody(10'000))}},
+     "http://{server}/album",
+     Outcome::Opens,
+     PatternBody(10'000),
+     {"GET /album HTTP/1.1"}},
+    {"NotFoundPageIsItsBody",
+     {{Page("404 Not Found", "no such album")}},
+     "http://{server}/gone",
+     Outcome::Opens,
+     "no such album",
+     {"GET /gone HTTP/1.1"}},
+    {"RedirectFollowed",
+     {{Redirect("/next")}, {Page("200 OK", "here")}},
+     "http://{server}/",
+     Outcome::Opens,
+     "here",
+     {"GET / HTTP/1.1", "GET /next HTTP/1.1"}},
+    {"RedirectToFileRefused",
+     {{Redirect("file:///etc/passwd")}},
+     "http://{server}/",
+     Outcome::OpenFails,
+     "",
      {"GET / HTTP/1.1"}},
-    {"EndlessRedirectsStopAfterTen", {{Redirect("/again")}}, "http://{server}/", Outcome::OpenFails, "",
+    {"EndlessRedirectsStopAfterTen",
+     {{Redirect("/again")}},
+     "http://{server}/",
+     Outcome::OpenFails,
+     "",
      FollowedLoop()},
-    {"ProxyReceivesTheRequest", {{Page("200 OK", "proxied")}}, "http://www.example.invalid/x", Outcome::Opens,
-     "proxied", {"GET http://www.example.invalid/x HTTP/1.1"}, true},
+    {"ProxyReceivesTheRequest",
+     {{Page("200 OK", "proxied")}},
+     "http://www.example.invalid/x",
+     Outcome::Opens,
+     "proxied",
+     {"GET http://www.example.invalid/x HTTP/1.1"},
+     true},
     {"ConnectionRefused", {{""}}, "http://{closed}/", Outcome::OpenFails, "", {}},
     {"ClosedWithoutAnswer", {{""}}, "http://{server}/", Outcome::OpenFails, "", {"GET / HTTP/1.1"}},
     {"SilentServer", {{"", true}}, "http://{server}/", Outcome::OpenFails, "", {"GET / HTTP/1.1"}},
     {"UnsupportedScheme", {{""}}, "gopher://{server}/", Outcome::OpenFails, "", {}},
     {"NotAnAddress", {{""}}, "not a url", Outcome::OpenFails, "", {}},
     {"EmptyAddress", {{""}}, "", Outcome::OpenFails, "", {}},
-    {"CutInsideBody", {{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly ten b"}}, "http://{server}/",
-     Outcome::ReadFails, "only ten b", {"GET / HTTP/1.1"}},
-    {"StalledInsideBody", {{"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", true}}, "http://{server}/",
-     Outcome::ReadFails, "abc", {"GET / HTTP/1.1"}},
-    {"BodyOverLimit", {{Page("200 OK", PatternBody(20'000))}}, "http://{server}/", Outcome::ReadFails,
-     PatternBody(20'000), {"GET / HTTP/1.1"}},
+    {"CutInsideBody",
+     {{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly ten b"}},
+     "http://{server}/",
+     Outcome::ReadFails,
+     "only ten b",
+     {"GET / HTTP/1.1"}},
+    {"StalledInsideBody",
+     {{"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", true}},
+     "http://{server}/",
+     Outcome::ReadFails,
+     "abc",
+     {"GET / HTTP/1.1"}},
+    {"BodyOverLimit",
+     {{Page("200 OK", PatternBody(20'000))}},
+     "http://{server}/",
+     Outcome::ReadFails,
+     PatternBody(20'000),
+     {"GET / HTTP/1.1"}},
 };
 
 class CurlExchangeTest : public CurlTransportTest, public testing::WithParamInterface<ExchangeCase> {};

@@ -34,9 +34,15 @@ const DecodeCase kDecodes[] = {
     {"AboveLastCodePoint", "\xf4\x90\x80\x80", std::u16string{R, R, R, R}},
     {"InvalidLeadByte", "a\xf5z", std::u16string{u'a', R, u'z'}},
     {"TruncatedAtEnd", "a\xe2\x82", std::u16string{u'a', R}},
-    {"TruncatedBeforeAscii", "\xf0\x9f\x8e" "z", std::u16string{R, u'z'}},
+    {"TruncatedBeforeAscii",
+     "\xf0\x9f\x8e"
+     "z",
+     std::u16string{R, u'z'}},
     {"TruncatedBeforeLeadByte", "\xe2\x82\xc3\xa9", std::u16string{R, 0x00E9}},
-    {"StrayContinuations", "a\x80\xbf" "b", std::u16string{u'a', R, R, u'b'}},
+    {"StrayContinuations",
+     "a\x80\xbf"
+     "b",
+     std::u16string{u'a', R, R, u'b'}},
 };
 
 class Utf8DecodeTest : public testing::TestWithParam<DecodeCase> {};
@@ -51,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, Utf8DecodeTest, testing::ValuesIn(kDecodes),
 
 TEST(Utf8DecoderTest, CharacterSplitAcrossFeedsIsDecodedWhole)
 {
-    for (const std::string_view bytes : {std::string_view("a\xe2\x82\xac" "b"), std::string_view("a\xf0\x9f\x8e\xb5" "b")}) {
+    for (const std::string_view bytes : {std::string_view("a\xe2\x82\xac"
+                                                          "b"),
+                                         std::string_view("a\xf0\x9f\x8e\xb5"
+                                                          "b")}) {
         const std::u16string whole = net::FromUtf8(bytes);
         for (std::size_t split = 0; split <= bytes.size(); ++split) {
             net::Utf8Decoder decoder;
@@ -74,7 +83,8 @@ TEST(Utf8EncodeTest, RoundTripsEveryPlane)
 
 TEST(Utf8EncodeTest, LoneSurrogatesBecomeReplacement)
 {
-    EXPECT_EQ(net::ToUtf8(std::u16string{u'a', 0xD800, u'b'}), "a\xef\xbf\xbd" "b");
+    EXPECT_EQ(net::ToUtf8(std::u16string{u'a', 0xD800, u'b'}), "a\xef\xbf\xbd"
+                                                               "b");
     EXPECT_EQ(net::ToUtf8(std::u16string{u'a', 0xDC00}), "a\xef\xbf\xbd");
     EXPECT_EQ(net::ToUtf8(std::u16string{0xDFFF, 0xD800}), "\xef\xbf\xbd\xef\xbf\xbd");
 }

@@ -21,9 +21,8 @@ std::string CollapsedPercents(std::string text)
 
 std::size_t FindNoCase(std::string_view text, std::string_view needle)
 {
-    const auto found = std::ranges::search(text, needle, [](unsigned char a, unsigned char b) {
-        return std::tolower(a) == std::tolower(b);
-    });
+    const auto found = std::ranges::search(
+        text, needle, [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
     return found.empty() ? std::string_view::npos : static_cast<std::size_t>(found.begin() - text.begin());
 }
 
@@ -40,7 +39,8 @@ int Occurrences(std::string_view text, std::string_view needle)
 std::vector<std::string> SongBlockIds(std::string_view albumPage)
 {
     std::vector<std::string> ids;
-    for (auto at = albumPage.find("<tbody id="); at != std::string_view::npos; at = albumPage.find("<tbody id=", at + 1))
+    for (auto at = albumPage.find("<tbody id="); at != std::string_view::npos;
+         at = albumPage.find("<tbody id=", at + 1))
         ids.emplace_back(albumPage.substr(at + kIdOffset, kIdLength));
     return ids;
 }

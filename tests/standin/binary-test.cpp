@@ -117,13 +117,13 @@ TEST_P(RefusedStartTest, ExitsWithoutListening)
     EXPECT_EQ(WEXITSTATUS(status), GetParam().exitStatus);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, RefusedStartTest,
-    testing::Values(RefusedStartCase{"PortWithoutValue", {"--port"}, 2},
-                    RefusedStartCase{"PortNotANumber", {"--port", "eighty"}, 2},
-                    RefusedStartCase{"PortOutOfRange", {"--port", "65536"}, 2},
-                    RefusedStartCase{"UnknownOption", {"--host", "0.0.0.0"}, 2},
-                    RefusedStartCase{"MissingCatalogue", {"--catalogue", "/nonexistent/catalogue.txt"}, 1}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Arguments, RefusedStartTest,
+                         testing::Values(RefusedStartCase{"PortWithoutValue", {"--port"}, 2},
+                                         RefusedStartCase{"PortNotANumber", {"--port", "eighty"}, 2},
+                                         RefusedStartCase{"PortOutOfRange", {"--port", "65536"}, 2},
+                                         RefusedStartCase{"UnknownOption", {"--host", "0.0.0.0"}, 2},
+                                         RefusedStartCase{
+                                             "MissingCatalogue", {"--catalogue", "/nonexistent/catalogue.txt"}, 1}),
+                         CaseName());
 
 }  // namespace

@@ -78,14 +78,13 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, SongScenarioTest,
 
 TEST(CatalogueTest, ReadsAlbumScenariosTitlesAndSongOrder)
 {
-    const Catalogue catalogue = Parse(
-        "# a comment\n"
-        "\n"
-        "album Bfirst00000000001 extra-icons=2   Title with  blanks  \r\n"
-        "song Ssecond0000000002 normal http://file2.top100.cn/b.MP3 雨 & 晴\n"
-        "song Sfirst00000000001 normal http://file1.top100.cn/%E5%A4%9C.mp3 夜\n"
-        "album Bempty00000000001 empty-body\n"
-        "album Bfailing000000001 status=500 Broken\n");
+    const Catalogue catalogue = Parse("# a comment\n"
+                                      "\n"
+                                      "album Bfirst00000000001 extra-icons=2   Title with  blanks  \r\n"
+                                      "song Ssecond0000000002 normal http://file2.top100.cn/b.MP3 雨 & 晴\n"
+                                      "song Sfirst00000000001 normal http://file1.top100.cn/%E5%A4%9C.mp3 夜\n"
+                                      "album Bempty00000000001 empty-body\n"
+                                      "album Bfailing000000001 status=500 Broken\n");
 
     const standin::Album* first = catalogue.FindAlbum("Bfirst00000000001");
     ASSERT_NE(first, nullptr);
@@ -101,10 +100,9 @@ TEST(CatalogueTest, ReadsAlbumScenariosTitlesAndSongOrder)
 
 TEST(CatalogueTest, GeneratesNumberedSongsFromTheLineAfterAGenerateAlbum)
 {
-    const Catalogue catalogue = Parse(
-        "album Bgenerated0000001 generate=12 Many\n"
-        "song Sgenerated0000### normal http://file1.top100.cn/g/##.mp3 第#首\n"
-        "song Safterwards000001 normal http://file1.top100.cn/after.mp3 After\n");
+    const Catalogue catalogue = Parse("album Bgenerated0000001 generate=12 Many\n"
+                                      "song Sgenerated0000### normal http://file1.top100.cn/g/##.mp3 第#首\n"
+                                      "song Safterwards000001 normal http://file1.top100.cn/after.mp3 After\n");
 
     const auto& ids = catalogue.FindAlbum("Bgenerated0000001")->songIds;
     ASSERT_EQ(ids.size(), 13u);
@@ -142,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCatalogueCase{"LongSongId", AfterAlbum("song Stoolong0000000000 normal http://file1.x/a.mp3 N"),
                          "line 2: id \"Stoolong0000000000\""},
         BadCatalogueCase{"SongBeforeAlbum", SongLine("normal"), "line 1: song Ssong000000000001 belongs to no album"},
-        BadCatalogueCase{"UnknownSongScenario", AfterAlbum(SongLine("sometimes")), "line 2: unknown scenario \"sometimes\""},
+        BadCatalogueCase{"UnknownSongScenario", AfterAlbum(SongLine("sometimes")),
+                         "line 2: unknown scenario \"sometimes\""},
         BadCatalogueCase{"UnknownAlbumScenario", "album Balbum00000000001 status A\n", "unknown scenario \"status\""},
         BadCatalogueCase{"CountNotANumber", AfterAlbum(SongLine("verify=x")), "\"x\" is not a count"},
         BadCatalogueCase{"NegativeCount", "album Balbum00000000001 extra-icons=-1 A\n", "\"-1\" is not a count"},
@@ -152,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                          "does not run from http://file to .mp3"},
         BadCatalogueCase{"SongTwice", AfterAlbum(SongLine("normal") + "\n" + SongLine("cut")),
                          "line 3: song Ssong000000000001 is listed twice"},
-        BadCatalogueCase{"AlbumTwice", std::string(kAlbumLine) + kAlbumLine, "line 2: album Balbum00000000001 is listed twice"},
+        BadCatalogueCase{"AlbumTwice", std::string(kAlbumLine) + kAlbumLine,
+                         "line 2: album Balbum00000000001 is listed twice"},
         BadCatalogueCase{"UnknownLineKind", "artist Someone\n", "line 1: a line starts with album, song or #"}),
     CaseName());
 
@@ -211,13 +211,12 @@ TEST_P(ShippedSongTest, PlaysItsScenario)
     EXPECT_EQ(BehaviourOf(*catalogue.FindSong(id)), GetParam().behaviour);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Songs, ShippedSongTest,
-    testing::Values(ShippedSongCase{"Bverifythenanswer", 1, {25, 0ms, Delivery::Whole}},
-                    ShippedSongCase{"Bthirdneveranswer", 2, {kAlways, 0ms, Delivery::Whole}},
-                    ShippedSongCase{"Bthirdneveranswer", 3, {0, 0ms, Delivery::Whole}},
-                    ShippedSongCase{"Bconnectionclosed", 1, {0, 0ms, Delivery::Dropped}},
-                    ShippedSongCase{"Bbodycutmidstream", 1, {0, 0ms, Delivery::Cut}},
-                    ShippedSongCase{"Bslowsongpage2sec", 1, {0, 2000ms, Delivery::Whole}}));
+INSTANTIATE_TEST_SUITE_P(Songs, ShippedSongTest,
+                         testing::Values(ShippedSongCase{"Bverifythenanswer", 1, {25, 0ms, Delivery::Whole}},
+                                         ShippedSongCase{"Bthirdneveranswer", 2, {kAlways, 0ms, Delivery::Whole}},
+                                         ShippedSongCase{"Bthirdneveranswer", 3, {0, 0ms, Delivery::Whole}},
+                                         ShippedSongCase{"Bconnectionclosed", 1, {0, 0ms, Delivery::Dropped}},
+                                         ShippedSongCase{"Bbodycutmidstream", 1, {0, 0ms, Delivery::Cut}},
+                                         ShippedSongCase{"Bslowsongpage2sec", 1, {0, 2000ms, Delivery::Whole}}));
 
 }  // namespace

@@ -73,16 +73,15 @@ TEST_P(DefaultSongTest, YieldsTheNameCellAndLink)
     EXPECT_EQ(standintest::CutLink(page), GetParam().link);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Songs, DefaultSongTest,
-    testing::Values(DefaultSongCase{"S65d782a644a84a03", "Let&#39;s &#19968;&#36215;&#36208;",
-                                    "http://file2.top100.cn/201108/65d782a644a84a03.mp3"},
-                    DefaultSongCase{"S65d782a644a84a04", "&#38632; &amp; &#26228;",
-                                    "http://file2.top100.cn/201108/65d782a644a84a04.mp3"},
-                    DefaultSongCase{"S65d782a644a84a05", "&#22812;&#33322;",
-                                    "http://file3.top100.cn/201108/%E5%A4%9C%E8%88%AA.mp3"},
-                    DefaultSongCase{"S65d782a644a84a06", "&#36828;&#26041;&#26469;&#20449;",
-                                    "http://file3.top100.cn/201108/65D782A644A84A06.MP3"}));
+INSTANTIATE_TEST_SUITE_P(Songs, DefaultSongTest,
+                         testing::Values(DefaultSongCase{"S65d782a644a84a03", "Let&#39;s &#19968;&#36215;&#36208;",
+                                                         "http://file2.top100.cn/201108/65d782a644a84a03.mp3"},
+                                         DefaultSongCase{"S65d782a644a84a04", "&#38632; &amp; &#26228;",
+                                                         "http://file2.top100.cn/201108/65d782a644a84a04.mp3"},
+                                         DefaultSongCase{"S65d782a644a84a05", "&#22812;&#33322;",
+                                                         "http://file3.top100.cn/201108/%E5%A4%9C%E8%88%AA.mp3"},
+                                         DefaultSongCase{"S65d782a644a84a06", "&#36828;&#26041;&#26469;&#20449;",
+                                                         "http://file3.top100.cn/201108/65D782A644A84A06.MP3"}));
 
 TEST_F(ServerTest, AsksForTheCode25TimesThenAnswersAndStartsOverAfterAReset)
 {
@@ -103,7 +102,8 @@ TEST_F(ServerTest, AlwaysAsksForTheCodeWhenTheSongNeverAnswers)
 
 TEST_F(ServerTest, ClosesTheConnectionWithNoAnswerAndGoesOn)
 {
-    const std::string request = "GET " + std::string(kSongPage) + "Sconnectionclosed HTTP/1.1\r\nHost: www.google.cn\r\nConnection: close\r\n\r\n";
+    const std::string request = "GET " + std::string(kSongPage) +
+                                "Sconnectionclosed HTTP/1.1\r\nHost: www.google.cn\r\nConnection: close\r\n\r\n";
     EXPECT_EQ(Exchange(request), "");
     EXPECT_EQ(Get(kDefaultAlbum).status, 200);
 }
@@ -140,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(Albums, AlbumScenarioTest,
                          testing::Values(AlbumScenarioCase{"EmptyBody", "Balbumbodyisempty", 200, 0, 0, true},
                                          AlbumScenarioCase{"ErrorStatus", "Balbumserveserror", 500, 0, 0, false},
                                          AlbumScenarioCase{"NoSongs", "Balbumwithnosongs", 200, 0, 0, false},
-                                         AlbumScenarioCase{"MoreIconsThanBlocks", "Bfouricons3blocks", 200, 3, 4, false},
+                                         AlbumScenarioCase{"MoreIconsThanBlocks", "Bfouricons3blocks", 200, 3, 4,
+                                                           false},
                                          AlbumScenarioCase{"Benchmark", "Bbenchmark300song", 200, 300, 300, false},
                                          AlbumScenarioCase{"Unknown", "Bnosuchalbum00000", 404, 0, 0, false}),
                          CaseName());

@@ -28,8 +28,7 @@ void SendAll(int fd, const std::string& bytes)
 
 }  // namespace
 
-LoopbackServer::LoopbackServer(std::vector<CannedReply> script)
-    : m_script(std::move(script))
+LoopbackServer::LoopbackServer(std::vector<CannedReply> script) : m_script(std::move(script))
 {
     LoopbackSocket bound = BindLoopback();
     if (::listen(bound.fd.Get(), 16) != 0)
@@ -98,8 +97,7 @@ void LoopbackServer::Answer(const FileDescriptor& client, const CannedReply& rep
     }
     SendAll(client.Get(), reply.bytes);
     // Held open, the connection stays silent until the client closes it or the server stops.
-    while (reply.holdOpen && WaitReadable(client.Get()) &&
-           ::recv(client.Get(), chunk.data(), chunk.size(), 0) > 0) {
+    while (reply.holdOpen && WaitReadable(client.Get()) && ::recv(client.Get(), chunk.data(), chunk.size(), 0) > 0) {
     }
 }
 

@@ -7,8 +7,8 @@ namespace nettest {
 
 ProxyEnvironment::ProxyEnvironment(const std::string& proxy, const std::string& noProxy)
 {
-    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "ftp_proxy",
-                             "FTP_PROXY", "all_proxy", "ALL_PROXY"})
+    for (const char* name :
+         {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "ftp_proxy", "FTP_PROXY", "all_proxy", "ALL_PROXY"})
         Set(name, proxy);
     for (const char* name : {"no_proxy", "NO_PROXY"})
         Set(name, noProxy);

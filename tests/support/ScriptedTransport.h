@@ -13,7 +13,7 @@ struct ScriptedAnswer {
     enum class Kind { Refused, NoFile, Body };
 
     static ScriptedAnswer Refused();  // the address cannot be opened
-    static ScriptedAnswer NoFile();   // opened to nothing
+    static ScriptedAnswer NoFile();  // opened to nothing
     static ScriptedAnswer Page(std::string body);
     // The body arrives in these pieces, one per read.
     static ScriptedAnswer Pieces(std::vector<std::string> pieces);

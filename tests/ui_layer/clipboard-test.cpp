@@ -29,8 +29,7 @@ TEST_P(ClipboardText, IsPlacedAsTheOneText)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClipboardText,
                          testing::Values(ClipboardCase{"Report", u"01 歌\r\nhttp://127.0.0.1/a.mp3\r\n"},
-                                         ClipboardCase{"Empty", u""},
-                                         ClipboardCase{"SurrogatePair", u"\U0001F3B5"}),
+                                         ClipboardCase{"Empty", u""}, ClipboardCase{"SurrogatePair", u"\U0001F3B5"}),
                          testing::PrintToStringParamName());
 
 }  // namespace uitest

@@ -19,7 +19,7 @@ QPlainTextEdit* EditOf(const CWnd& window, int id)
 struct TextCase {
     const char* name;
     std::u16string member;  // "\r\n" line breaks, as the program writes them
-    QString shown;          // what the box holds, in Qt's "\n"
+    QString shown;  // what the box holds, in Qt's "\n"
 };
 
 class ExchangedText : public testing::TestWithParam<TextCase> {};
@@ -36,17 +36,19 @@ TEST_P(ExchangedText, ReachesTheBoxAndComesBackUnchanged)
     EXPECT_EQ(page.m_strText, GetParam().member);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ExchangedText,
-    testing::Values(TextCase{"Empty", u"", QString()},
-                    TextCase{"Address", u"http://127.0.0.1/music/album?id=B6", QStringLiteral("http://127.0.0.1/music/album?id=B6")},
-                    TextCase{"TwoLines", u"抱歉。\r\n请检查。", QStringLiteral("抱歉。\n请检查。")},
-                    TextCase{"FinalBreak", u"a\r\n", QStringLiteral("a\n")},
-                    TextCase{"EmptyLines", u"\r\n\r\n\r\nx", QStringLiteral("\n\n\nx")},
-                    TextCase{"CurlyQuotesAndWideSpaces", u"点击“获取地址”。\u3000\u3000", QStringLiteral("点击“获取地址”。\u3000\u3000")},
-                    TextCase{"NoBreakSpaceStays", u"a\u00A0b", QStringLiteral("a b")},
-                    TextCase{"SurrogatePair", u"\U0001F3B5", QString::fromUtf16(u"\U0001F3B5")}),
-    testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Cases, ExchangedText,
+                         testing::Values(TextCase{"Empty", u"", QString()},
+                                         TextCase{"Address", u"http://127.0.0.1/music/album?id=B6",
+                                                  QStringLiteral("http://127.0.0.1/music/album?id=B6")},
+                                         TextCase{"TwoLines", u"抱歉。\r\n请检查。",
+                                                  QStringLiteral("抱歉。\n请检查。")},
+                                         TextCase{"FinalBreak", u"a\r\n", QStringLiteral("a\n")},
+                                         TextCase{"EmptyLines", u"\r\n\r\n\r\nx", QStringLiteral("\n\n\nx")},
+                                         TextCase{"CurlyQuotesAndWideSpaces", u"点击“获取地址”。\u3000\u3000",
+                                                  QStringLiteral("点击“获取地址”。\u3000\u3000")},
+                                         TextCase{"NoBreakSpaceStays", u"a\u00A0b", QStringLiteral("a b")},
+                                         TextCase{"SurrogatePair", u"\U0001F3B5", QString::fromUtf16(u"\U0001F3B5")}),
+                         testing::PrintToStringParamName());
 
 TEST(DataExchange, CreateRunsTheExchangeIntoTheControls)
 {

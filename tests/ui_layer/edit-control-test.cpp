@@ -37,15 +37,15 @@ TEST_P(EditStyle, GivesTheBoxItsLook)
 
 // The Download page's box (border, vertical bar, editable), an information page's box (read-only,
 // bare), and one that scrolls sideways instead of wrapping.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EditStyle,
-    testing::Values(EditStyleCase{"DownloadBox", 0x50A10044, false, QPlainTextEdit::WidgetWidth,
-                                  Qt::ScrollBarAlwaysOn, QFrame::StyledPanel, Qt::StrongFocus},
-                    EditStyleCase{"InformationBox", 0x50010844, true, QPlainTextEdit::WidgetWidth,
-                                  Qt::ScrollBarAlwaysOff, QFrame::NoFrame, Qt::StrongFocus},
-                    EditStyleCase{"SidewaysWithoutTabStop", 0x50000084, false, QPlainTextEdit::NoWrap,
-                                  Qt::ScrollBarAlwaysOff, QFrame::NoFrame, Qt::ClickFocus}),
-    testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Cases, EditStyle,
+                         testing::Values(EditStyleCase{"DownloadBox", 0x50A10044, false, QPlainTextEdit::WidgetWidth,
+                                                       Qt::ScrollBarAlwaysOn, QFrame::StyledPanel, Qt::StrongFocus},
+                                         EditStyleCase{"InformationBox", 0x50010844, true, QPlainTextEdit::WidgetWidth,
+                                                       Qt::ScrollBarAlwaysOff, QFrame::NoFrame, Qt::StrongFocus},
+                                         EditStyleCase{"SidewaysWithoutTabStop", 0x50000084, false,
+                                                       QPlainTextEdit::NoWrap, Qt::ScrollBarAlwaysOff, QFrame::NoFrame,
+                                                       Qt::ClickFocus}),
+                         testing::PrintToStringParamName());
 
 TEST(EditControl, AReadOnlyBoxLetsTheKeysSelectItsText)
 {

@@ -28,7 +28,10 @@ protected:
             m_host.m_tab.InsertItem(index, u"页" + std::u16string(1, u'0' + index));
     }
 
-    void ClickTab(int index) { QTest::mouseClick(TabBarOf(m_host.m_tab), Qt::LeftButton, {}, TabBarOf(m_host.m_tab)->tabRect(index).center()); }
+    void ClickTab(int index)
+    {
+        QTest::mouseClick(TabBarOf(m_host.m_tab), Qt::LeftButton, {}, TabBarOf(m_host.m_tab)->tabRect(index).center());
+    }
 
     TestHost m_host;
 };

@@ -63,14 +63,14 @@ TEST_P(DialogTemplateFault, IsRejected)
 INSTANTIATE_TEST_SUITE_P(
     Cases, DialogTemplateFault,
     testing::Values(
-        FaultCase{"NotJson", "{\"id\":1,"},
-        FaultCase{"NotAnObject", "[1,2]"},
+        FaultCase{"NotJson", "{\"id\":1,"}, FaultCase{"NotAnObject", "[1,2]"},
         FaultCase{"SizeWithOneNumber", R"({"id":1,"size":[10],"style":"0x0","controls":[]})"},
         FaultCase{"StyleNotHexadecimal", R"({"id":1,"size":[10,10],"style":"visible","controls":[]})"},
         FaultCase{"ControlWithoutStyle",
                   R"({"id":1,"size":[10,10],"style":"0x0","controls":[{"kind":"edit","rect":[0,0,1,1]}]})"},
-        FaultCase{"RectWithThreeNumbers",
-                  R"({"id":1,"size":[10,10],"style":"0x0","controls":[{"kind":"edit","rect":[0,0,1],"style":"0x0"}]})"}),
+        FaultCase{
+            "RectWithThreeNumbers",
+            R"({"id":1,"size":[10,10],"style":"0x0","controls":[{"kind":"edit","rect":[0,0,1],"style":"0x0"}]})"}),
     testing::PrintToStringParamName());
 
 }  // namespace uitest

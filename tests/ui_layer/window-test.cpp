@@ -6,8 +6,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTabBar>
-#include <QWindow>
 #include <QTimer>
+#include <QWindow>
 
 namespace uitest {
 
