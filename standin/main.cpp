@@ -1,20 +1,25 @@
 // sorvane-standin [--port N] [--catalogue FILE]: the stand-in music service on 127.0.0.1.
+// Without --catalogue it serves the catalogue installed beside it, or, run from a build folder,
+// the source tree's.
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "standin/CatalogueFile.h"
+#include "standin/CatalogueLocation.h"
 #include "standin/StandinServer.h"
 
 namespace {
 
 struct Options {
     int port = 0;
-    std::string catalogue = SORVANE_STANDIN_CATALOGUE;
+    std::filesystem::path catalogue =
+        standin::DefaultCataloguePath(SORVANE_STANDIN_INSTALLED_CATALOGUE, SORVANE_STANDIN_CATALOGUE);
 };
 
 constexpr std::string_view kUsage = "usage: sorvane-standin [--port N] [--catalogue FILE]\n";
