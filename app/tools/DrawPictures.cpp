@@ -1,8 +1,12 @@
-// Draws the window's pictures into the resource folder: the banner bitmap and the icon.
+// Draws the program's pictures into the resource folder: the banner bitmap, the window's icon,
+// and the icon for the desktop's menu as PNG files of the hicolor theme's sizes.
 // Usage: sorvane-draw-pictures RESOURCE_DIR
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
+
+#include <array>
 
 #include "app/tools/DibWriter.h"
 #include "app/tools/Pictures.h"
@@ -10,11 +14,25 @@
 namespace {
 
 constexpr int kPixelsPerMetre = 2834;
+// Desktops take the nearest size they find, so the small sizes a menu shows are drawn exactly.
+constexpr std::array kThemeIconSizes{16, 24, 32, 48, 128, 256};
 
 bool Save(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// RESOURCE_DIR/icons/hicolor/NxN/apps/sorvane.png, laid out as the theme is installed.
+bool SaveThemeIcons(const QString& folder)
+{
+    for (const int size : kThemeIconSizes) {
+        const QString apps = folder + QStringLiteral("/icons/hicolor/%1x%1/apps").arg(size);
+        if (!QDir().mkpath(apps) || !DrawDiscIcon(size).save(apps + QStringLiteral("/sorvane.png"), "PNG")) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -30,7 +48,7 @@ int main(int argc, char** argv)
     const QImage banner = DrawBanner(QStringLiteral("音乐专辑下载助手"), QStringLiteral("Sorvane · 专辑链接一键提取"));
     const QList<QImage> icons{DrawDiscIcon(48), DrawDiscIcon(32), DrawDiscIcon(24), DrawDiscIcon(16)};
     const bool saved = Save(folder + QStringLiteral("/bitmaps/136.bmp"), EncodeBitmap24(banner, kPixelsPerMetre)) &&
-                       Save(folder + QStringLiteral("/icons/128.ico"), EncodeIcon32(icons));
+                       Save(folder + QStringLiteral("/icons/128.ico"), EncodeIcon32(icons)) && SaveThemeIcons(folder);
     if (!saved) {
         QTextStream(stderr) << "cannot write the pictures under " << folder << "\n";
         return 1;
