@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Builds the Debian package from this build folder, unpacks it and runs what it installs: the
+# stand-in with its installed catalogue, and sorvane-cli through it as its proxy. Every request
+# goes to 127.0.0.1.
+# Usage: deb-package-test.sh CPACK BUILD_DIR VERSION
+set -euo pipefail
+cpack=$1
+build=$2
+version=$3
+
+work=$(mktemp -d)
+# cpack installs through the build folder, which rewrites its install_manifest.txt; a user's
+# `cmake --install` list must survive this test, as it is what uninstalls a source install.
+manifest=$build/install_manifest.txt
+[[ ! -f "$manifest" ]] || cp -p "$manifest" "$work/install_manifest.txt"
+clean_up() {
+  if [[ -n "${STANDIN_PID:-}" ]]; then
+    kill "$STANDIN_PID" 2>/dev/null || true
+    wait "$STANDIN_PID" 2>/dev/null || true
+  fi
+  if [[ -f "$work/install_manifest.txt" ]]; then
+    cp -p "$work/install_manifest.txt" "$manifest"
+  else
+    rm -f "$manifest"
+  fi
+  rm -rf "$work"
+}
+trap clean_up EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log" >&2
+  fail "cpack did not build the package"
+fi
+debs=("$work"/package/sorvane_*.deb)
+[[ -f "${debs[0]}" ]] || fail "no sorvane_*.deb in $work/package"
+deb=${debs[0]}
+echo "built $(basename "$deb")"
+
+# Where the desktop and man(1) look for each file.
+contents=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
+expected=(
+  ./usr/bin/sorvane ./usr/bin/sorvane-cli ./usr/bin/sorvane-standin
+  ./usr/share/applications/sorvane.desktop
+  ./usr/share/metainfo/io.github.sorvane.Sorvane.metainfo.xml
+  ./usr/share/man/man1/sorvane.1 ./usr/share/man/man1/sorvane-cli.1 ./usr/share/man/man1/sorvane-standin.1
+  ./usr/share/sorvane/catalogue.txt
+)
+for size in 16 24 32 48 128 256; do
+  expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/sorvane.png")
+done
+for file in "${expected[@]}"; do
+  grep -qxF -- "$file" <<<"$contents" || fail "the package lacks $file"
+done
+
+# Dependencies computed from the binaries' libraries, and the fonts the window needs.
+info=$(dpkg-deb -I "$deb")
+depends=$(grep '^ Depends:' <<<"$info" || true)
+echo "$depends"
+for package in libcurl libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 fonts-wqy-microhei; do
+  grep -q -- "[ ,]$package" <<<"$depends" || fail "Depends names no $package"
+done
+grep -q '^ Recommends:.*fonts-noto-color-emoji' <<<"$info" || fail "Recommends names no fonts-noto-color-emoji"
+
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+# The metainfo's launchable names the desktop entry as installed beside it.
+appstreamcli validate-tree --no-net --strict "$root/usr" >"$work/appstream.log" 2>&1 ||
+  fail "appstreamcli validate-tree on the unpacked package: $(cat "$work/appstream.log")"
+cli=$root/usr/bin/sorvane-cli
+[[ "$("$cli" --version)" == "sorvane-cli $version" ]] || fail "sorvane-cli --version: $("$cli" --version)"
+"$cli" --help | grep -q '^usage: sorvane-cli' || fail "sorvane-cli --help prints no usage"
+
+# An album of the test's own in the unpacked catalogue: served only if the unpacked stand-in reads
+# the catalogue installed beside it, not the one of the source tree it was built from.
+cat >>"$root/usr/share/sorvane/catalogue.txt" <<'CATALOGUE'
+album Bunpackedcatalog1 normal 安装的目录
+song Sunpackedcatalog1 normal http://file1.top100.cn/unpacked/catalogue.mp3 安装的歌
+CATALOGUE
+
+coproc STANDIN { exec "$root/usr/bin/sorvane-standin" --port 0; }
+read -r -t 10 first_line <&"${STANDIN[0]}" || true
+[[ "$first_line" == "listening on http://127.0.0.1:"* ]] || fail "the unpacked stand-in did not start: $first_line"
+proxy=${first_line#listening on }
+
+through_standin() {
+  env -u https_proxy -u HTTPS_PROXY -u HTTP_PROXY -u all_proxy -u ALL_PROXY -u no_proxy -u NO_PROXY \
+    http_proxy="$proxy" "$@"
+}
+links=$(through_standin "$cli" --quiet --format links "http://www.google.cn/music/album?id=Bunpackedcatalog1") ||
+  fail "sorvane-cli through the unpacked stand-in ended with status $?"
+[[ "$links" == "http://file1.top100.cn/unpacked/catalogue.mp3" ]] || fail "the album's links: $links"
+echo "the unpacked sorvane-cli resolved the unpacked stand-in's album"
