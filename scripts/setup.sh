@@ -8,6 +8,7 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libbenchmark-dev
   qt6-base-dev fonts-wqy-microhei xvfb xauth x11-utils
+  hyperfine time curl python3
 )
 
 missing=()
