@@ -1,12 +1,15 @@
 // Figures for the album job's cost as albums grow: each should rise linearly with the songs.
+// The benchmarks marked as ratio parts come in pairs whose quotient bench/run.sh reports.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
 
 #include "extract/CharacterReferences.h"
 #include "extract/PageFetch.h"
 #include "extract/Settings.h"
 #include "extract/SongWalk.h"
+#include "extract/Text.h"
 #include "platform/net/Utf8.h"
 #include "tests/support/ScriptedTransport.h"
 
@@ -68,16 +71,72 @@ void WalkAlbum(benchmark::State& state)
 }
 BENCHMARK(WalkAlbum)->RangeMultiplier(10)->Range(30, 3'000)->Complexity()->Unit(benchmark::kMillisecond);
 
-void DecodeLongName(benchmark::State& state)
+// Ratio parts: short runs, repeated, so that run.sh reads a median of each from the JSON output.
+void RatioPart(benchmark::internal::Benchmark* benchmark)
 {
-    std::u16string name;
-    for (int64_t i = 0; i < state.range(0); ++i)
-        name += u"&#22812;&amp;&#x1F3B5;x";
-    for (auto _ : state)
-        benchmark::DoNotOptimize(DecodeNumericEntities(name));
-    state.SetComplexityN(state.range(0));
+    benchmark->MinTime(0.05)->Repetitions(5)->ReportAggregatesOnly(true);
 }
-BENCHMARK(DecodeLongName)->RangeMultiplier(10)->Range(10, 100'000)->Complexity();
+
+constexpr std::size_t kMebibytePage = 1 << 20;  // as served: ASCII, one code unit a byte
+constexpr std::u16string_view kPageEnd = u"</table></body></html>";
+constexpr std::u16string_view kSoughtAtTheEnd = u"</body></html>";
+
+// An album page cut to 1 MiB, whose only "</body></html>" is its end: a search reads it all.
+std::u16string MebibytePage()
+{
+    std::u16string page = AlbumPage(static_cast<int>(kMebibytePage / 100));
+    page.resize(kMebibytePage - kPageEnd.size());
+    return page.append(kPageEnd);
+}
+
+void FindOnPage(benchmark::State& state)
+{
+    const std::u16string page = MebibytePage();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Find(page, kSoughtAtTheEnd, 0));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kMebibytePage));
+}
+BENCHMARK(FindOnPage)->Apply(RatioPart);
+
+void StringViewFindOnPage(benchmark::State& state)
+{
+    const std::u16string page = MebibytePage();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::u16string_view(page).find(kSoughtAtTheEnd));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kMebibytePage));
+}
+BENCHMARK(StringViewFindOnPage)->Apply(RatioPart);
+
+// CountSongs, then the walk's steps from song block to song block, as ResolveAllSongs takes them.
+void CountAndStepThroughSongs(benchmark::State& state)
+{
+    const int songs = static_cast<int>(state.range(0));
+    const std::u16string page = AlbumPage(songs);
+    for (auto _ : state) {
+        AlbumJob job;
+        CountSongs(page, job);
+        int block = 0;
+        for (int place = 0; place < job.nSongCount; ++place)
+            block = Find(page, u"<tbody id=", block + 1);
+        benchmark::DoNotOptimize(block);
+    }
+    state.SetItemsProcessed(state.iterations() * songs);
+}
+BENCHMARK(CountAndStepThroughSongs)->Arg(1'000)->Arg(10'000)->Apply(RatioPart);
+
+// `piece` written range(0) times over.
+void Decode(benchmark::State& state, std::u16string_view piece)
+{
+    std::u16string text;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        text += piece;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DecodeNumericEntities(text));
+    state.SetComplexityN(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK_CAPTURE(Decode, LongName, u"&#22812;&amp;&#x1F3B5;x")->RangeMultiplier(10)->Range(10, 100'000)->Complexity();
+BENCHMARK_CAPTURE(Decode, References, u"&#22812;")->Arg(10)->Arg(10'000)->Apply(RatioPart);
 
 }  // namespace
 

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   qt6-base-dev fonts-wqy-microhei xvfb xauth x11-utils
   desktop-file-utils appstream man-db groff-base dpkg-dev file
+  hyperfine time curl python3
 )
 
 missing=()

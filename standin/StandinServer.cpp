@@ -1,5 +1,7 @@
 #include "standin/StandinServer.h"
 
+#include <sys/socket.h>
+
 #include <stdexcept>
 
 #include "standin/AlbumPage.h"
@@ -17,6 +19,10 @@ using httplib::Response;
 using HandlerResponse = httplib::Server::HandlerResponse;
 
 constexpr const char* kHost = "127.0.0.1";
+// Enough workers and room for waiting connections that requests made at once are answered at
+// once, each after the latency alone.
+constexpr std::size_t kWorkers = 32;
+constexpr int kWaitingConnections = 64;
 constexpr std::string_view kHtml = "text/html; charset=utf-8";
 
 // Decoded as httplib decodes request paths, so "%E5%A4%9C.mp3" matches the request for it.
@@ -51,11 +57,30 @@ void SetCutPage(Response& response, std::string page)
                                   });
 }
 
+// The port bound, or -1. httplib listens with room for 5 waiting connections, and a client whose
+// connection finds no room tries again only a second later; listening once more on the bound
+// socket makes more room.
+int BindWithRoom(httplib::Server& http, int port)
+{
+    int listening = -1;
+    http.set_socket_options([&listening](socket_t socket) {
+        httplib::default_socket_options(socket);
+        listening = socket;
+    });
+    const int bound = port == 0 ? http.bind_to_any_port(kHost) : (http.bind_to_port(kHost, port) ? port : -1);
+    http.set_socket_options(httplib::default_socket_options);
+    if (bound >= 0 && listen(listening, kWaitingConnections) != 0)
+        return -1;
+    return bound;
+}
+
 }  // namespace
 
-StandinServer::StandinServer(Catalogue catalogue, int port)
-    : m_catalogue(std::move(catalogue)), m_filePaths(FilePaths(m_catalogue))
+StandinServer::StandinServer(Catalogue catalogue, int port, std::chrono::milliseconds latency)
+    : m_catalogue(std::move(catalogue)), m_filePaths(FilePaths(m_catalogue)), m_latency(latency)
 {
+    // httplib takes ownership of the queue it is handed.
+    m_http.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     m_http.set_pre_routing_handler(
         [this](const Request& request, Response& response) { return Answer(request, response); });
     // httplib's own refusals (a malformed request, a method nobody serves) get a page too.
@@ -68,7 +93,7 @@ StandinServer::StandinServer(Catalogue catalogue, int port)
     // One request per connection: the program opens a new session for every attempt anyway, and
     // a client that sent a malformed request is not left waiting on an idle connection.
     m_http.set_keep_alive_max_count(1);
-    m_port = port == 0 ? m_http.bind_to_any_port(kHost) : (m_http.bind_to_port(kHost, port) ? port : -1);
+    m_port = BindWithRoom(m_http, port);
     if (m_port < 0)
         throw std::runtime_error("cannot listen on " + std::string(kHost) + ":" + std::to_string(port));
     m_serving = std::thread([this] { m_http.listen_after_bind(); });
@@ -87,6 +112,7 @@ HandlerResponse StandinServer::Answer(const Request& request, Response& response
 {
     if (request.method != "GET" && request.method != "HEAD")
         return HandlerResponse::Unhandled;
+    std::this_thread::sleep_for(m_latency);
     const std::string path = OriginForm(request.path);
     if (path == "/__stats") {
         AnswerStats(request, response);

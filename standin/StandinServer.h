@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <set>
 #include <string>
 #include <thread>
@@ -18,10 +19,12 @@ namespace standin {
 //   /music/top100/musicdownload?id=ID   song pages, with each song's scenario
 //   the songs' file addresses           a short silent MP3
 //   /__stats, /__stats?reset=1          the request counts as JSON (before the reset)
+// With a latency, every answer waits that long before its status line, as over a real network;
+// requests are served at once on many threads, so the waits overlap rather than add up.
 class StandinServer {
 public:
     // Port 0 picks a free port. Throws std::runtime_error when the port cannot be bound.
-    StandinServer(Catalogue catalogue, int port);
+    StandinServer(Catalogue catalogue, int port, std::chrono::milliseconds latency = {});
     ~StandinServer();
     StandinServer(const StandinServer&) = delete;
     StandinServer& operator=(const StandinServer&) = delete;
@@ -36,6 +39,7 @@ private:
 
     const Catalogue m_catalogue;
     const std::set<std::string, std::less<>> m_filePaths;  // decoded, without host
+    const std::chrono::milliseconds m_latency;
     RequestCounter m_counter;
     httplib::Server m_http;
     int m_port = 0;

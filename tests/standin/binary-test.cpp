@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <regex>
 #include <vector>
 
@@ -100,6 +101,18 @@ TEST_P(StopSignalTest, ServesTheShippedCatalogueUntilTheSignalThenExitsZero)
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, testing::Values(SIGTERM, SIGINT));
 
+TEST(LatencyOptionTest, HoldsAnswersForTheMillisecondsGiven)
+{
+    using namespace std::chrono_literals;
+    StandinProcess standin({"--latency", "300"});
+    const int port = PortOf(standin.ReadLine());
+    ASSERT_GT(port, 0);
+    const auto start = std::chrono::steady_clock::now();
+    const auto album = standintest::Get(port, "http://www.google.cn/music/album?id=B65d782a644a84a7e");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+    EXPECT_EQ(album.status, 200);
+}
+
 struct RefusedStartCase {
     const char* name;
     std::vector<std::string> arguments;
@@ -122,6 +135,10 @@ INSTANTIATE_TEST_SUITE_P(Arguments, RefusedStartTest,
                                          RefusedStartCase{"PortNotANumber", {"--port", "eighty"}, 2},
                                          RefusedStartCase{"PortOutOfRange", {"--port", "65536"}, 2},
                                          RefusedStartCase{"UnknownOption", {"--host", "0.0.0.0"}, 2},
+                                         RefusedStartCase{"LatencyWithoutValue", {"--latency"}, 2},
+                                         RefusedStartCase{"LatencyWithUnit", {"--latency", "20ms"}, 2},
+                                         RefusedStartCase{"LatencyNegative", {"--latency", "-1"}, 2},
+                                         RefusedStartCase{"LatencyOverAMinute", {"--latency", "60001"}, 2},
                                          RefusedStartCase{
                                              "MissingCatalogue", {"--catalogue", "/nonexistent/catalogue.txt"}, 1}),
                          CaseName());

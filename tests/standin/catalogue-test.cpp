@@ -68,13 +68,28 @@ TEST_P(SongScenarioTest, SetsWhatTheScenarioNames)
     EXPECT_EQ(BehaviourOf(*catalogue.FindSong("Ssong000000000001")), GetParam().behaviour);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, SongScenarioTest,
-                         testing::Values(SongScenarioCase{"normal", {0, 0ms, Delivery::Whole}},
-                                         SongScenarioCase{"verify=25", {25, 0ms, Delivery::Whole}},
-                                         SongScenarioCase{"verify=always", {kAlways, 0ms, Delivery::Whole}},
-                                         SongScenarioCase{"drop", {0, 0ms, Delivery::Dropped}},
-                                         SongScenarioCase{"cut", {0, 0ms, Delivery::Cut}},
-                                         SongScenarioCase{"delay=2000", {0, 2000ms, Delivery::Whole}}));
+const auto kSongScenarios = testing::Values(
+    SongScenarioCase{"normal", {0, 0ms, Delivery::Whole}}, SongScenarioCase{"verify=25", {25, 0ms, Delivery::Whole}},
+    SongScenarioCase{"verify=always", {kAlways, 0ms, Delivery::Whole}},
+    SongScenarioCase{"drop", {0, 0ms, Delivery::Dropped}}, SongScenarioCase{"cut", {0, 0ms, Delivery::Cut}},
+    SongScenarioCase{"delay=2000", {0, 2000ms, Delivery::Whole}});
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, SongScenarioTest, kSongScenarios);
+
+class GeneratedSongScenarioTest : public testing::TestWithParam<SongScenarioCase> {};
+
+TEST_P(GeneratedSongScenarioTest, EveryGeneratedSongPlaysTheScenarioOfItsLine)
+{
+    const Catalogue catalogue = Parse("album Bgenerated0000001 generate=3 Many\n"
+                                      "song Sgenerated000000# " +
+                                      std::string(GetParam().token) + " http://file1.top100.cn/g/#.mp3 N#\n");
+    const auto& ids = catalogue.FindAlbum("Bgenerated0000001")->songIds;
+    ASSERT_EQ(ids.size(), 3u);
+    for (const std::string& id : ids)
+        EXPECT_EQ(BehaviourOf(*catalogue.FindSong(id)), GetParam().behaviour) << id;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, GeneratedSongScenarioTest, kSongScenarios);
 
 TEST(CatalogueTest, ReadsAlbumScenariosTitlesAndSongOrder)
 {
@@ -194,7 +209,10 @@ INSTANTIATE_TEST_SUITE_P(Albums, ShippedAlbumTest,
                                          ShippedAlbumCase{"Balbumwithnosongs", 0, 200, false, 0},
                                          ShippedAlbumCase{"Bfouricons3blocks", 3, 200, false, 1},
                                          ShippedAlbumCase{"Bslowsongpage2sec", 3, 200, false, 0},
-                                         ShippedAlbumCase{"Bbenchmark300song", 300, 200, false, 0}));
+                                         ShippedAlbumCase{"Bbenchmark030song", 30, 200, false, 0},
+                                         ShippedAlbumCase{"Bbenchmark300song", 300, 200, false, 0},
+                                         ShippedAlbumCase{"Bbenchmk3000songs", 3000, 200, false, 0},
+                                         ShippedAlbumCase{"Bbenchmk100verify", 100, 200, false, 0}));
 
 struct ShippedSongCase {
     const char* albumId;
@@ -217,6 +235,9 @@ INSTANTIATE_TEST_SUITE_P(Songs, ShippedSongTest,
                                          ShippedSongCase{"Bthirdneveranswer", 3, {0, 0ms, Delivery::Whole}},
                                          ShippedSongCase{"Bconnectionclosed", 1, {0, 0ms, Delivery::Dropped}},
                                          ShippedSongCase{"Bbodycutmidstream", 1, {0, 0ms, Delivery::Cut}},
-                                         ShippedSongCase{"Bslowsongpage2sec", 1, {0, 2000ms, Delivery::Whole}}));
+                                         ShippedSongCase{"Bslowsongpage2sec", 1, {0, 2000ms, Delivery::Whole}},
+                                         ShippedSongCase{"Bbenchmark300song", 299, {0, 0ms, Delivery::Whole}},
+                                         ShippedSongCase{"Bbenchmk100verify", 0, {25, 0ms, Delivery::Whole}},
+                                         ShippedSongCase{"Bbenchmk100verify", 99, {25, 0ms, Delivery::Whole}}));
 
 }  // namespace

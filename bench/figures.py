@@ -1,0 +1,351 @@
+#!/usr/bin/env python3
+"""Measures sorvane against its peers and prints one line per figure, `NAME  VALUE  TARGET  ok|MISS`,
+then `targets met: K of N`; writes the same to a JSON file. bench/run.sh builds the programs and
+starts the stand-ins first; see the README for what each figure means.
+
+Every figure is a ratio of two things measured in one go: each command runs once untimed, its links
+compared with sorvane-cli's (a peer that differs voids its figure), then the commands take turns
+for ROUNDS rounds and the ratio is taken between their medians. Wall time is taken around the
+process; CPU time and peak resident memory come from /usr/bin/time."""
+import argparse
+import json
+import os
+import pathlib
+import re
+import statistics
+import subprocess
+import tempfile
+import time
+
+ROUNDS = 5
+TIMEOUT = 240  # seconds for any one run
+ALBUM = "http://www.google.cn/music/album?id="
+SONGS_300 = ALBUM + "Bbenchmark300song"
+SONGS_3000 = ALBUM + "Bbenchmk3000songs"
+SONGS_RETRY = ALBUM + "Bbenchmk100verify"  # every song answers on its 26th request
+RATIO_BENCHMARKS = "^(FindOnPage|StringViewFindOnPage|CountAndStepThroughSongs|Decode/References)/"
+PROXY_VARIABLES = ("http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
+                   "no_proxy", "NO_PROXY")
+
+
+class Void(Exception):
+    """A figure that cannot be measured, and why; `shown` takes the value's place."""
+
+    def __init__(self, reason, shown="VOID"):
+        super().__init__(reason)
+        self.shown = shown
+
+
+class Runs(dict):
+    """Medians by label; a label whose command failed raises why."""
+
+    def __getitem__(self, label):
+        value = super().__getitem__(label)
+        if isinstance(value, Void):
+            raise value
+        return value
+
+
+class Run:
+    """One timed run: wall and CPU seconds, peak resident KiB."""
+
+    def __init__(self, wall, cpu, rss):
+        self.wall, self.cpu, self.rss = wall, cpu, rss
+
+
+def median_run(runs):
+    return Run(*(statistics.median(getattr(run, field) for run in runs) for field in ("wall", "cpu", "rss")))
+
+
+class Command:
+    def __init__(self, name, argv, env, before=None, is_reference=False):
+        self.name, self.argv, self.env, self.before = name, argv, env, before
+        self.is_reference = is_reference  # sorvane-cli as every peer is compared with
+
+    def output(self):
+        """Runs once untimed: (exit status, standard output, standard error)."""
+        if self.before:
+            self.before()
+        try:
+            done = subprocess.run(self.argv, env=self.env, capture_output=True, text=True, timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise Void(f"{self.name} took over {TIMEOUT} s")
+        return done.returncode, done.stdout, done.stderr
+
+    def timed(self):
+        if self.before:
+            self.before()
+        with tempfile.NamedTemporaryFile("r") as usage:
+            start = time.perf_counter()
+            try:
+                done = subprocess.run(["/usr/bin/time", "-f", "%e %U %S %M", "-o", usage.name, *self.argv],
+                                      env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                      timeout=TIMEOUT)
+            except subprocess.TimeoutExpired:
+                raise Void(f"{self.name} took over {TIMEOUT} s")
+            wall = time.perf_counter() - start
+            if done.returncode not in (0, 3):
+                raise Void(f"{self.name} exited with status {done.returncode}")
+            _, user, system, rss = usage.read().split()[-4:]
+        return Run(wall, float(user) + float(system), int(rss))
+
+
+class Figure:
+    def __init__(self, name, target, at_most, measure):
+        self.name, self.target, self.at_most, self.measure = name, target, at_most, measure
+        self.value, self.note, self.shown = None, "", ""
+
+    def evaluate(self):
+        try:
+            self.value = self.measure()
+            self.shown = f"{self.value:.2f}"
+        except Void as reason:
+            self.note, self.shown = str(reason), reason.shown
+
+    @property
+    def met(self):
+        if self.value is None:
+            return False
+        return self.value <= self.target if self.at_most else self.value >= self.target
+
+    @property
+    def target_text(self):
+        number = f"{self.target:g}" if self.target == int(self.target) else f"{self.target:.2f}"
+        return ("<=" if self.at_most else ">=") + number
+
+    def line(self, width):
+        line = f"{self.name:<{width}}  {self.shown:>6}  {self.target_text:<7}  {'ok' if self.met else 'MISS'}"
+        return line + (f"  ({self.note})" if self.note else "")
+
+
+def benchmark_name(run_name):
+    """"Decode/References/10" of "Decode/References/10/min_time:0.050/repeats:5"."""
+    return "/".join(part for part in run_name.split("/") if not re.match(r"(min_time|repeats):", part))
+
+
+def build_settings(build):
+    """The build's SORVANE_* cache values, for the peers that cannot read the build."""
+    settings = {}
+    for line in (build / "CMakeCache.txt").read_text().splitlines():
+        match = re.match(r"(SORVANE_\w+_BASE_URL):STRING=(.*)", line)
+        if match:
+            settings[match[1]] = match[2]
+    return settings
+
+
+def through(port, settings):
+    """The environment of a run whose only way out is the stand-in on `port`."""
+    env = {name: value for name, value in os.environ.items() if name not in PROXY_VARIABLES}
+    env.update(settings, http_proxy=f"http://127.0.0.1:{port}")
+    return env
+
+
+def reset_counts(port):
+    subprocess.run(["curl", "-s", "--noproxy", "*", "-o", "/dev/null", f"http://127.0.0.1:{port}/__stats?reset=1"],
+                   check=True, timeout=30)
+
+
+class Bench:
+    def __init__(self, args):
+        self.build = pathlib.Path(args.build)
+        self.bench_dir = pathlib.Path(__file__).resolve().parent
+        self.settings = build_settings(self.build)
+        self.port, self.latency_port, self.latency = args.port, args.latency_port, args.latency
+        self.references = {}
+        self.groups = {}
+
+    def cli(self, address, *options, port=None):
+        argv = [str(self.build / "cli/sorvane-cli"), *options, "--quiet", "--format", "links", address]
+        return self.command("sorvane-cli", argv, address, port, is_reference=not options and port is None)
+
+    def floor(self, address):
+        return self.command("sorvane-floor", [str(self.build / "bench/sorvane-floor"), address], address)
+
+    def shell(self, address):
+        return self.command("links.sh", ["bash", str(self.bench_dir / "peers/links.sh"), address], address)
+
+    def python(self, address):
+        return self.command("links.py", ["python3", str(self.bench_dir / "peers/links.py"), address], address)
+
+    def command(self, name, argv, address, port=None, is_reference=False):
+        port = port or self.port
+        before = (lambda: reset_counts(port)) if address == SONGS_RETRY else None
+        return Command(name, argv, through(port, self.settings), before, is_reference)
+
+    def reference(self, address):
+        """sorvane-cli's links for the album, what every peer must print."""
+        if address not in self.references:
+            status, out, err = self.cli(address).output()
+            self.references[address] = (status, out, err)
+        status, out, err = self.references[address]
+        if status not in (0, 3) or not out:
+            raise Void(f"sorvane-cli gave no links (status {status}): {err.strip()[:80]}")
+        return out
+
+    def check(self, command, address):
+        expected = self.reference(address)
+        if command.is_reference:
+            return
+        status, out, err = command.output()
+        if status == 2 and "--jobs" in err:
+            raise Void("sorvane-cli has no --jobs", shown="-")
+        if out != expected:
+            got, want = out.splitlines(), expected.splitlines()
+            line = next((i for i, (a, b) in enumerate(zip(got, want)) if a != b), min(len(got), len(want)))
+            raise Void(f"{command.name}'s links differ from sorvane-cli's from line {line + 1} on: "
+                       f"{len(got)} links, {len(want)} expected")
+
+    def alternate(self, key, commands):
+        """Medians of each command over ROUNDS rounds in turn, measured once for every figure
+        that shares `key`. commands: {label: (command, address)}"""
+        if key not in self.groups:
+            runs = {}
+            for label, (command, address) in commands.items():
+                try:
+                    self.check(command, address)
+                    runs[label] = []
+                except Void as reason:
+                    runs[label] = reason
+            for _ in range(ROUNDS):
+                for label, (command, _) in commands.items():
+                    try:
+                        if isinstance(runs[label], list):
+                            runs[label].append(command.timed())
+                    except Void as reason:
+                        runs[label] = reason
+            self.groups[key] = Runs({label: median_run(label_runs) if isinstance(label_runs, list) else label_runs
+                                     for label, label_runs in runs.items()})
+        return self.groups[key]
+
+    def against_floor(self):
+        return self.alternate("floor", {
+            "cli3000": (self.cli(SONGS_3000), SONGS_3000),
+            "floor3000": (self.floor(SONGS_3000), SONGS_3000),
+            "cli300": (self.cli(SONGS_300), SONGS_300),
+        })
+
+    def against_scripts(self, peer):
+        make = {"shell": self.shell, "python": self.python}[peer]
+        return self.alternate(peer, {"cli": (self.cli(SONGS_300), SONGS_300), peer: (make(SONGS_300), SONGS_300)})
+
+    def retry(self):
+        return self.alternate("retry", {
+            "cli": (self.cli(SONGS_RETRY), SONGS_RETRY),
+            "floor": (self.floor(SONGS_RETRY), SONGS_RETRY),
+        })
+
+    def latency_runs(self):
+        return self.alternate("latency", {
+            f"jobs{jobs}": (self.cli(SONGS_300, "--jobs", str(jobs), port=self.latency_port), SONGS_300)
+            for jobs in (1, 8)
+        })
+
+    def microbenchmarks(self):
+        """Medians of the ratio parts of extract-bench, by name: CPU nanoseconds a run."""
+        done = subprocess.run([str(self.build / "bench/extract-bench"), f"--benchmark_filter={RATIO_BENCHMARKS}",
+                               "--benchmark_format=json"], capture_output=True, text=True, timeout=TIMEOUT)
+        if done.returncode != 0:
+            return Void(f"extract-bench exited with status {done.returncode}")
+        scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
+        return {benchmark_name(b["run_name"]): b["cpu_time"] * scale[b["time_unit"]]
+                for b in json.loads(done.stdout)["benchmarks"] if b.get("aggregate_name") == "median"}
+
+    def micro(self, name):
+        if "micro" not in self.groups:
+            self.groups["micro"] = self.microbenchmarks()
+        if isinstance(self.groups["micro"], Void):
+            raise self.groups["micro"]
+        if name not in self.groups["micro"]:
+            raise Void(f"extract-bench has no {name}")
+        return self.groups["micro"][name]
+
+    def window(self):
+        """Median seconds from start to shown window: the bare dialog's, then sorvane's."""
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+        programs = [str(self.build / "bench/bare-dialog"), str(self.build / "bench/sorvane-window-bench")]
+        times = {program: [] for program in programs}
+        with tempfile.NamedTemporaryFile("r", suffix=".json") as export:
+            for _ in range(ROUNDS):
+                for program in programs:
+                    done = subprocess.run(["hyperfine", "-N", "--warmup", "1", "--runs", "3", "--style", "none",
+                                           "--export-json", export.name, program],
+                                          env=env, capture_output=True, text=True, timeout=TIMEOUT)
+                    if done.returncode != 0:
+                        raise Void(f"hyperfine failed on {pathlib.Path(program).name}: {done.stderr.strip()[-80:]}")
+                    export.seek(0)
+                    times[program] += json.load(export)["results"][0]["times"]
+        bare, window = (statistics.median(times[program]) for program in programs)
+        self.groups["window"] = {"bare-dialog_s": round(bare, 4), "sorvane-window-bench_s": round(window, 4)}
+        return window / bare
+
+    def medians(self):
+        """What the figures were taken from: per command wall and CPU seconds and peak KiB, per
+        microbenchmark CPU nanoseconds."""
+        def described(value):
+            if isinstance(value, Void):
+                return {"void": str(value)}
+            if isinstance(value, Run):
+                return {"wall_s": round(value.wall, 4), "cpu_s": round(value.cpu, 3), "peak_kib": round(value.rss)}
+            return value
+
+        return {key: {label: described(value) for label, value in dict.items(group)} if isinstance(group, dict)
+                else described(group) for key, group in self.groups.items()}
+
+    def figures(self):
+        def ratio(runs, numerator, denominator, field="wall", scale=1):
+            return lambda: getattr(runs()[numerator], field) / getattr(runs()[denominator], field) * scale
+
+        def micro_ratio(numerator, denominator, scale=1):
+            return lambda: self.micro(numerator) / self.micro(denominator) * scale
+
+        python, shell = (lambda: self.against_scripts("python")), (lambda: self.against_scripts("shell"))
+        ideal_serial = (1 + 300) * self.latency / 1000  # the album page and 300 song pages, one latency each
+        return [
+            Figure("floor-wall", 1.10, True, ratio(self.against_floor, "cli3000", "floor3000")),
+            Figure("floor-cpu", 1.15, True, ratio(self.against_floor, "cli3000", "floor3000", "cpu")),
+            Figure("shell", 10, False, ratio(shell, "shell", "cli")),
+            Figure("python", 3, False, ratio(python, "python", "cli")),
+            Figure("scaling", 1.10, True, ratio(self.against_floor, "cli3000", "cli300", scale=300 / 3000)),
+            Figure("memory", 1.25, True, ratio(self.against_floor, "cli3000", "floor3000", "rss")),
+            Figure("retry", 1.10, True, ratio(self.retry, "cli", "floor")),
+            Figure("latency-serial", 1.10, True, lambda: self.latency_runs()["jobs1"].wall / ideal_serial),
+            Figure("latency-parallel", 6, False, ratio(self.latency_runs, "jobs1", "jobs8")),
+            Figure("find", 0.5, False, micro_ratio("StringViewFindOnPage", "FindOnPage")),
+            Figure("walk", 1.2, True,
+                   micro_ratio("CountAndStepThroughSongs/10000", "CountAndStepThroughSongs/1000", 1_000 / 10_000)),
+            Figure("decode", 1.2, True, micro_ratio("Decode/References/10000", "Decode/References/10", 10 / 10_000)),
+            Figure("window", 1.5, True, self.window),
+        ]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", required=True, help="the release build folder")
+    parser.add_argument("--port", type=int, required=True, help="the stand-in's port")
+    parser.add_argument("--latency-port", type=int, required=True, help="the port of a stand-in with --latency")
+    parser.add_argument("--latency", type=int, required=True, help="that stand-in's latency in milliseconds")
+    parser.add_argument("--results", required=True, help="the JSON file to write")
+    args = parser.parse_args()
+
+    started = time.perf_counter()
+    bench = Bench(args)
+    figures = bench.figures()
+    width = max(len(figure.name) for figure in figures)
+    for figure in figures:
+        figure.evaluate()
+        print(figure.line(width), flush=True)
+    met = sum(figure.met for figure in figures)
+    print(f"targets met: {met} of {len(figures)}")
+    results = {
+        "figures": [{"name": f.name, "value": f.value, "target": f.target, "at_most": f.at_most, "met": f.met,
+                     "note": f.note} for f in figures],
+        "met": met,
+        "total": len(figures),
+        "medians": bench.medians(),
+        "seconds": round(time.perf_counter() - started, 1),
+    }
+    pathlib.Path(args.results).write_text(json.dumps(results, indent=2) + "\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,125 @@
+// sorvane-floor ADDRESS: the bare transfers of an album job, the floor sorvane-cli is measured
+// against. It makes the program's requests one after another, each on a fresh easy handle (the
+// proxy from http_proxy, as libcurl reads it), keeps each body as bytes and throws it away, and
+// cuts the links as the program does, printing them one per line as `sorvane-cli --format links`.
+// Unlike the program it takes the album page's first answer and walks every song block on it.
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "sorvane/Settings.h"
+
+namespace {
+
+constexpr int kAttempts = 26;
+constexpr std::string_view kSongBlock = "<tbody id=";
+constexpr std::size_t kIdOffset = kSongBlock.size() + 1;  // past the opening quote
+constexpr std::size_t kIdLength = 17;
+constexpr std::string_view kPrivacyPolicy = SORVANE_PARTNER_BASE_URL "/privatepolicy.html";
+constexpr std::string_view kLinkStart = "/music/top100/url";
+constexpr std::string_view kLinkEnd = "\"><";
+constexpr std::string_view kExtension = ".mp3";
+constexpr auto npos = std::string::npos;
+
+struct EasyCleanup {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+
+size_t KeepBody(char* data, size_t size, size_t count, void* body)
+{
+    static_cast<std::string*>(body)->append(data, size * count);
+    return size * count;
+}
+
+// One request on a fresh handle: the body, or nothing when no answer came.
+std::optional<std::string> Fetch(const std::string& address)
+{
+    const std::unique_ptr<CURL, EasyCleanup> handle(curl_easy_init());
+    std::string body;
+    if (!handle || curl_easy_setopt(handle.get(), CURLOPT_URL, address.c_str()) != CURLE_OK ||
+        curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, KeepBody) != CURLE_OK ||
+        curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, &body) != CURLE_OK ||
+        curl_easy_perform(handle.get()) != CURLE_OK)
+        return std::nullopt;
+    return body;
+}
+
+std::string SongPageAddress(const std::string& id)
+{
+    const std::unique_ptr<char, decltype(&curl_free)> escaped(
+        curl_easy_escape(nullptr, id.c_str(), static_cast<int>(id.size())), &curl_free);
+    return SORVANE_SERVICE_BASE_URL "/music/top100/musicdownload?id=" + std::string(escaped ? escaped.get() : "");
+}
+
+// "%2525" becomes "%", as in the program.
+std::string CollapseEscapedPercents(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        out.push_back(c);
+        if (out.ends_with("%25"))
+            out.resize(out.size() - 2);
+    }
+    return out;
+}
+
+std::string Lowercase(std::string text)
+{
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// After the privacy-policy address, the link runs from its start to the next `"><`; the direct
+// link in it from "http://file" through ".mp3" in any case.
+std::optional<std::string> CutLink(const std::string& page)
+{
+    const auto privacy = page.find(kPrivacyPolicy);
+    const auto start = privacy == npos ? npos : page.find(kLinkStart, privacy);
+    const auto end = start == npos ? npos : page.find(kLinkEnd, start);
+    if (end == npos)
+        return std::nullopt;
+    const std::string link = CollapseEscapedPercents(SORVANE_SERVICE_BASE_URL + page.substr(start, end - start));
+    const auto file = link.find("http://file");
+    const auto extension = file == npos ? npos : Lowercase(link).find(kExtension, file);
+    if (extension == npos)
+        return std::nullopt;
+    return link.substr(file, extension + kExtension.size() - file);
+}
+
+void PrintLink(const std::string& address)
+{
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const auto page = Fetch(address);
+        if (const auto link = page ? CutLink(*page) : std::nullopt) {
+            std::cout << *link << '\n';
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::cerr << "usage: sorvane-floor ADDRESS\n";
+        return 2;
+    }
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+        return 1;
+    const auto album = Fetch(argv[1]);
+    if (!album) {
+        std::cerr << "sorvane-floor: no answer from " << argv[1] << '\n';
+        return 1;
+    }
+    for (auto block = album->find(kSongBlock); block != npos; block = album->find(kSongBlock, block + 1))
+        PrintLink(SongPageAddress(album->substr(std::min(block + kIdOffset, album->size()), kIdLength)));
+    curl_global_cleanup();
+    return 0;
+}
