@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "cli/LinkList.h"
-#include "cli/TerminalText.h"
 #include "extract/Text.h"
-#include "platform/net/Utf8.h"
+#include "text/ControlCharacter.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -14,13 +14,13 @@ constexpr std::size_t kMaxFileNameBytes = 255;  // NAME_MAX of the common Linux 
 
 bool IsUnsafeInFileName(char16_t c)
 {
-    return c == u'/' || c == u'\\' || IsControlCharacter(c);
+    return c == u'/' || c == u'\\' || text::IsControlCharacter(c);
 }
 
 std::string SafeUtf8(std::u16string text)
 {
     std::replace_if(text.begin(), text.end(), IsUnsafeInFileName, u'_');
-    return net::ToUtf8(text);
+    return text::ToUtf8(text);
 }
 
 std::u16string Extension(std::u16string_view link)
@@ -53,7 +53,7 @@ void TruncateUtf8(std::string& text, std::size_t limit)
 
 std::string Aria2FileName(const SongEntry& song, int songCount)
 {
-    const std::string number = net::ToUtf8(PaddedNumber(song.strNumber, songCount)) + ". ";
+    const std::string number = text::ToUtf8(PaddedNumber(song.strNumber, songCount)) + ". ";
     const std::string extension = SafeUtf8(Extension(song.strLink));
     std::string name = SafeUtf8(song.strName);
     const std::size_t fixed = number.size() + extension.size();

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "cli/TerminalText.h"
-#include "platform/net/Utf8.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ std::string Quoted(std::string_view utf8)
 
 std::string SongObject(const SongEntry& song)
 {
-    return "{\"number\": " + net::ToUtf8(song.strNumber) + ", \"name\": " + JsonString(song.strName) +
+    return "{\"number\": " + text::ToUtf8(song.strNumber) + ", \"name\": " + JsonString(song.strName) +
            ", \"link\": " + JsonString(song.strLink) + "}";
 }
 
@@ -71,7 +71,7 @@ std::string MessageValue(const AlbumOutcome& outcome)
 
 std::string JsonString(std::u16string_view text)
 {
-    return Quoted(net::ToUtf8(text));
+    return Quoted(text::ToUtf8(text));
 }
 
 CliOutput FormatJson(const AlbumOutcome& outcome)

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "cli/TerminalText.h"
-#include "platform/net/Utf8.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ std::string FailureNote(const AlbumJob& job)
 std::string LinkLine(std::u16string_view link)
 {
     std::string line;
-    for (const char byte : net::ToUtf8(link)) {
+    for (const char byte : text::ToUtf8(link)) {
         const auto code = static_cast<unsigned char>(byte);
         if (code < 0x20 || code == 0x7F) {
             char escaped[4];

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "cli/TerminalText.h"
 #include "extract/PageFetch.h"
-#include "platform/net/Utf8.h"
+#include "text/ControlCharacter.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ std::string Counter(int place, int count)
 
 std::string ShownName(std::u16string name)
 {
-    std::replace_if(name.begin(), name.end(), IsControlCharacter, u'?');
-    return net::ToUtf8(name);
+    std::replace_if(name.begin(), name.end(), text::IsControlCharacter, u'?');
+    return text::ToUtf8(name);
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ void TerminalProgress::AlbumPageFetched(const std::u16string& address)
 {
     // Not replaced by the wait message: the page was not fetched, and the message that follows says so.
     if (address == kWaitMessage)
-        m_terminal << net::ToUtf8(kWaitMessage) << '\n' << std::flush;
+        m_terminal << text::ToUtf8(kWaitMessage) << '\n' << std::flush;
 }
 
 void TerminalProgress::SongStarted(int place, int count)

@@ -5,7 +5,7 @@
 #include "extract/Text.h"
 #include "platform/net/InternetException.h"
 #include "platform/net/InternetSession.h"
-#include "platform/net/Utf8.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ FetchedPage FetchPageText(const std::u16string& address)
         return {};
 
     FetchedPage page{true, {}};
-    net::Utf8Decoder decoder;
+    text::Utf8Decoder decoder;
     std::array<char, kReadSize> buffer{};
     while (const unsigned count = file->Read(buffer.data(), kReadSize))
         decoder.Feed(std::string_view(buffer.data(), count), page.text);

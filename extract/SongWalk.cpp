@@ -3,7 +3,7 @@
 #include "extract/Settings.h"
 #include "extract/SongResolver.h"
 #include "extract/Text.h"
-#include "extract/UrlEncoding.h"
+#include "text/PercentEncoding.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr int kIdLength = 17;
 
 std::u16string SongPageAddress(const std::u16string& id)
 {
-    return std::u16string(kServiceBaseUrl) + u"/music/top100/musicdownload?id=" + PercentEncode(id);
+    return std::u16string(kServiceBaseUrl) + u"/music/top100/musicdownload?id=" + text::PercentEncode(id);
 }
 
 // Resolves one song into a new entry; false when it has no block or cannot be resolved.
