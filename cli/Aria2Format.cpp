@@ -61,9 +61,9 @@ std::string Aria2FileName(const SongEntry& song, int songCount)
     return number + name + extension;
 }
 
-CliOutput FormatAria2(const AlbumOutcome& outcome)
+CliOutput FormatAria2(const AlbumResult& result)
 {
-    return ListResolvedSongs(outcome, [&outcome](const SongEntry& song) {
-        return "  out=" + Aria2FileName(song, outcome.job.nSongCount) + "\n";
+    return ListResolvedSongs(result, [&result](const SongEntry& song) {
+        return "  out=" + Aria2FileName(song, result.job.nSongCount) + "\n";
     });
 }

@@ -6,7 +6,7 @@
 
 // An aria2 input file that keeps the songs' names: for each song its link, then "  out=" and the
 // file name aria2 saves it under.
-CliOutput FormatAria2(const AlbumOutcome& outcome);
+CliOutput FormatAria2(const AlbumResult& result);
 
 // "NN. NAME.ext", UTF-8: NN the song's number with zeros in front up to the width of the album's
 // song count, .ext from the link as written ("" when its last path piece has no dot). "/", "\\"

@@ -5,17 +5,32 @@
 #include "cli/LinksFormat.h"
 #include "cli/ReportFormat.h"
 
-CliOutput FormatOutcome(OutputFormat format, const AlbumOutcome& outcome)
+CliOutput FormatOutcome(OutputFormat format, const std::u16string& address, const AlbumResult& result)
 {
     switch (format) {
     case OutputFormat::Links:
-        return FormatLinks(outcome);
+        return FormatLinks(result);
     case OutputFormat::Aria2:
-        return FormatAria2(outcome);
+        return FormatAria2(result);
     case OutputFormat::Json:
-        return FormatJson(outcome);
+        return FormatJson(address, result);
     case OutputFormat::Report:
         break;
     }
-    return FormatReport(outcome);
+    return FormatReport(result);
+}
+
+int ExitStatus(const AlbumResult& result)
+{
+    if (result.outcome != AlbumOutcome::Walked)
+        return 4;
+    return result.job.failed.empty() ? 0 : 3;
+}
+
+std::string FailedNumbers(const AlbumJob& job)
+{
+    std::string numbers;
+    for (const std::int32_t place : job.failed)
+        numbers += (numbers.empty() ? "" : ", ") + std::to_string(place + 1);
+    return numbers;
 }

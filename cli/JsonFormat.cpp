@@ -59,11 +59,11 @@ std::string SongsArray(const AlbumJob& job)
 }
 
 // The message with the line breaks a terminal prints, and without the final one.
-std::string MessageValue(const AlbumOutcome& outcome)
+std::string MessageValue(const AlbumResult& result)
 {
-    if (!EndedWithMessage(outcome))
+    if (result.outcome == AlbumOutcome::Walked)
         return "null";
-    const std::string lines = TerminalText(outcome.text);
+    const std::string lines = TerminalText(result.text);
     return Quoted(std::string_view(lines).substr(0, lines.size() - 1));
 }
 
@@ -74,12 +74,12 @@ std::string JsonString(std::u16string_view text)
     return Quoted(text::ToUtf8(text));
 }
 
-CliOutput FormatJson(const AlbumOutcome& outcome)
+CliOutput FormatJson(const std::u16string& address, const AlbumResult& result)
 {
-    const AlbumJob& job = outcome.job;
+    const AlbumJob& job = result.job;
     return {"{\n"
             "  \"address\": " +
-                JsonString(outcome.address) +
+                JsonString(address) +
                 ",\n"
                 "  \"songCount\": " +
                 std::to_string(job.nSongCount) +
@@ -91,7 +91,7 @@ CliOutput FormatJson(const AlbumOutcome& outcome)
                 FailedNumbers(job) +
                 "],\n"
                 "  \"message\": " +
-                MessageValue(outcome) +
+                MessageValue(result) +
                 "\n"
                 "}\n",
             {}};

@@ -34,13 +34,12 @@ std::string LinkLine(std::u16string_view link)
     return line + "\n";
 }
 
-CliOutput ListResolvedSongs(const AlbumOutcome& outcome,
-                            const std::function<std::string(const SongEntry&)>& optionLines)
+CliOutput ListResolvedSongs(const AlbumResult& result, const std::function<std::string(const SongEntry&)>& optionLines)
 {
-    if (EndedWithMessage(outcome))
-        return {{}, TerminalText(outcome.text)};
-    CliOutput output{{}, FailureNote(outcome.job)};
-    for (const SongEntry& song : outcome.job.songs) {
+    if (result.outcome != AlbumOutcome::Walked)
+        return {{}, TerminalText(result.text)};
+    CliOutput output{{}, FailureNote(result.job)};
+    for (const SongEntry& song : result.job.songs) {
         if (song.strLink.empty())
             continue;
         output.out += LinkLine(song.strLink);

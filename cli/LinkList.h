@@ -11,7 +11,7 @@
 // empty link is left out: its line would mean nothing, and lines after it would be read as
 // belonging to the song before. Standard error: the job's message when it ended with one, or
 // which songs have no link.
-CliOutput ListResolvedSongs(const AlbumOutcome& outcome,
+CliOutput ListResolvedSongs(const AlbumResult& result,
                             const std::function<std::string(const SongEntry&)>& optionLines = {});
 
 // The link as one line, UTF-8, with control characters written as "%0A" and the like, so that a

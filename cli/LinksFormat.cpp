@@ -2,7 +2,7 @@
 
 #include "cli/LinkList.h"
 
-CliOutput FormatLinks(const AlbumOutcome& outcome)
+CliOutput FormatLinks(const AlbumResult& result)
 {
-    return ListResolvedSongs(outcome);
+    return ListResolvedSongs(result);
 }

@@ -3,4 +3,4 @@
 #include "cli/CliOutput.h"
 
 // The direct links alone, one per line, for `wget -i -`, `aria2c -i -` and link-only clipboard tools.
-CliOutput FormatLinks(const AlbumOutcome& outcome);
+CliOutput FormatLinks(const AlbumResult& result);

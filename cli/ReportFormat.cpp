@@ -2,7 +2,7 @@
 
 #include "cli/TerminalText.h"
 
-CliOutput FormatReport(const AlbumOutcome& outcome)
+CliOutput FormatReport(const AlbumResult& result)
 {
-    return {TerminalText(outcome.text), {}};
+    return {TerminalText(result.text), {}};
 }

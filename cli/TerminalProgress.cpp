@@ -30,10 +30,10 @@ TerminalProgress::~TerminalProgress()
         m_terminal << '\n' << std::flush;
 }
 
-void TerminalProgress::AlbumPageFetched(const std::u16string& address)
+void TerminalProgress::AlbumPageFetched(bool fetched)
 {
-    // Not replaced by the wait message: the page was not fetched, and the message that follows says so.
-    if (address == kWaitMessage)
+    // When the page was not fetched, the message that follows says so.
+    if (fetched)
         m_terminal << text::ToUtf8(kWaitMessage) << '\n' << std::flush;
 }
 

@@ -3,6 +3,7 @@
 #include "extract/PageFetch.h"
 #include "extract/Report.h"
 #include "extract/Settings.h"
+#include "extract/SongWalk.h"
 
 namespace {
 
@@ -24,16 +25,20 @@ std::u16string NotAnAlbumMessage()
 
 }  // namespace
 
-std::u16string RunAlbumJob(std::u16string& address, AlbumJob& job, AlbumRunObserver* observer)
+AlbumResult RunAlbumJob(std::u16string& address, AlbumJobObserver* observer)
 {
-    const std::u16string page = FetchAlbumPage(address);
+    const FetchedPage page = FetchAlbumPageWithRetries(address);
     if (observer)
-        observer->AlbumPageFetched(address);
-    if (page.empty())
-        return NotAnAddressMessage();
-    CountSongs(page, job);
+        observer->AlbumPageFetched(page.opened);
+    if (!page.opened)
+        return {AlbumOutcome::PageNotFetched, {}, NotAnAddressMessage()};
+    if (page.text.empty())
+        return {AlbumOutcome::PageEmpty, {}, NotAnAddressMessage()};
+    AlbumJob job;
+    CountSongs(page.text, job);
     if (job.nSongCount == 0)
-        return NotAnAlbumMessage();
-    ResolveAllSongs(job, page, observer);
-    return BuildReport(job);
+        return {AlbumOutcome::NoSongs, std::move(job), NotAnAlbumMessage()};
+    ResolveAllSongs(job, page.text, observer);
+    std::u16string report = BuildReport(job);
+    return {AlbumOutcome::Walked, std::move(job), std::move(report)};
 }

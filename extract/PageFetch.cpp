@@ -40,11 +40,16 @@ FetchedPage FetchPageText(const std::u16string& address)
 
 std::u16string FetchAlbumPage(std::u16string& address)
 {
+    return FetchAlbumPageWithRetries(address).text;
+}
+
+FetchedPage FetchAlbumPageWithRetries(std::u16string& address)
+{
     for (int failures = 0;; ++failures) {
         FetchedPage page = FetchPageText(address);
         if (page.opened) {
             address = kWaitMessage;
-            return std::move(page.text);
+            return page;
         }
         if (failures == kMaxRetries)
             return {};

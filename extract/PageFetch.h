@@ -20,5 +20,9 @@ FetchedPage FetchPageText(const std::u16string& address);
 // never opens, `address` is left alone and the result is empty.
 std::u16string FetchAlbumPage(std::u16string& address);
 
+// FetchAlbumPage, telling also whether the address opened: an empty text alone cannot tell an
+// address that never opened from a page with an empty body.
+FetchedPage FetchAlbumPageWithRetries(std::u16string& address);
+
 // Adds the number of download icons found from position 1 on to job.nSongCount.
 void CountSongs(const std::u16string& page, AlbumJob& job);

@@ -30,13 +30,13 @@ bool ResolveSongAt(const std::u16string& albumPage, int block, int place, SongEn
 
 }  // namespace
 
-void ResolveAllSongs(AlbumJob& job, const std::u16string& albumPage, SongProgress* progress)
+void ResolveAllSongs(AlbumJob& job, const std::u16string& albumPage, AlbumJobObserver* observer)
 {
     // Blocks follow each other in page order: once one is missing, so are all after it.
     int block = 0;
     for (int place = 0; place < job.nSongCount; ++place) {
-        if (progress)
-            progress->SongStarted(place, job.nSongCount);
+        if (observer)
+            observer->SongStarted(place, job.nSongCount);
         if (block != -1)
             block = Find(albumPage, kSongBlock, block + 1);
         SongEntry entry;
@@ -45,7 +45,7 @@ void ResolveAllSongs(AlbumJob& job, const std::u16string& albumPage, SongProgres
             job.songs.push_back(entry);
         else
             job.failed.push_back(place);
-        if (progress)
-            progress->SongFinished(place, job.nSongCount, resolved ? &job.songs.back() : nullptr);
+        if (observer)
+            observer->SongFinished(place, job.nSongCount, resolved ? &job.songs.back() : nullptr);
     }
 }

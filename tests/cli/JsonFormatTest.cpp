@@ -9,6 +9,7 @@
 namespace {
 
 using clitest::EndedWith;
+using clitest::kSampleAddress;
 using clitest::Song;
 using clitest::Walked;
 
@@ -44,9 +45,9 @@ INSTANTIATE_TEST_SUITE_P(Json, JsonStrings, testing::ValuesIn(kStrings), CaseNam
 
 TEST(JsonFormat, ResolvedAndFailedSongs)
 {
-    const AlbumOutcome outcome = Walked(
+    const AlbumResult result = Walked(
         4, {Song(1, u"Let's \"go\"", u"http://file1/a.mp3"), Song(3, u"雨 & 晴", u"http://file1/c.MP3")}, {1, 3});
-    const CliOutput output = FormatJson(outcome);
+    const CliOutput output = FormatJson(kSampleAddress, result);
     EXPECT_EQ(output.out, R"({
   "address": "http://music.test/music/album?id=Btestalbum0000001",
   "songCount": 4,
@@ -63,13 +64,13 @@ TEST(JsonFormat, ResolvedAndFailedSongs)
 
 TEST(JsonFormat, EveryPlaceFailed)
 {
-    const CliOutput output = FormatJson(Walked(2, {}, {0, 1}));
+    const CliOutput output = FormatJson(kSampleAddress, Walked(2, {}, {0, 1}));
     EXPECT_NE(output.out.find("\n  \"songs\": [],\n  \"failed\": [1, 2],\n"), std::string::npos) << output.out;
 }
 
 TEST(JsonFormat, MessageWithCountsOfNothing)
 {
-    const CliOutput output = FormatJson(EndedWith(u"抱歉\r\n请检查。"));
+    const CliOutput output = FormatJson(kSampleAddress, EndedWith(u"抱歉\r\n请检查。"));
     EXPECT_EQ(output.out, R"({
   "address": "http://music.test/music/album?id=Btestalbum0000001",
   "songCount": 0,

@@ -13,6 +13,7 @@
 namespace {
 
 using clitest::EndedWith;
+using clitest::kSampleAddress;
 using clitest::Song;
 using clitest::Walked;
 
@@ -44,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Output, TerminalTextCases, testing::ValuesIn(kTexts), C
 
 struct StatusCase {
     const char* name;
-    AlbumOutcome outcome;
+    AlbumResult result;
     int status;
 };
 
@@ -52,23 +53,25 @@ const StatusCase kStatuses[] = {
     {"AllResolved", Walked(2, {Song(1, u"a", u"http://file1/a.mp3"), Song(2, u"b", u"http://file1/b.mp3")}), 0},
     {"SomeFailed", Walked(2, {Song(1, u"a", u"http://file1/a.mp3")}, {1}), 3},
     {"AllFailed", Walked(2, {}, {0, 1}), 3},
-    {"EndedWithMessage", EndedWith(u"message"), 4},
+    {"PageNotFetched", EndedWith(u"message", AlbumOutcome::PageNotFetched), 4},
+    {"PageEmpty", EndedWith(u"message", AlbumOutcome::PageEmpty), 4},
+    {"NoSongs", EndedWith(u"message", AlbumOutcome::NoSongs), 4},
 };
 
 class ExitStatuses : public testing::TestWithParam<StatusCase> {};
 
 TEST_P(ExitStatuses, FollowTheOutcome)
 {
-    EXPECT_EQ(ExitStatus(GetParam().outcome), GetParam().status);
+    EXPECT_EQ(ExitStatus(GetParam().result), GetParam().status);
 }
 
 INSTANTIATE_TEST_SUITE_P(Output, ExitStatuses, testing::ValuesIn(kStatuses), CaseName());
 
 TEST(ReportFormat, PrintsTheWindowsTextOnStandardOutput)
 {
-    const AlbumOutcome outcome = Walked(2, {Song(2, u"海边的风", u"http://file1/b.mp3")}, {0});
-    const CliOutput output = FormatReport(outcome);
-    EXPECT_EQ(output.out, TerminalText(outcome.text));
+    const AlbumResult result = Walked(2, {Song(2, u"海边的风", u"http://file1/b.mp3")}, {0});
+    const CliOutput output = FormatReport(result);
+    EXPECT_EQ(output.out, TerminalText(result.text));
     EXPECT_EQ(output.err, "");
 }
 
@@ -90,7 +93,7 @@ class Messages : public testing::TestWithParam<MessageCase> {};
 
 TEST_P(Messages, GoWhereTheFormatPutsThem)
 {
-    const CliOutput output = FormatOutcome(GetParam().format, EndedWith(u"第一行\r\n第二行"));
+    const CliOutput output = FormatOutcome(GetParam().format, kSampleAddress, EndedWith(u"第一行\r\n第二行"));
     EXPECT_EQ(output.out, GetParam().out);
     EXPECT_EQ(output.err, GetParam().err);
 }
@@ -99,9 +102,9 @@ INSTANTIATE_TEST_SUITE_P(Output, Messages, testing::ValuesIn(kMessages), CaseNam
 
 TEST(LinksFormat, ListsTheLinksAloneAndNamesTheFailedSongs)
 {
-    const AlbumOutcome outcome = Walked(
+    const AlbumResult result = Walked(
         5, {Song(1, u"a", u"http://file1/a.mp3"), Song(3, u"c", u"http://file1/c.MP3"), Song(4, u"d", u"")}, {1, 4});
-    const CliOutput output = FormatLinks(outcome);
+    const CliOutput output = FormatLinks(result);
     EXPECT_EQ(output.out, "http://file1/a.mp3\nhttp://file1/c.MP3\n");
     EXPECT_EQ(output.err, "sorvane-cli: 2 of 5 songs have no link: 2, 5\n");
 }

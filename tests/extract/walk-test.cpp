@@ -57,7 +57,7 @@ protected:
             EXPECT_EQ(places.count(place), 1u) << "place " << place;
     }
 
-    struct RecordingProgress : SongProgress {
+    struct RecordingProgress : AlbumJobObserver {
         void SongStarted(int place, int count) override { events << "start " << place << "/" << count << ";"; }
         void SongFinished(int place, int, const SongEntry* resolved) override
         {
