@@ -4,7 +4,6 @@
 #include <string>
 
 #include "extract/CharacterReferences.h"
-#include "extract/PageFetch.h"
 #include "extract/Settings.h"
 #include "extract/SongWalk.h"
 #include "tests/support/ScriptedTransport.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "extract/PageFetch.h"
+#include "extract/UserTexts.h"
 #include "text/ControlCharacter.h"
 #include "text/Utf8.h"
 

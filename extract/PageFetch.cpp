@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "extract/Text.h"
+#include "extract/AlbumJob.h"
 #include "platform/net/InternetException.h"
 #include "platform/net/InternetSession.h"
 #include "text/Utf8.h"
@@ -10,7 +10,6 @@
 namespace {
 
 constexpr unsigned kReadSize = 1024;
-constexpr std::u16string_view kSongMarker = u"/music/images/download_icon.gif";
 
 }  // namespace
 
@@ -54,10 +53,4 @@ FetchedPage FetchAlbumPageWithRetries(std::u16string& address)
         if (failures == kMaxRetries)
             return {};
     }
-}
-
-void CountSongs(const std::u16string& page, AlbumJob& job)
-{
-    for (int pos = Find(page, kSongMarker, 1); pos != -1; pos = Find(page, kSongMarker, pos + 1))
-        ++job.nSongCount;
 }

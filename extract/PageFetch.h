@@ -3,9 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "extract/AlbumJob.h"
-
-inline constexpr std::u16string_view kWaitMessage = u"地址提取中，请稍候。";
+#include "extract/UserTexts.h"
 
 struct FetchedPage {
     bool opened = false;
@@ -23,6 +21,3 @@ std::u16string FetchAlbumPage(std::u16string& address);
 // FetchAlbumPage, telling also whether the address opened: an empty text alone cannot tell an
 // address that never opened from a page with an empty body.
 FetchedPage FetchAlbumPageWithRetries(std::u16string& address);
-
-// Adds the number of download icons found from position 1 on to job.nSongCount.
-void CountSongs(const std::u16string& page, AlbumJob& job);

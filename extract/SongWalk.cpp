@@ -7,6 +7,7 @@
 
 namespace {
 
+constexpr std::u16string_view kSongMarker = u"/music/images/download_icon.gif";
 constexpr std::u16string_view kSongBlock = u"<tbody id=";
 // The id starts after the marker and the opening quote of its value.
 constexpr int kIdOffset = static_cast<int>(kSongBlock.size()) + 1;
@@ -30,13 +31,20 @@ bool ResolveSongAt(const std::u16string& albumPage, int block, int place, SongEn
 
 }  // namespace
 
+void CountSongs(const std::u16string& page, AlbumJob& job)
+{
+    // From 1: each search starts one past the last hit, taken as 0 at first; no page opens with a song.
+    for (int pos = Find(page, kSongMarker, 1); pos != -1; pos = Find(page, kSongMarker, pos + 1))
+        ++job.nSongCount;
+}
+
 void ResolveAllSongs(AlbumJob& job, const std::u16string& albumPage, AlbumJobObserver* observer)
 {
-    // Blocks follow each other in page order: once one is missing, so are all after it.
-    int block = 0;
+    int block = 0;  // so the first search starts at 1, as CountSongs counts
     for (int place = 0; place < job.nSongCount; ++place) {
         if (observer)
             observer->SongStarted(place, job.nSongCount);
+        // Blocks follow each other in page order: once one is missing, so are all after it.
         if (block != -1)
             block = Find(albumPage, kSongBlock, block + 1);
         SongEntry entry;

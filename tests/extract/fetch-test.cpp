@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "extract/PageFetch.h"
+#include "extract/SongWalk.h"
 #include "platform/net/InternetException.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ScriptedTransport.h"
