@@ -10,10 +10,7 @@ namespace {
 
 std::string Counter(int place, int count)
 {
-    // Not "[" + std::to_string(...): GCC 12 warns wrongly about that at -O2 (-Wrestrict).
-    std::string counter(1, '[');
-    counter += std::to_string(place + 1) + "/" + std::to_string(count) + "] ";
-    return counter;
+    return "[" + std::to_string(place + 1) + "/" + std::to_string(count) + "] ";
 }
 
 std::string ShownName(std::u16string name)

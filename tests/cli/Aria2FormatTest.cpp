@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cli/Aria2Format.h"
+#include "cli/TextFormats.h"
 #include "tests/cli/SampleOutcomes.h"
 #include "tests/support/CaseName.h"
 

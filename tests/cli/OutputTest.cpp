@@ -3,10 +3,8 @@
 #include <string>
 
 #include "cli/CliOutput.h"
-#include "cli/LinkList.h"
-#include "cli/LinksFormat.h"
-#include "cli/ReportFormat.h"
 #include "cli/TerminalText.h"
+#include "cli/TextFormats.h"
 #include "tests/cli/SampleOutcomes.h"
 #include "tests/support/CaseName.h"
 

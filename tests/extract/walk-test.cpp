@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "extract/Settings.h"
@@ -58,12 +57,16 @@ protected:
     }
 
     struct RecordingProgress : AlbumJobObserver {
-        void SongStarted(int place, int count) override { events << "start " << place << "/" << count << ";"; }
+        void SongStarted(int place, int count) override
+        {
+            events += "start " + std::to_string(place) + "/" + std::to_string(count) + ";";
+        }
         void SongFinished(int place, int, const SongEntry* resolved) override
         {
-            events << "end " << place << " " << (resolved ? text::ToUtf8(resolved->strName) : "failed") << ";";
+            events +=
+                "end " + std::to_string(place) + (resolved ? " " + text::ToUtf8(resolved->strName) : " failed") + ";";
         }
-        std::ostringstream events;
+        std::string events;
     } progress;
 
     ScriptedTransport transport;
@@ -91,8 +94,8 @@ TEST_F(WalkTest, FiveSongsWhoseThirdFails)
     EXPECT_EQ(fourth.strPageUrl, text::FromUtf8(SongPageUrl(4)));
     EXPECT_EQ(fourth.strName, u"Song 4");
     EXPECT_EQ(fourth.strLink, u"http://file3.top100.cn/201108/A0f3/song4.mp3");
-    EXPECT_EQ(progress.events.str(), "start 0/5;end 0 Song 1;start 1/5;end 1 Song 2;start 2/5;end 2 failed;"
-                                     "start 3/5;end 3 Song 4;start 4/5;end 4 Song 5;");
+    EXPECT_EQ(progress.events, "start 0/5;end 0 Song 1;start 1/5;end 1 Song 2;start 2/5;end 2 failed;"
+                               "start 3/5;end 3 Song 4;start 4/5;end 4 Song 5;");
 }
 
 TEST_F(WalkTest, SongsWithoutBlockFailWithoutAnyRequest)
@@ -115,7 +118,7 @@ TEST_F(WalkTest, NoSongsCountedMakesNoRequest)
         EXPECT_TRUE(job.failed.empty());
     }
     EXPECT_TRUE(transport.Requests().empty());
-    EXPECT_TRUE(progress.events.str().empty());
+    EXPECT_TRUE(progress.events.empty());
 }
 
 TEST_F(WalkTest, BlockAtPositionZeroIsSkipped)

@@ -1,8 +1,0 @@
-#include "cli/ReportFormat.h"
-
-#include "cli/TerminalText.h"
-
-CliOutput FormatReport(const AlbumResult& result)
-{
-    return {TerminalText(result.text), {}};
-}
