@@ -3,6 +3,7 @@
 #include <array>
 
 #include "extract/AlbumJob.h"
+#include "extract/UserTexts.h"
 #include "platform/net/InternetException.h"
 #include "platform/net/InternetSession.h"
 #include "text/Utf8.h"

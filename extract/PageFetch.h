@@ -1,9 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
-
-#include "extract/UserTexts.h"
 
 struct FetchedPage {
     bool opened = false;

@@ -5,6 +5,7 @@
 
 #include "extract/PageFetch.h"
 #include "extract/SongWalk.h"
+#include "extract/UserTexts.h"
 #include "platform/net/InternetException.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ScriptedTransport.h"
