@@ -6,12 +6,11 @@
 #include <string_view>
 
 #include "extract/CharacterReferences.h"
-#include "extract/PageFetch.h"
 #include "extract/Settings.h"
 #include "extract/SongWalk.h"
 #include "extract/Text.h"
-#include "platform/net/Utf8.h"
 #include "tests/support/ScriptedTransport.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ std::u16string AlbumPage(int songs)
                 "\"><tr><td class=\"title\">歌曲</td><td><a href=\"#\">"
                 "<img src=\"/music/images/download_icon.gif\" alt=\"\" /></a></td></tr></tbody>\n";
     }
-    return net::FromUtf8(page + "</table></body></html>");
+    return text::FromUtf8(page + "</table></body></html>");
 }
 
 std::string SongPage(int number)
@@ -58,7 +57,7 @@ void WalkAlbum(benchmark::State& state)
     const std::u16string page = AlbumPage(songs);
     ScriptedTransport transport;
     for (int number = 1; number <= songs; ++number)
-        transport.Script(net::ToUtf8(kServiceBaseUrl) + "/music/top100/musicdownload?id=" + SongId(number),
+        transport.Script(text::ToUtf8(kServiceBaseUrl) + "/music/top100/musicdownload?id=" + SongId(number),
                          {ScriptedAnswer::Page(SongPage(number))});
     net::ScopedTransport scope(transport);
     for (auto _ : state) {

@@ -3,7 +3,6 @@
 #include <exception>
 #include <optional>
 
-#include "cli/AlbumOutcome.h"
 #include "cli/CliOutput.h"
 #include "cli/Options.h"
 #include "cli/TerminalProgress.h"
@@ -20,12 +19,13 @@ int RunJob(const CliOptions& options, std::ostream& out, std::ostream& err, bool
         std::optional<TerminalProgress> progress;
         if (showProgress)
             progress.emplace(err);
-        const AlbumOutcome outcome = RunAlbum(options.address, progress ? &*progress : nullptr);
+        std::u16string address = options.address;  // the job puts its wait message in its place
+        const AlbumResult result = RunAlbumJob(address, progress ? &*progress : nullptr);
         progress.reset();
-        const CliOutput output = FormatOutcome(options.format, outcome);
+        const CliOutput output = FormatOutcome(options.format, options.address, result);
         out << output.out << std::flush;
         err << output.err << std::flush;
-        return ExitStatus(outcome);
+        return ExitStatus(result);
     } catch (const std::exception& error) {
         // The internet layer's text for the error, as the window's error box would show it.
         err << "sorvane-cli: " << error.what() << '\n';

@@ -1,21 +1,26 @@
 #include "cli/CliOutput.h"
 
-#include "cli/Aria2Format.h"
 #include "cli/JsonFormat.h"
-#include "cli/LinksFormat.h"
-#include "cli/ReportFormat.h"
+#include "cli/TextFormats.h"
 
-CliOutput FormatOutcome(OutputFormat format, const AlbumOutcome& outcome)
+CliOutput FormatOutcome(OutputFormat format, const std::u16string& address, const AlbumResult& result)
 {
     switch (format) {
     case OutputFormat::Links:
-        return FormatLinks(outcome);
+        return FormatLinks(result);
     case OutputFormat::Aria2:
-        return FormatAria2(outcome);
+        return FormatAria2(result);
     case OutputFormat::Json:
-        return FormatJson(outcome);
+        return FormatJson(address, result);
     case OutputFormat::Report:
         break;
     }
-    return FormatReport(outcome);
+    return FormatReport(result);
+}
+
+int ExitStatus(const AlbumResult& result)
+{
+    if (result.outcome != AlbumOutcome::Walked)
+        return 4;
+    return result.job.failed.empty() ? 0 : 3;
 }

@@ -2,8 +2,10 @@
 
 #include <string>
 
-#include "cli/AlbumOutcome.h"
 #include "cli/Options.h"
+#include "extract/AlbumRun.h"
+
+// What the command gives for a finished job: its output in the chosen format and its exit status.
 
 // What the command writes, UTF-8: `out` to standard output, `err` to standard error.
 struct CliOutput {
@@ -11,4 +13,8 @@ struct CliOutput {
     std::string err;
 };
 
-CliOutput FormatOutcome(OutputFormat format, const AlbumOutcome& outcome);
+// The finished job in the chosen format; `address` is the address as given.
+CliOutput FormatOutcome(OutputFormat format, const std::u16string& address, const AlbumResult& result);
+
+// 0 when every song was resolved, 3 when some failed, 4 when the job ended with a message.
+int ExitStatus(const AlbumResult& result);

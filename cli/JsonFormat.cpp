@@ -1,98 +1,52 @@
 #include "cli/JsonFormat.h"
 
-#include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "cli/TerminalText.h"
-#include "platform/net/Utf8.h"
+#include "text/Utf8.h"
 
 namespace {
 
-std::string JsonEscape(char byte)
+using Json = nlohmann::ordered_json;
+
+Json SongObject(const SongEntry& song)
 {
-    switch (byte) {
-    case '"':
-        return "\\\"";
-    case '\\':
-        return "\\\\";
-    case '\b':
-        return "\\b";
-    case '\f':
-        return "\\f";
-    case '\n':
-        return "\\n";
-    case '\r':
-        return "\\r";
-    case '\t':
-        return "\\t";
-    default:
-        break;
-    }
-    if (static_cast<unsigned char>(byte) >= 0x20)
-        return std::string(1, byte);
-    char escaped[7];
-    std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(byte));
-    return escaped;
+    Json object;
+    object["number"] = std::stoi(text::ToUtf8(song.strNumber));
+    object["name"] = text::ToUtf8(song.strName);
+    object["link"] = text::ToUtf8(song.strLink);
+    return object;
 }
 
-std::string Quoted(std::string_view utf8)
+Json FailedSongNumbers(const AlbumJob& job)
 {
-    std::string json = "\"";
-    for (const char byte : utf8)
-        json += JsonEscape(byte);
-    return json + "\"";
-}
-
-std::string SongObject(const SongEntry& song)
-{
-    return "{\"number\": " + net::ToUtf8(song.strNumber) + ", \"name\": " + JsonString(song.strName) +
-           ", \"link\": " + JsonString(song.strLink) + "}";
-}
-
-std::string SongsArray(const AlbumJob& job)
-{
-    if (job.songs.empty())
-        return "[]";
-    std::string array = "[\n";
-    for (std::size_t i = 0; i < job.songs.size(); ++i)
-        array += "    " + SongObject(job.songs[i]) + (i + 1 < job.songs.size() ? ",\n" : "\n");
-    return array + "  ]";
+    Json numbers = Json::array();
+    for (const std::int32_t place : job.failed)
+        numbers.push_back(place + 1);
+    return numbers;
 }
 
 // The message with the line breaks a terminal prints, and without the final one.
-std::string MessageValue(const AlbumOutcome& outcome)
+Json Message(const AlbumResult& result)
 {
-    if (!EndedWithMessage(outcome))
-        return "null";
-    const std::string lines = TerminalText(outcome.text);
-    return Quoted(std::string_view(lines).substr(0, lines.size() - 1));
+    if (result.outcome == AlbumOutcome::Walked)
+        return nullptr;
+    std::string lines = TerminalText(result.text);
+    lines.pop_back();
+    return lines;
 }
 
 }  // namespace
 
-std::string JsonString(std::u16string_view text)
+CliOutput FormatJson(const std::u16string& address, const AlbumResult& result)
 {
-    return Quoted(net::ToUtf8(text));
-}
-
-CliOutput FormatJson(const AlbumOutcome& outcome)
-{
-    const AlbumJob& job = outcome.job;
-    return {"{\n"
-            "  \"address\": " +
-                JsonString(outcome.address) +
-                ",\n"
-                "  \"songCount\": " +
-                std::to_string(job.nSongCount) +
-                ",\n"
-                "  \"songs\": " +
-                SongsArray(job) +
-                ",\n"
-                "  \"failed\": [" +
-                FailedNumbers(job) +
-                "],\n"
-                "  \"message\": " +
-                MessageValue(outcome) +
-                "\n"
-                "}\n",
-            {}};
+    Json document;
+    document["address"] = text::ToUtf8(address);
+    document["songCount"] = result.job.nSongCount;
+    document["songs"] = Json::array();
+    for (const SongEntry& song : result.job.songs)
+        document["songs"].push_back(SongObject(song));
+    document["failed"] = FailedSongNumbers(result.job);
+    document["message"] = Message(result);
+    return {document.dump(2) + "\n", {}};
 }

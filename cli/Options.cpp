@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "extract/DefaultAlbum.h"
-#include "platform/net/Utf8.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ CliOptions ParseOptions(const std::vector<std::string>& args)
     }
     if (addresses.size() > 1)
         throw UsageError("one address at most, got " + std::to_string(addresses.size()));
-    options.address = addresses.empty() ? std::u16string(kDefaultAlbumAddress) : net::FromUtf8(addresses.front());
+    options.address = addresses.empty() ? std::u16string(kDefaultAlbumAddress) : text::FromUtf8(addresses.front());
     return options;
 }
 
@@ -73,7 +73,7 @@ std::string UsageText()
            "       sorvane-cli --help | --version\n"
            "Resolves every song of an album page into its name and direct link.\n"
            "ADDRESS defaults to " +
-           net::ToUtf8(kDefaultAlbumAddress) +
+           text::ToUtf8(kDefaultAlbumAddress) +
            "\n"
            "  --format report  the numbered report of names and links (default)\n"
            "  --format links   the direct links alone, one per line\n"

@@ -2,24 +2,21 @@
 
 #include <algorithm>
 
-#include "cli/TerminalText.h"
-#include "extract/PageFetch.h"
-#include "platform/net/Utf8.h"
+#include "extract/UserTexts.h"
+#include "text/ControlCharacter.h"
+#include "text/Utf8.h"
 
 namespace {
 
 std::string Counter(int place, int count)
 {
-    // Not "[" + std::to_string(...): GCC 12 warns wrongly about that at -O2 (-Wrestrict).
-    std::string counter(1, '[');
-    counter += std::to_string(place + 1) + "/" + std::to_string(count) + "] ";
-    return counter;
+    return "[" + std::to_string(place + 1) + "/" + std::to_string(count) + "] ";
 }
 
 std::string ShownName(std::u16string name)
 {
-    std::replace_if(name.begin(), name.end(), IsControlCharacter, u'?');
-    return net::ToUtf8(name);
+    std::replace_if(name.begin(), name.end(), text::IsControlCharacter, u'?');
+    return text::ToUtf8(name);
 }
 
 }  // namespace
@@ -30,11 +27,11 @@ TerminalProgress::~TerminalProgress()
         m_terminal << '\n' << std::flush;
 }
 
-void TerminalProgress::AlbumPageFetched(const std::u16string& address)
+void TerminalProgress::AlbumPageFetched(bool fetched)
 {
-    // Not replaced by the wait message: the page was not fetched, and the message that follows says so.
-    if (address == kWaitMessage)
-        m_terminal << net::ToUtf8(kWaitMessage) << '\n' << std::flush;
+    // When the page was not fetched, the message that follows says so.
+    if (fetched)
+        m_terminal << text::ToUtf8(kWaitMessage) << '\n' << std::flush;
 }
 
 void TerminalProgress::SongStarted(int place, int count)

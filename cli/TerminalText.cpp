@@ -1,10 +1,10 @@
 #include "cli/TerminalText.h"
 
-#include "platform/net/Utf8.h"
+#include "text/Utf8.h"
 
 std::string TerminalText(std::u16string_view text)
 {
-    const std::string bytes = net::ToUtf8(text);
+    const std::string bytes = text::ToUtf8(text);
     std::string lines;
     lines.reserve(bytes.size() + 1);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -14,9 +14,4 @@ std::string TerminalText(std::u16string_view text)
     if (lines.empty() || lines.back() != '\n')
         lines.push_back('\n');
     return lines;
-}
-
-bool IsControlCharacter(char16_t c)
-{
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }

@@ -6,7 +6,3 @@
 // A system text as a terminal prints it: UTF-8, "\r\n" line breaks as "\n", and ending in one
 // "\n" (added only when the text does not already end in one).
 std::string TerminalText(std::u16string_view text);
-
-// C0 and C1 control characters and DEL: what a name cut from a page must not carry onto a
-// progress line (where an escape sequence would steer the terminal) or into a file name.
-bool IsControlCharacter(char16_t c);

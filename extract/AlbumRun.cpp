@@ -2,38 +2,23 @@
 
 #include "extract/PageFetch.h"
 #include "extract/Report.h"
-#include "extract/Settings.h"
+#include "extract/SongWalk.h"
+#include "extract/UserTexts.h"
 
-namespace {
-
-std::u16string NotAnAddressMessage()
+AlbumResult RunAlbumJob(std::u16string& address, AlbumJobObserver* observer)
 {
-    std::u16string message = u"抱歉，恐怕你输入的不是一个正常的网址，请检查。\r\n";
-    message += u"如果默认的下载地址也不能获得链接，请检查你的网络连接。";
-    return message;
-}
-
-std::u16string NotAnAlbumMessage()
-{
-    std::u16string message = u"抱歉，恐怕你输入的不是Google音乐专辑下载地址，请检查。\r\n";
-    message += u"如果默认的下载地址也不能获得链接，请联系";
-    message += kContactAddress;
-    message += u"索取新版程序。";
-    return message;
-}
-
-}  // namespace
-
-std::u16string RunAlbumJob(std::u16string& address, AlbumJob& job, AlbumRunObserver* observer)
-{
-    const std::u16string page = FetchAlbumPage(address);
+    const FetchedPage page = FetchAlbumPageWithRetries(address);
     if (observer)
-        observer->AlbumPageFetched(address);
-    if (page.empty())
-        return NotAnAddressMessage();
-    CountSongs(page, job);
+        observer->AlbumPageFetched(page.opened);
+    if (!page.opened)
+        return {AlbumOutcome::PageNotFetched, {}, PageNotFetchedMessage()};
+    if (page.text.empty())
+        return {AlbumOutcome::PageEmpty, {}, PageNotFetchedMessage()};
+    AlbumJob job;
+    CountSongs(page.text, job);
     if (job.nSongCount == 0)
-        return NotAnAlbumMessage();
-    ResolveAllSongs(job, page, observer);
-    return BuildReport(job);
+        return {AlbumOutcome::NoSongs, std::move(job), NoSongsMessage()};
+    ResolveAllSongs(job, page.text, observer);
+    std::u16string report = BuildReport(job);
+    return {AlbumOutcome::Walked, std::move(job), std::move(report)};
 }

@@ -3,16 +3,23 @@
 #include <string>
 
 #include "extract/AlbumJob.h"
-#include "extract/SongWalk.h"
+#include "extract/AlbumJobObserver.h"
 
-class AlbumRunObserver : public SongProgress {
-public:
-    // The album page fetch is over: `address` holds kWaitMessage, or still the address.
-    virtual void AlbumPageFetched(const std::u16string& address) = 0;
+// How an album job ended. Only a walked job has counted songs; the others end with a message.
+enum class AlbumOutcome {
+    PageNotFetched,  // the address never opened
+    PageEmpty,  // it opened with an empty body
+    NoSongs,  // the page holds no song
+    Walked,  // every song was tried: job.songs and job.failed hold them
 };
 
-// One whole album job, as the download button runs it: fetch the album page, count, walk and
-// report. Returns the text that replaces the address: the report, or a message when the page
-// was not fetched (or was empty) or holds no song. Internet errors other than an address that
-// cannot be opened propagate.
-std::u16string RunAlbumJob(std::u16string& address, AlbumJob& job, AlbumRunObserver* observer = nullptr);
+struct AlbumResult {
+    AlbumOutcome outcome = AlbumOutcome::PageNotFetched;
+    AlbumJob job;
+    std::u16string text;  // what replaces the address: the report, or the message for the outcome
+};
+
+// One whole album job, as the download button runs it: fetch the album page (which puts the wait
+// message in place of `address` once the page is in), count, walk and report. Internet errors
+// other than an address that cannot be opened propagate.
+AlbumResult RunAlbumJob(std::u16string& address, AlbumJobObserver* observer = nullptr);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/net/Utf8.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ std::u16string DecodeNumericEntities(const std::u16string& text)
             out.push_back(view[i++]);
             continue;
         }
-        net::AppendCodePoint(decoded->codePoint, out);
+        text::AppendCodePoint(decoded->codePoint, out);
         i += decoded->length;
     }
     return out;

@@ -2,15 +2,15 @@
 
 #include <array>
 
-#include "extract/Text.h"
+#include "extract/AlbumJob.h"
+#include "extract/UserTexts.h"
 #include "platform/net/InternetException.h"
 #include "platform/net/InternetSession.h"
-#include "platform/net/Utf8.h"
+#include "text/Utf8.h"
 
 namespace {
 
 constexpr unsigned kReadSize = 1024;
-constexpr std::u16string_view kSongMarker = u"/music/images/download_icon.gif";
 
 }  // namespace
 
@@ -28,7 +28,7 @@ FetchedPage FetchPageText(const std::u16string& address)
         return {};
 
     FetchedPage page{true, {}};
-    net::Utf8Decoder decoder;
+    text::Utf8Decoder decoder;
     std::array<char, kReadSize> buffer{};
     while (const unsigned count = file->Read(buffer.data(), kReadSize))
         decoder.Feed(std::string_view(buffer.data(), count), page.text);
@@ -40,19 +40,18 @@ FetchedPage FetchPageText(const std::u16string& address)
 
 std::u16string FetchAlbumPage(std::u16string& address)
 {
+    return FetchAlbumPageWithRetries(address).text;
+}
+
+FetchedPage FetchAlbumPageWithRetries(std::u16string& address)
+{
     for (int failures = 0;; ++failures) {
         FetchedPage page = FetchPageText(address);
         if (page.opened) {
             address = kWaitMessage;
-            return std::move(page.text);
+            return page;
         }
         if (failures == kMaxRetries)
             return {};
     }
-}
-
-void CountSongs(const std::u16string& page, AlbumJob& job)
-{
-    for (int pos = Find(page, kSongMarker, 1); pos != -1; pos = Find(page, kSongMarker, pos + 1))
-        ++job.nSongCount;
 }

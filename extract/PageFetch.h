@@ -1,11 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
-
-#include "extract/AlbumJob.h"
-
-inline constexpr std::u16string_view kWaitMessage = u"地址提取中，请稍候。";
 
 struct FetchedPage {
     bool opened = false;
@@ -20,5 +15,6 @@ FetchedPage FetchPageText(const std::u16string& address);
 // never opens, `address` is left alone and the result is empty.
 std::u16string FetchAlbumPage(std::u16string& address);
 
-// Adds the number of download icons found from position 1 on to job.nSongCount.
-void CountSongs(const std::u16string& page, AlbumJob& job);
+// FetchAlbumPage, telling also whether the address opened: an empty text alone cannot tell an
+// address that never opened from a page with an empty body.
+FetchedPage FetchAlbumPageWithRetries(std::u16string& address);

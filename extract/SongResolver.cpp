@@ -35,6 +35,7 @@ std::u16string CollapseEscapedPercents(std::u16string_view text)
     for (char16_t unit : text) {
         out.push_back(unit);
         if (out.ends_with(u"%25")) {
+            // Not resize(size() - 2): GCC 12 warns falsely about it at -O2 (-Waggressive-loop-optimizations).
             out.pop_back();
             out.pop_back();
         }

@@ -3,16 +3,11 @@
 #include <string>
 
 #include "extract/AlbumJob.h"
+#include "extract/AlbumJobObserver.h"
 
-// Told about each song as the walk goes; places count from 0. Both calls do nothing unless
-// overridden.
-class SongProgress {
-public:
-    virtual ~SongProgress() = default;
-    virtual void SongStarted(int /*place*/, int /*count*/) {}
-    // `resolved` is the filed entry, or nullptr when the song failed.
-    virtual void SongFinished(int /*place*/, int /*count*/, const SongEntry* /*resolved*/) {}
-};
+// Adds the number of download icons found from position 1 on to job.nSongCount: one icon per song.
+void CountSongs(const std::u16string& page, AlbumJob& job);
 
-// Resolves the album's songs in page order into job.songs and job.failed.
-void ResolveAllSongs(AlbumJob& job, const std::u16string& albumPage, SongProgress* progress = nullptr);
+// Resolves the album's songs in page order into job.songs and job.failed, telling `observer`
+// about each song.
+void ResolveAllSongs(AlbumJob& job, const std::u16string& albumPage, AlbumJobObserver* observer = nullptr);

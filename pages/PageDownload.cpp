@@ -24,9 +24,8 @@ CPageDownload::CPageDownload() : CTextPage(IDD, kEdit, std::u16string(kDefaultAl
 // the box as it stands: the address, or the wait message once the album page was in.
 void CPageDownload::OnGetAddress()
 {
-    AlbumJob job;
     UpdateData(TRUE);
-    m_strText = RunAlbumJob(m_strText, job, this);
+    m_strText = RunAlbumJob(m_strText, this).text;
     UpdateData(FALSE);
 }
 
@@ -42,7 +41,7 @@ void CPageDownload::OnClear()
     UpdateData(FALSE);
 }
 
-void CPageDownload::AlbumPageFetched(const std::u16string&)
+void CPageDownload::AlbumPageFetched(bool)
 {
     UpdateData(FALSE);
     RedrawWindow();

@@ -5,7 +5,7 @@
 
 // Tab "下载": the album address goes into the edit box, the report comes back into it. The
 // album job runs inside the button's handler, on the user-interface thread.
-class CPageDownload : public CTextPage, private AlbumRunObserver {
+class CPageDownload : public CTextPage, private AlbumJobObserver {
 public:
     enum { IDD = 133 };
 
@@ -19,6 +19,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Puts the wait message on the screen before the first song request, while no events run.
-    void AlbumPageFetched(const std::u16string& address) override;
+    // Shows m_strText as the fetch left it (the wait message once the page is in) before the first
+    // song request, while no events run.
+    void AlbumPageFetched(bool fetched) override;
 };

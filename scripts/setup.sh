@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libcurl4-openssl-dev libcpp-httplib-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev nlohmann-json3-dev
   qt6-base-dev fonts-wqy-microhei xvfb xauth x11-utils
   desktop-file-utils appstream man-db groff-base dpkg-dev file
   hyperfine time curl python3

@@ -1,7 +1,5 @@
 #include "standin/RequestTarget.h"
 
-#include <algorithm>
-
 namespace standin {
 
 std::string OriginForm(std::string_view target)
@@ -9,12 +7,11 @@ std::string OriginForm(std::string_view target)
     const auto scheme = target.find("://");
     if (target.starts_with('/') || scheme == std::string_view::npos)
         return std::string(target);
-    const std::string_view rest = target.substr(std::min(target.find_first_of("/?", scheme + 3), target.size()));
-    std::string origin;
-    if (!rest.starts_with('/'))
-        origin.push_back('/');
-    origin.append(rest);
-    return origin;
+    const auto path = target.find_first_of("/?", scheme + 3);
+    if (path == std::string_view::npos)
+        return "/";
+    const std::string_view rest = target.substr(path);
+    return rest.starts_with('/') ? std::string(rest) : "/" + std::string(rest);
 }
 
 }  // namespace standin

@@ -1,11 +1,11 @@
 #include "platform/net/InternetSession.h"
 
-#include "platform/net/ApplicationName.h"
+#include "platform/appname/ApplicationName.h"
 #include "platform/net/Transport.h"
-#include "platform/net/Utf8.h"
+#include "text/Utf8.h"
 
 CInternetSession::CInternetSession(const std::u16string& agent)
-    : m_connection(net::CurrentTransport().Connect(net::ToUtf8(agent)))
+    : m_connection(net::CurrentTransport().Connect(text::ToUtf8(agent)))
 {
 }
 
@@ -15,7 +15,7 @@ std::unique_ptr<CStdioFile> CInternetSession::OpenURL(const std::u16string& url)
 {
     if (!m_connection)
         return nullptr;
-    auto response = m_connection->Open(net::ToUtf8(url));
+    auto response = m_connection->Open(text::ToUtf8(url));
     if (!response)
         return nullptr;
     return std::make_unique<CStdioFile>(std::move(response));
@@ -28,5 +28,5 @@ void CInternetSession::Close()
 
 std::u16string CInternetSession::ApplicationAgent()
 {
-    return net::FromUtf8(net::ApplicationName());
+    return platform::ApplicationName();
 }

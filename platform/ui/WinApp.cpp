@@ -1,7 +1,6 @@
 #include "platform/ui/WinApp.h"
 
-#include <filesystem>
-#include <system_error>
+#include "platform/appname/ApplicationName.h"
 
 namespace {
 
@@ -37,7 +36,5 @@ CWinApp* AfxGetApp()
 
 std::u16string AfxGetAppName()
 {
-    std::error_code error;
-    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::u16string(u"sorvane") : executable.stem().u16string();
+    return platform::ApplicationName();
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cli/Aria2Format.h"
+#include "cli/TextFormats.h"
 #include "tests/cli/SampleOutcomes.h"
 #include "tests/support/CaseName.h"
 
@@ -73,10 +73,10 @@ TEST(Aria2FileName, NameThatFitsExactlyIsKept)
 
 TEST(Aria2Format, EachLinkFollowedByItsFileName)
 {
-    const AlbumOutcome outcome = Walked(
+    const AlbumResult result = Walked(
         12, {Song(1, u"晨光", u"http://file1/a.mp3"), Song(2, u"a/b", u""), Song(11, u"星河", u"http://file2/b.MP3")},
         {2, 3, 4, 5, 6, 7, 8, 9, 11});
-    const CliOutput output = FormatAria2(outcome);
+    const CliOutput output = FormatAria2(result);
     EXPECT_EQ(output.out, "http://file1/a.mp3\n"
                           "  out=01. 晨光.mp3\n"
                           "http://file2/b.MP3\n"

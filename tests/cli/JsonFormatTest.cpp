@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 #include "cli/JsonFormat.h"
@@ -9,52 +11,68 @@
 namespace {
 
 using clitest::EndedWith;
+using clitest::kSampleAddress;
 using clitest::Song;
 using clitest::Walked;
 
-struct StringCase {
+// A song name, whatever it holds, reads back from the document as its UTF-8 text.
+struct NameCase {
     const char* name;
-    std::u16string text;
-    std::string json;
+    std::u16string songName;
+    std::string readBack;
 };
 
-const StringCase kStrings[] = {
-    {"Plain", u"abc", R"("abc")"},
-    {"Empty", u"", R"("")"},
-    {"Quote", u"say \"hi\"", R"("say \"hi\"")"},
-    {"Backslash", u"a\\b", R"("a\\b")"},
-    {"SlashUnescaped", u"http://file1/a.mp3", R"("http://file1/a.mp3")"},
-    {"ShortEscapes", u"\b\f\n\r\t", R"("\b\f\n\r\t")"},
-    {"OtherControls", u"\x01\x1F", R"("\u0001\u001F")"},
-    {"NulCharacter", std::u16string(1, u'\0'), R"("\u0000")"},
-    {"DeleteUnescaped", u"\x7F", "\"\x7F\""},
-    {"ChineseAsUtf8", u"雨 & 晴", R"("雨 & 晴")"},
-    {"SurrogatePairAsUtf8", u"\U0001F3B5", "\"\xF0\x9F\x8E\xB5\""},
-    {"LoneSurrogateReplaced", std::u16string(1, char16_t(0xDC00)), "\"\xEF\xBF\xBD\""},
+const NameCase kNames[] = {
+    {"Plain", u"abc", "abc"},
+    {"Empty", u"", ""},
+    {"Quote", u"say \"hi\"", "say \"hi\""},
+    {"Backslash", u"a\\b", "a\\b"},
+    {"Slash", u"AC/DC", "AC/DC"},
+    {"ShortEscapes", u"\b\f\n\r\t", "\b\f\n\r\t"},
+    {"OtherControls", u"\x01\x1F", "\x01\x1F"},
+    {"NulCharacter", std::u16string(1, u'\0'), std::string(1, '\0')},
+    {"Delete", u"\x7F", "\x7F"},
+    {"ChineseAsUtf8", u"雨 & 晴", "雨 & 晴"},
+    {"SurrogatePairAsUtf8", u"\U0001F3B5", "\xF0\x9F\x8E\xB5"},
+    {"LoneSurrogateReplaced", std::u16string(1, char16_t(0xDC00)), "\xEF\xBF\xBD"},
 };
 
-class JsonStrings : public testing::TestWithParam<StringCase> {};
+class JsonNames : public testing::TestWithParam<NameCase> {};
 
-TEST_P(JsonStrings, Escape)
+TEST_P(JsonNames, ReadBack)
 {
-    EXPECT_EQ(JsonString(GetParam().text), GetParam().json);
+    const CliOutput output =
+        FormatJson(kSampleAddress, Walked(1, {Song(1, GetParam().songName, u"http://file1/a.mp3")}));
+    const nlohmann::json document = nlohmann::json::parse(output.out);
+    EXPECT_EQ(document.at("songs").at(0).at("name"), GetParam().readBack);
 }
 
-INSTANTIATE_TEST_SUITE_P(Json, JsonStrings, testing::ValuesIn(kStrings), CaseName());
+INSTANTIATE_TEST_SUITE_P(Json, JsonNames, testing::ValuesIn(kNames), CaseName());
 
 TEST(JsonFormat, ResolvedAndFailedSongs)
 {
-    const AlbumOutcome outcome = Walked(
+    const AlbumResult result = Walked(
         4, {Song(1, u"Let's \"go\"", u"http://file1/a.mp3"), Song(3, u"雨 & 晴", u"http://file1/c.MP3")}, {1, 3});
-    const CliOutput output = FormatJson(outcome);
+    const CliOutput output = FormatJson(kSampleAddress, result);
     EXPECT_EQ(output.out, R"({
   "address": "http://music.test/music/album?id=Btestalbum0000001",
   "songCount": 4,
   "songs": [
-    {"number": 1, "name": "Let's \"go\"", "link": "http://file1/a.mp3"},
-    {"number": 3, "name": "雨 & 晴", "link": "http://file1/c.MP3"}
+    {
+      "number": 1,
+      "name": "Let's \"go\"",
+      "link": "http://file1/a.mp3"
+    },
+    {
+      "number": 3,
+      "name": "雨 & 晴",
+      "link": "http://file1/c.MP3"
+    }
   ],
-  "failed": [2, 4],
+  "failed": [
+    2,
+    4
+  ],
   "message": null
 }
 )");
@@ -63,13 +81,14 @@ TEST(JsonFormat, ResolvedAndFailedSongs)
 
 TEST(JsonFormat, EveryPlaceFailed)
 {
-    const CliOutput output = FormatJson(Walked(2, {}, {0, 1}));
-    EXPECT_NE(output.out.find("\n  \"songs\": [],\n  \"failed\": [1, 2],\n"), std::string::npos) << output.out;
+    const CliOutput output = FormatJson(kSampleAddress, Walked(2, {}, {0, 1}));
+    EXPECT_NE(output.out.find("\n  \"songs\": [],\n  \"failed\": [\n    1,\n    2\n  ],\n"), std::string::npos)
+        << output.out;
 }
 
 TEST(JsonFormat, MessageWithCountsOfNothing)
 {
-    const CliOutput output = FormatJson(EndedWith(u"抱歉\r\n请检查。"));
+    const CliOutput output = FormatJson(kSampleAddress, EndedWith(u"抱歉\r\n请检查。"));
     EXPECT_EQ(output.out, R"({
   "address": "http://music.test/music/album?id=Btestalbum0000001",
   "songCount": 0,

@@ -3,16 +3,16 @@
 #include <string>
 
 #include "cli/CliOutput.h"
-#include "cli/LinkList.h"
-#include "cli/LinksFormat.h"
-#include "cli/ReportFormat.h"
 #include "cli/TerminalText.h"
+#include "cli/TextFormats.h"
+#include "sorvane/Settings.h"
 #include "tests/cli/SampleOutcomes.h"
 #include "tests/support/CaseName.h"
 
 namespace {
 
 using clitest::EndedWith;
+using clitest::kSampleAddress;
 using clitest::Song;
 using clitest::Walked;
 
@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Output, TerminalTextCases, testing::ValuesIn(kTexts), C
 
 struct StatusCase {
     const char* name;
-    AlbumOutcome outcome;
+    AlbumResult result;
     int status;
 };
 
@@ -52,25 +52,80 @@ const StatusCase kStatuses[] = {
     {"AllResolved", Walked(2, {Song(1, u"a", u"http://file1/a.mp3"), Song(2, u"b", u"http://file1/b.mp3")}), 0},
     {"SomeFailed", Walked(2, {Song(1, u"a", u"http://file1/a.mp3")}, {1}), 3},
     {"AllFailed", Walked(2, {}, {0, 1}), 3},
-    {"EndedWithMessage", EndedWith(u"message"), 4},
+    {"PageNotFetched", EndedWith(u"message", AlbumOutcome::PageNotFetched), 4},
+    {"PageEmpty", EndedWith(u"message", AlbumOutcome::PageEmpty), 4},
+    {"NoSongs", EndedWith(u"message", AlbumOutcome::NoSongs), 4},
 };
 
 class ExitStatuses : public testing::TestWithParam<StatusCase> {};
 
 TEST_P(ExitStatuses, FollowTheOutcome)
 {
-    EXPECT_EQ(ExitStatus(GetParam().outcome), GetParam().status);
+    EXPECT_EQ(ExitStatus(GetParam().result), GetParam().status);
 }
 
 INSTANTIATE_TEST_SUITE_P(Output, ExitStatuses, testing::ValuesIn(kStatuses), CaseName());
 
-TEST(ReportFormat, PrintsTheWindowsTextOnStandardOutput)
+// Two small albums in every plain-text format, with the exact lines the command prints.
+const AlbumResult kAllResolved =
+    Walked(2, {Song(1, u"晨光", u"http://file1/a.mp3"), Song(2, u"海边的风", u"http://file1/b.mp3")});
+const AlbumResult kSecondOfThreeFailed =
+    Walked(3, {Song(1, u"晨光", u"http://file1/a.mp3"), Song(3, u"星河", u"http://file2/c.MP3")}, {1});
+
+struct FormatCase {
+    const char* name;
+    OutputFormat format;
+    const AlbumResult& result;
+    std::string out;
+    std::string err;
+};
+
+const FormatCase kFormats[] = {
+    {"AllResolvedReport", OutputFormat::Report, kAllResolved,
+     "获取全部链接，共有音乐2首，点击复制到剪切板可批量下载：\n"
+     "1. 晨光\n"
+     "http://file1/a.mp3\n"
+     "2. 海边的风\n"
+     "http://file1/b.mp3\n",
+     ""},
+    {"SomeFailedReport", OutputFormat::Report, kSecondOfThreeFailed,
+     "十分抱歉，经过25次尝试，还是有1首歌没能得到链接。这可能是因为短时间内大量下载，导致IP被Google记录，"
+     "下载需要输入验证码导致。\n"
+     "这些歌曲的序号是：2. \n"
+     "您可以手动尝试连接，如果不需验证码也可下载，请联系" SORVANE_CONTACT_ADDRESS "，不胜感激。\n"
+     "但是本次依旧得到了以下链接，点击复制到剪切板可以批量下载：\n"
+     "1. 晨光\n"
+     "http://file1/a.mp3\n"
+     "3. 星河\n"
+     "http://file2/c.MP3\n",
+     ""},
+    {"AllResolvedLinks", OutputFormat::Links, kAllResolved, "http://file1/a.mp3\nhttp://file1/b.mp3\n", ""},
+    {"SomeFailedLinks", OutputFormat::Links, kSecondOfThreeFailed, "http://file1/a.mp3\nhttp://file2/c.MP3\n",
+     "sorvane-cli: 1 of 3 songs have no link: 2\n"},
+    {"AllResolvedAria2", OutputFormat::Aria2, kAllResolved,
+     "http://file1/a.mp3\n"
+     "  out=1. 晨光.mp3\n"
+     "http://file1/b.mp3\n"
+     "  out=2. 海边的风.mp3\n",
+     ""},
+    {"SomeFailedAria2", OutputFormat::Aria2, kSecondOfThreeFailed,
+     "http://file1/a.mp3\n"
+     "  out=1. 晨光.mp3\n"
+     "http://file2/c.MP3\n"
+     "  out=3. 星河.MP3\n",
+     "sorvane-cli: 1 of 3 songs have no link: 2\n"},
+};
+
+class Formats : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(Formats, PrintExactlyTheseLines)
 {
-    const AlbumOutcome outcome = Walked(2, {Song(2, u"海边的风", u"http://file1/b.mp3")}, {0});
-    const CliOutput output = FormatReport(outcome);
-    EXPECT_EQ(output.out, TerminalText(outcome.text));
-    EXPECT_EQ(output.err, "");
+    const CliOutput output = FormatOutcome(GetParam().format, kSampleAddress, GetParam().result);
+    EXPECT_EQ(output.out, GetParam().out);
+    EXPECT_EQ(output.err, GetParam().err);
 }
+
+INSTANTIATE_TEST_SUITE_P(Output, Formats, testing::ValuesIn(kFormats), CaseName());
 
 struct MessageCase {
     const char* name;
@@ -90,7 +145,7 @@ class Messages : public testing::TestWithParam<MessageCase> {};
 
 TEST_P(Messages, GoWhereTheFormatPutsThem)
 {
-    const CliOutput output = FormatOutcome(GetParam().format, EndedWith(u"第一行\r\n第二行"));
+    const CliOutput output = FormatOutcome(GetParam().format, kSampleAddress, EndedWith(u"第一行\r\n第二行"));
     EXPECT_EQ(output.out, GetParam().out);
     EXPECT_EQ(output.err, GetParam().err);
 }
@@ -99,9 +154,9 @@ INSTANTIATE_TEST_SUITE_P(Output, Messages, testing::ValuesIn(kMessages), CaseNam
 
 TEST(LinksFormat, ListsTheLinksAloneAndNamesTheFailedSongs)
 {
-    const AlbumOutcome outcome = Walked(
+    const AlbumResult result = Walked(
         5, {Song(1, u"a", u"http://file1/a.mp3"), Song(3, u"c", u"http://file1/c.MP3"), Song(4, u"d", u"")}, {1, 4});
-    const CliOutput output = FormatLinks(outcome);
+    const CliOutput output = FormatLinks(result);
     EXPECT_EQ(output.out, "http://file1/a.mp3\nhttp://file1/c.MP3\n");
     EXPECT_EQ(output.err, "sorvane-cli: 2 of 5 songs have no link: 2, 5\n");
 }

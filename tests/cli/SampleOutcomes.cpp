@@ -5,12 +5,6 @@
 
 namespace clitest {
 
-namespace {
-
-constexpr char16_t kAddress[] = u"http://music.test/music/album?id=Btestalbum0000001";
-
-}  // namespace
-
 SongEntry Song(int number, std::u16string name, std::u16string link)
 {
     SongEntry song;
@@ -20,16 +14,16 @@ SongEntry Song(int number, std::u16string name, std::u16string link)
     return song;
 }
 
-AlbumOutcome Walked(int songCount, std::vector<SongEntry> songs, std::vector<std::int32_t> failed)
+AlbumResult Walked(int songCount, std::vector<SongEntry> songs, std::vector<std::int32_t> failed)
 {
-    AlbumOutcome outcome{kAddress, {songCount, std::move(songs), std::move(failed)}, {}};
-    outcome.text = BuildReport(outcome.job);
-    return outcome;
+    AlbumResult result{AlbumOutcome::Walked, {songCount, std::move(songs), std::move(failed)}, {}};
+    result.text = BuildReport(result.job);
+    return result;
 }
 
-AlbumOutcome EndedWith(std::u16string message)
+AlbumResult EndedWith(std::u16string message, AlbumOutcome outcome)
 {
-    return {kAddress, {}, std::move(message)};
+    return {outcome, {}, std::move(message)};
 }
 
 }  // namespace clitest

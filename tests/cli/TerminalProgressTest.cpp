@@ -4,7 +4,6 @@
 #include <string>
 
 #include "cli/TerminalProgress.h"
-#include "extract/PageFetch.h"
 #include "tests/cli/SampleOutcomes.h"
 
 namespace {
@@ -16,7 +15,7 @@ TEST(TerminalProgress, OneLinePerSongUpdatedInPlace)
     std::ostringstream terminal;
     {
         TerminalProgress progress(terminal);
-        progress.AlbumPageFetched(std::u16string(kWaitMessage));
+        progress.AlbumPageFetched(true);
         const SongEntry first = Song(1, u"晨光", u"http://file1/a.mp3");
         progress.SongStarted(0, 2);
         progress.SongFinished(0, 2, &first);
@@ -31,7 +30,7 @@ TEST(TerminalProgress, OneLinePerSongUpdatedInPlace)
 TEST(TerminalProgress, AlbumPageNotFetchedShowsNothing)
 {
     std::ostringstream terminal;
-    TerminalProgress(terminal).AlbumPageFetched(u"http://music.test/music/album?id=B1");
+    TerminalProgress(terminal).AlbumPageFetched(false);
     EXPECT_EQ(terminal.str(), "");
 }
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "extract/PageFetch.h"
+#include "extract/SongWalk.h"
+#include "extract/UserTexts.h"
 #include "platform/net/InternetException.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ScriptedTransport.h"
@@ -116,6 +118,45 @@ TEST_F(FetchTest, EmptyBodyStillCountsAsOpened)
     EXPECT_EQ(address, kWaitMessage);
     EXPECT_EQ(transport.RequestsFor(kAlbumUrl), 1);
 }
+
+// What FetchAlbumPage tells besides the text: whether the address opened at all.
+struct OpenedCase {
+    const char* name;
+    std::vector<ScriptedAnswer> answers;
+    bool opened;
+    std::u16string text;
+    std::u16string address;
+    int requests;
+};
+
+const OpenedCase kOpened[] = {
+    {"NeverOpened", {ScriptedAnswer::Refused()}, false, u"", kAlbumAddress, 26},
+    {"EmptyBody", {ScriptedAnswer::Page("")}, true, u"", std::u16string(kWaitMessage), 1},
+    {"PageAfterTwoFailures",
+     {ScriptedAnswer::Refused(), ScriptedAnswer::NoFile(), ScriptedAnswer::Page("<html>album</html>")},
+     true,
+     u"<html>album</html>",
+     std::u16string(kWaitMessage),
+     3},
+};
+
+class AlbumPageOpened : public FetchTest, public testing::WithParamInterface<OpenedCase> {};
+
+TEST_P(AlbumPageOpened, IsTold)
+{
+    const OpenedCase& c = GetParam();
+    transport.Script(kAlbumUrl, c.answers);
+    std::u16string address = kAlbumAddress;
+
+    const FetchedPage page = FetchAlbumPageWithRetries(address);
+
+    EXPECT_EQ(page.opened, c.opened);
+    EXPECT_EQ(page.text, c.text);
+    EXPECT_EQ(address, c.address);
+    EXPECT_EQ(transport.RequestsFor(kAlbumUrl), c.requests);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fetch, AlbumPageOpened, testing::ValuesIn(kOpened), CaseName());
 
 TEST_F(FetchTest, ErrorWhileReadingAlbumPageKeepsTheAddress)
 {

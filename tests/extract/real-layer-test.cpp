@@ -7,6 +7,7 @@
 
 #include "extract/PageFetch.h"
 #include "extract/SongResolver.h"
+#include "extract/UserTexts.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/net/InternetException.h"
 #include "tests/extract/Fixtures.h"

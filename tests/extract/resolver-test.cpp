@@ -6,15 +6,15 @@
 
 #include "extract/SongResolver.h"
 #include "platform/net/InternetException.h"
-#include "platform/net/Utf8.h"
 #include "tests/extract/Fixtures.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ScriptedTransport.h"
+#include "text/Utf8.h"
 
 namespace {
 
 const std::string kSongUrl = "http://www.google.cn/music/top100/musicdownload?id=S0000000000000001";
-const std::u16string kSongAddress = net::FromUtf8(kSongUrl);
+const std::u16string kSongAddress = text::FromUtf8(kSongUrl);
 
 class ResolveSongTest : public testing::Test {
 protected:

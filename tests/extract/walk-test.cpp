@@ -1,18 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "extract/Settings.h"
 #include "extract/SongWalk.h"
-#include "platform/net/Utf8.h"
 #include "tests/extract/Fixtures.h"
 #include "tests/support/ScriptedTransport.h"
+#include "text/Utf8.h"
 
 namespace {
 
-const std::string kSongPageBase = net::ToUtf8(kServiceBaseUrl) + "/music/top100/musicdownload?id=";
+const std::string kSongPageBase = text::ToUtf8(kServiceBaseUrl) + "/music/top100/musicdownload?id=";
 
 std::string SongPageUrl(int number)
 {
@@ -51,24 +50,28 @@ protected:
     {
         std::multiset<int> places(job.failed.begin(), job.failed.end());
         for (const SongEntry& song : job.songs)
-            places.insert(std::stoi(net::ToUtf8(song.strNumber)) - 1);
+            places.insert(std::stoi(text::ToUtf8(song.strNumber)) - 1);
         ASSERT_EQ(static_cast<int>(places.size()), job.nSongCount);
         for (int place = 0; place < job.nSongCount; ++place)
             EXPECT_EQ(places.count(place), 1u) << "place " << place;
     }
 
-    struct RecordingProgress : SongProgress {
-        void SongStarted(int place, int count) override { events << "start " << place << "/" << count << ";"; }
+    struct RecordingProgress : AlbumJobObserver {
+        void SongStarted(int place, int count) override
+        {
+            events += "start " + std::to_string(place) + "/" + std::to_string(count) + ";";
+        }
         void SongFinished(int place, int, const SongEntry* resolved) override
         {
-            events << "end " << place << " " << (resolved ? net::ToUtf8(resolved->strName) : "failed") << ";";
+            events +=
+                "end " + std::to_string(place) + (resolved ? " " + text::ToUtf8(resolved->strName) : " failed") + ";";
         }
-        std::ostringstream events;
+        std::string events;
     } progress;
 
     ScriptedTransport transport;
     net::ScopedTransport scope{transport};
-    const std::u16string albumPage = net::FromUtf8(LoadFixture("album-page.html"));
+    const std::u16string albumPage = text::FromUtf8(LoadFixture("album-page.html"));
 };
 
 TEST_F(WalkTest, FiveSongsWhoseThirdFails)
@@ -88,11 +91,11 @@ TEST_F(WalkTest, FiveSongsWhoseThirdFails)
 
     const SongEntry& fourth = job.songs[2];
     EXPECT_EQ(fourth.strId, u"S0000000000000004");
-    EXPECT_EQ(fourth.strPageUrl, net::FromUtf8(SongPageUrl(4)));
+    EXPECT_EQ(fourth.strPageUrl, text::FromUtf8(SongPageUrl(4)));
     EXPECT_EQ(fourth.strName, u"Song 4");
     EXPECT_EQ(fourth.strLink, u"http://file3.top100.cn/201108/A0f3/song4.mp3");
-    EXPECT_EQ(progress.events.str(), "start 0/5;end 0 Song 1;start 1/5;end 1 Song 2;start 2/5;end 2 failed;"
-                                     "start 3/5;end 3 Song 4;start 4/5;end 4 Song 5;");
+    EXPECT_EQ(progress.events, "start 0/5;end 0 Song 1;start 1/5;end 1 Song 2;start 2/5;end 2 failed;"
+                               "start 3/5;end 3 Song 4;start 4/5;end 4 Song 5;");
 }
 
 TEST_F(WalkTest, SongsWithoutBlockFailWithoutAnyRequest)
@@ -115,7 +118,7 @@ TEST_F(WalkTest, NoSongsCountedMakesNoRequest)
         EXPECT_TRUE(job.failed.empty());
     }
     EXPECT_TRUE(transport.Requests().empty());
-    EXPECT_TRUE(progress.events.str().empty());
+    EXPECT_TRUE(progress.events.empty());
 }
 
 TEST_F(WalkTest, BlockAtPositionZeroIsSkipped)

@@ -10,11 +10,11 @@
 #include "platform/net/CurlTransport.h"
 #include "platform/net/InternetException.h"
 #include "platform/net/InternetSession.h"
-#include "platform/net/Utf8.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/LoopbackSocket.h"
 #include "tests/support/ProxyEnvironment.h"
 #include "tests/support/TextFiles.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -200,9 +200,9 @@ TEST_P(CurlExchangeTest, AnswersAsScripted)
     net::ScopedTransport scoped(transport);
     CInternetSession session(u"Sorvane-Test");
     if (exchange.outcome == Outcome::OpenFails) {
-        EXPECT_THROW(session.OpenURL(net::FromUtf8(url)), CInternetException);
+        EXPECT_THROW(session.OpenURL(text::FromUtf8(url)), CInternetException);
     } else {
-        const auto file = session.OpenURL(net::FromUtf8(url));
+        const auto file = session.OpenURL(text::FromUtf8(url));
         ASSERT_NE(file, nullptr);
         const Fetched fetched = ReadAll(*file);
         if (exchange.outcome == Outcome::Opens) {
@@ -225,7 +225,7 @@ TEST_F(CurlTransportTest, SendsTheSessionAgent)
     net::CurlTransport transport(kShortLimits);
     net::ScopedTransport scoped(transport);
     CInternetSession session(u"Sorvane-Test/1.0 (\u00e9t\u00e9)");
-    session.OpenURL(net::FromUtf8("http://" + server.Authority() + "/"));
+    session.OpenURL(text::FromUtf8("http://" + server.Authority() + "/"));
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(HeaderValue(server.Requests()[0], "User-Agent"), "Sorvane-Test/1.0 (\xc3\xa9t\xc3\xa9)");
 }
@@ -234,7 +234,7 @@ TEST_F(CurlTransportTest, DefaultSessionSendsTheExecutableName)
 {
     LoopbackServer server({{Page("200 OK", "ok")}});
     CInternetSession session;
-    session.OpenURL(net::FromUtf8("http://" + server.Authority() + "/"));
+    session.OpenURL(text::FromUtf8("http://" + server.Authority() + "/"));
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(HeaderValue(server.Requests()[0], "User-Agent"), SORVANE_TEST_EXECUTABLE_NAME);
 }
@@ -246,7 +246,7 @@ TEST_F(CurlTransportTest, OpensALocalFile)
     net::CurlTransport transport(kShortLimits);
     net::ScopedTransport scoped(transport);
     CInternetSession session(u"Sorvane-Test");
-    const auto file = session.OpenURL(net::FromUtf8("file://" + path));
+    const auto file = session.OpenURL(text::FromUtf8("file://" + path));
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(ReadAll(*file).body, "local bytes");
 }

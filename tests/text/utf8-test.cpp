@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/net/Utf8.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ class Utf8DecodeTest : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Utf8DecodeTest, Decodes)
 {
-    EXPECT_EQ(net::FromUtf8(GetParam().bytes), GetParam().text);
+    EXPECT_EQ(text::FromUtf8(GetParam().bytes), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Utf8DecodeTest, testing::ValuesIn(kDecodes),
@@ -61,9 +61,9 @@ TEST(Utf8DecoderTest, CharacterSplitAcrossFeedsIsDecodedWhole)
                                                           "b"),
                                          std::string_view("a\xf0\x9f\x8e\xb5"
                                                           "b")}) {
-        const std::u16string whole = net::FromUtf8(bytes);
+        const std::u16string whole = text::FromUtf8(bytes);
         for (std::size_t split = 0; split <= bytes.size(); ++split) {
-            net::Utf8Decoder decoder;
+            text::Utf8Decoder decoder;
             std::u16string text;
             decoder.Feed(bytes.substr(0, split), text);
             decoder.Feed(bytes.substr(split), text);
@@ -77,16 +77,16 @@ TEST(Utf8DecoderTest, CharacterSplitAcrossFeedsIsDecodedWhole)
 TEST(Utf8EncodeTest, RoundTripsEveryPlane)
 {
     const std::u16string text = u"a\u00e9\u20ac\U0001F3B5z";
-    EXPECT_EQ(net::ToUtf8(text), "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xb5z");
-    EXPECT_EQ(net::FromUtf8(net::ToUtf8(text)), text);
+    EXPECT_EQ(text::ToUtf8(text), "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xb5z");
+    EXPECT_EQ(text::FromUtf8(text::ToUtf8(text)), text);
 }
 
 TEST(Utf8EncodeTest, LoneSurrogatesBecomeReplacement)
 {
-    EXPECT_EQ(net::ToUtf8(std::u16string{u'a', 0xD800, u'b'}), "a\xef\xbf\xbd"
-                                                               "b");
-    EXPECT_EQ(net::ToUtf8(std::u16string{u'a', 0xDC00}), "a\xef\xbf\xbd");
-    EXPECT_EQ(net::ToUtf8(std::u16string{0xDFFF, 0xD800}), "\xef\xbf\xbd\xef\xbf\xbd");
+    EXPECT_EQ(text::ToUtf8(std::u16string{u'a', 0xD800, u'b'}), "a\xef\xbf\xbd"
+                                                                "b");
+    EXPECT_EQ(text::ToUtf8(std::u16string{u'a', 0xDC00}), "a\xef\xbf\xbd");
+    EXPECT_EQ(text::ToUtf8(std::u16string{0xDFFF, 0xD800}), "\xef\xbf\xbd\xef\xbf\xbd");
 }
 
 }  // namespace

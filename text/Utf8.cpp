@@ -1,6 +1,6 @@
-#include "platform/net/Utf8.h"
+#include "text/Utf8.h"
 
-namespace net {
+namespace text {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
@@ -123,4 +123,4 @@ std::string ToUtf8(std::u16string_view text)
     return out;
 }
 
-}  // namespace net
+}  // namespace text

@@ -3,6 +3,10 @@
 #include <string>
 #include <string_view>
 
+namespace text {
+
 // Percent-encodes every code unit outside A-Z a-z 0-9 - . _ ~ as its UTF-8 bytes, so text cut
 // from a page cannot change the shape of an address it is put into.
 std::u16string PercentEncode(std::u16string_view text);
+
+}  // namespace text

@@ -1,7 +1,8 @@
-#include "extract/UrlEncoding.h"
+#include "text/PercentEncoding.h"
 
-#include "platform/net/Utf8.h"
+#include "text/Utf8.h"
 
+namespace text {
 namespace {
 
 bool IsUnreserved(unsigned char byte)
@@ -17,7 +18,7 @@ std::u16string PercentEncode(std::u16string_view text)
     constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
     std::u16string out;
     out.reserve(text.size());
-    for (const char c : net::ToUtf8(text)) {
+    for (const char c : ToUtf8(text)) {
         const auto byte = static_cast<unsigned char>(c);
         if (IsUnreserved(byte)) {
             out.push_back(byte);
@@ -29,3 +30,5 @@ std::u16string PercentEncode(std::u16string_view text)
     }
     return out;
 }
+
+}  // namespace text

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace net {
+namespace text {
 
 // Decodes UTF-8 to UTF-16 as one continuous stream fed in pieces, so that a character whose
 // bytes arrive in two pieces is decoded whole. Malformed bytes become U+FFFD, one for each
@@ -31,4 +31,4 @@ std::u16string FromUtf8(std::string_view bytes);
 // Lone surrogates become U+FFFD.
 std::string ToUtf8(std::u16string_view text);
 
-}  // namespace net
+}  // namespace text

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "cli/CliOutput.h"
+
+// The plain-text formats, UTF-8 with "\n" line breaks.
+//
+// report: what the Download page's edit box shows at the end, report or message alike, on
+// standard output.
+//
+// links and aria2 list the resolved songs that have a link, each link on a line of its own; a
+// song with an empty link is left out, since its line would mean nothing and the lines after it
+// would be read as belonging to the song before. Standard error gets the job's message when it
+// ended with one, or which songs have no link. links gives the links alone, for `wget -i -`,
+// `aria2c -i -` and link-only clipboard tools; aria2 follows each link with "  out=" and the file
+// name aria2 saves it under, so that the files keep the songs' names.
+
+CliOutput FormatReport(const AlbumResult& result);
+CliOutput FormatLinks(const AlbumResult& result);
+CliOutput FormatAria2(const AlbumResult& result);
+
+// The link as one line, UTF-8, with control characters written as "%0A" and the like, so that a
+// link cut from a page with a line break in it cannot add a line of its own.
+std::string LinkLine(std::u16string_view link);
+
+// "NN. NAME.ext", UTF-8: NN the song's number with zeros in front up to the width of the album's
+// song count, .ext from the link as written ("" when its last path piece has no dot). "/", "\\"
+// and control characters become "_", and the name is shortened to keep the whole within 255 bytes,
+// so the file lands in the download folder itself. The number in front means the file name is
+// never empty, "." or "..", nor hidden, whatever the song's name.
+std::string Aria2FileName(const SongEntry& song, int songCount);

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "extract/AlbumRun.h"
+#include "extract/Settings.h"
+#include "tests/extract/Fixtures.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/ScriptedTransport.h"
+#include "text/Utf8.h"
+
+namespace {
+
+const std::string kAlbumUrl = "http://www.google.cn/music/album?id=B65d782a644a84a7e";
+const std::u16string kAlbumAddress = text::FromUtf8(kAlbumUrl);
+const std::u16string kWait = u"地址提取中，请稍候。";
+const std::u16string kNotAnAddress = u"抱歉，恐怕你输入的不是一个正常的网址，请检查。\r\n"
+                                     u"如果默认的下载地址也不能获得链接，请检查你的网络连接。";
+const std::u16string kNotAnAlbum = u"抱歉，恐怕你输入的不是Google音乐专辑下载地址，请检查。\r\n"
+                                   u"如果默认的下载地址也不能获得链接，请联系" +
+                                   std::u16string(kContactAddress) + u"索取新版程序。";
+
+struct RecordingObserver : AlbumJobObserver {
+    void AlbumPageFetched(bool fetched) override { events << "fetched " << fetched << ";"; }
+    void SongStarted(int place, int) override { events << "start " << place << ";"; }
+    std::ostringstream events;
+};
+
+// Jobs that end before any song is walked: what they end with, and what the address shows.
+struct EndCase {
+    const char* name;
+    ScriptedAnswer albumPage;
+    AlbumOutcome outcome;
+    std::u16string text;
+    std::u16string address;
+    std::string events;
+};
+
+const EndCase kEnds[] = {
+    {"NeverOpened", ScriptedAnswer::Refused(), AlbumOutcome::PageNotFetched, kNotAnAddress, kAlbumAddress,
+     "fetched 0;"},
+    {"OpenedToNothing", ScriptedAnswer::NoFile(), AlbumOutcome::PageNotFetched, kNotAnAddress, kAlbumAddress,
+     "fetched 0;"},
+    {"EmptyBody", ScriptedAnswer::Page(""), AlbumOutcome::PageEmpty, kNotAnAddress, kWait, "fetched 1;"},
+    {"NoSongMarker", ScriptedAnswer::Page("<html>no songs here</html>"), AlbumOutcome::NoSongs, kNotAnAlbum, kWait,
+     "fetched 1;"},
+};
+
+class AlbumRunEnds : public testing::TestWithParam<EndCase> {
+protected:
+    ScriptedTransport transport;
+    net::ScopedTransport scope{transport};
+};
+
+TEST_P(AlbumRunEnds, WithTheirMessage)
+{
+    const EndCase& c = GetParam();
+    transport.Script(kAlbumUrl, {c.albumPage});
+    std::u16string address = kAlbumAddress;
+    RecordingObserver observer;
+
+    const AlbumResult result = RunAlbumJob(address, &observer);
+
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.text, c.text);
+    EXPECT_EQ(address, c.address);
+    EXPECT_EQ(observer.events.str(), c.events);
+    EXPECT_EQ(result.job.nSongCount, 0);
+    EXPECT_TRUE(result.job.songs.empty());
+    EXPECT_TRUE(result.job.failed.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(AlbumRun, AlbumRunEnds, testing::ValuesIn(kEnds), CaseName());
+
+TEST(AlbumRun, WalkedJobEndsWithTheReport)
+{
+    ScriptedTransport transport;
+    net::ScopedTransport scope{transport};
+    transport.Script(kAlbumUrl, {ScriptedAnswer::Page(LoadFixture("album-page.html"))});
+    const std::string songPageBase = text::ToUtf8(kServiceBaseUrl) + "/music/top100/musicdownload?id=S000000000000000";
+    for (const char* number : {"1", "2", "4", "5"})
+        transport.Script(songPageBase + number, {ScriptedAnswer::Page(LoadFixture("song-page.html"))});
+    std::u16string address = kAlbumAddress;
+    RecordingObserver observer;
+
+    const AlbumResult result = RunAlbumJob(address, &observer);
+
+    EXPECT_EQ(result.outcome, AlbumOutcome::Walked);
+    EXPECT_EQ(address, kWait);
+    EXPECT_EQ(result.job.nSongCount, 5);
+    EXPECT_EQ(result.job.songs.size(), 4u);
+    EXPECT_EQ(result.job.failed, std::vector<std::int32_t>{2});
+    EXPECT_TRUE(result.text.starts_with(u"十分抱歉，经过25次尝试，还是有1首歌没能得到链接。"))
+        << text::ToUtf8(result.text);
+    EXPECT_TRUE(result.text.ends_with(u"\r\n5. 夜曲\r\nhttp://file3.top100.cn/201108/A0f3/Yequ.mp3\r\n"))
+        << text::ToUtf8(result.text);
+    EXPECT_EQ(observer.events.str(), "fetched 1;start 0;start 1;start 2;start 3;start 4;");
+}
+
+}  // namespace
