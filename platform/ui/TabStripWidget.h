@@ -5,13 +5,14 @@
 
 namespace ui {
 
-// A tab control: a row of tabs across the top and a frame below it. Its pages are ordinary
-// children, placed by the program; the control neither places nor shows them.
-class TabControl : public QWidget {
+// The Qt widget behind a tab control (CTabCtrl wraps it for the program): a row of tabs across
+// the top and a frame below it. Its pages are ordinary children, placed by the program; the
+// widget neither places nor shows them.
+class TabStripWidget : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TabControl(QWidget* parent);
+    explicit TabStripWidget(QWidget* parent);
 
     QTabBar* Bar() const { return m_bar; }
 
