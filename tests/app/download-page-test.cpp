@@ -12,6 +12,7 @@
 #include "extract/Settings.h"
 #include "platform/net/Transport.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/ScriptedTransport.h"
 
 namespace {
@@ -251,11 +252,6 @@ struct EscapeCase {
     bool waitShown;
 };
 
-void PrintTo(const EscapeCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class DownloadErrorTest : public DownloadPageTest, public testing::WithParamInterface<EscapeCase> {};
 
 TEST_P(DownloadErrorTest, ShowsTheErrorBoxAndLeavesTheBoxAsItWas)
@@ -278,18 +274,13 @@ TEST_P(DownloadErrorTest, ShowsTheErrorBoxAndLeavesTheBoxAsItWas)
 INSTANTIATE_TEST_SUITE_P(Errors, DownloadErrorTest,
                          testing::Values(EscapeCase{"WhileTheAlbumPageIsRead", true, false},
                                          EscapeCase{"WhileASongPageIsRead", false, true}),
-                         [](const testing::TestParamInfo<EscapeCase>& info) { return info.param.name; });
+                         CaseName());
 
 struct CopyCase {
     const char* name;
     QString typed;
     QString expected;
 };
-
-void PrintTo(const CopyCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class DownloadCopyTest : public DownloadPageTest, public testing::WithParamInterface<CopyCase> {};
 
@@ -310,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, DownloadCopyTest,
                                                   QStringLiteral("http://file3.example.net/x.mp3")},
                                          CopyCase{"Chinese", QStringLiteral("1. 夜曲 "), QStringLiteral("1. 夜曲 ")},
                                          CopyCase{"Empty", QString(), QString()}),
-                         [](const testing::TestParamInfo<CopyCase>& info) { return info.param.name; });
+                         CaseName());
 
 TEST_F(DownloadPageTest, CopiesTheReportWithItsLineBreaksAndTheUsersEdits)
 {

@@ -5,6 +5,7 @@
 
 #include "extract/Settings.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -28,11 +29,6 @@ struct PageCase {
     int edit;
     const char* file;
 };
-
-void PrintTo(const PageCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class InfoPageTest : public MainWindowFixture, public testing::WithParamInterface<PageCase> {
 protected:
@@ -73,6 +69,6 @@ INSTANTIATE_TEST_SUITE_P(Pages, InfoPageTest,
                                          PageCase{"Intro", 1, 1002, "intro.txt"},
                                          PageCase{"About", 3, 1003, "about.txt"},
                                          PageCase{"History", 4, 1005, "history.txt"}),
-                         [](const testing::TestParamInfo<PageCase>& info) { return info.param.name; });
+                         CaseName());
 
 }  // namespace

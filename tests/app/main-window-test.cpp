@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "tests/app/MainWindowFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -100,11 +101,6 @@ struct KeyCase {
     Qt::Key key;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class PageKeyTest : public MainWindowFixture, public testing::WithParamInterface<KeyCase> {};
 
 TEST_P(PageKeyTest, LeavesThePageAndTheWindowShown)
@@ -132,6 +128,6 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"DownloadEscape", 2, 1006, Qt::Key_Escape}, KeyCase{"AboutReturn", 3, 1003, Qt::Key_Return},
                     KeyCase{"AboutEscape", 3, 1003, Qt::Key_Escape}, KeyCase{"HistoryReturn", 4, 1005, Qt::Key_Return},
                     KeyCase{"HistoryEscape", 4, 1005, Qt::Key_Escape}),
-    [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+    CaseName());
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <array>
 #include <fstream>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "platform/net/InternetException.h"
 #include "platform/net/InternetSession.h"
 #include "platform/net/Utf8.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/LoopbackSocket.h"
 #include "tests/support/ProxyEnvironment.h"
@@ -106,11 +106,6 @@ struct ExchangeCase {
     std::vector<std::string> requestLines;
     bool viaProxy = false;
 };
-
-void PrintTo(const ExchangeCase& exchange, std::ostream* out)
-{
-    *out << exchange.name;
-}
 
 std::vector<std::string> FollowedLoop()
 {
@@ -216,8 +211,7 @@ TEST_P(CurlExchangeTest, AnswersAsScripted)
     EXPECT_EQ(RequestLines(server), exchange.requestLines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CurlExchangeTest, testing::ValuesIn(kExchanges),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CurlExchangeTest, testing::ValuesIn(kExchanges), CaseName());
 
 TEST_F(CurlTransportTest, SendsTheSessionAgent)
 {

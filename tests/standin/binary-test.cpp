@@ -83,7 +83,12 @@ int PortOf(const std::string& firstLine)
     return std::regex_match(firstLine, match, listening) ? std::stoi(match[1]) : -1;
 }
 
-class StopSignalTest : public testing::TestWithParam<int> {};
+struct StopSignalCase {
+    const char* name;
+    int signal;
+};
+
+class StopSignalTest : public testing::TestWithParam<StopSignalCase> {};
 
 TEST_P(StopSignalTest, ServesTheShippedCatalogueUntilTheSignalThenExitsZero)
 {
@@ -93,12 +98,14 @@ TEST_P(StopSignalTest, ServesTheShippedCatalogueUntilTheSignalThenExitsZero)
     const auto album = standintest::Get(port, "http://www.google.cn/music/album?id=B65d782a644a84a7e");
     EXPECT_EQ(standintest::SongBlockIds(album.body).size(), 11u);
 
-    const int status = standin.EndWith(GetParam());
+    const int status = standin.EndWith(GetParam().signal);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, testing::Values(SIGTERM, SIGINT));
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest,
+                         testing::Values(StopSignalCase{"Terminate", SIGTERM}, StopSignalCase{"Interrupt", SIGINT}),
+                         CaseName());
 
 struct RefusedStartCase {
     const char* name;

@@ -33,11 +33,17 @@ protected:
     const standin::StandinServer m_server{m_catalogue, 0};
 };
 
-class AlbumAddressTest : public ServerTest, public testing::WithParamInterface<const char*> {};
+// A request target, as a client sends it.
+struct TargetCase {
+    const char* name;
+    const char* target;
+};
+
+class AlbumAddressTest : public ServerTest, public testing::WithParamInterface<TargetCase> {};
 
 TEST_P(AlbumAddressTest, ServesTheAlbumPageWhateverTheHost)
 {
-    const HttpAnswer answer = Get(GetParam());
+    const HttpAnswer answer = Get(GetParam().target);
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.Header("Content-Type"), "text/html; charset=utf-8");
     EXPECT_EQ(standintest::SongBlockIds(answer.body), m_catalogue.FindAlbum("B65d782a644a84a7e")->songIds);
@@ -45,8 +51,11 @@ TEST_P(AlbumAddressTest, ServesTheAlbumPageWhateverTheHost)
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, AlbumAddressTest,
-                         testing::Values("/music/album?id=B65d782a644a84a7e", kDefaultAlbum,
-                                         "http://music.example/music/album?id=B65d782a644a84a7e"));
+                         testing::Values(TargetCase{"Direct", "/music/album?id=B65d782a644a84a7e"},
+                                         TargetCase{"ProxyFormServiceHost", kDefaultAlbum},
+                                         TargetCase{"ProxyFormOtherHost",
+                                                    "http://music.example/music/album?id=B65d782a644a84a7e"}),
+                         CaseName());
 
 TEST_F(ServerTest, EverySongOfTheDefaultAlbumResolvesAtOnce)
 {
@@ -59,6 +68,7 @@ TEST_F(ServerTest, EverySongOfTheDefaultAlbumResolvesAtOnce)
 }
 
 struct DefaultSongCase {
+    const char* name;
     const char* id;
     const char* nameCell;
     const char* link;
@@ -73,15 +83,17 @@ TEST_P(DefaultSongTest, YieldsTheNameCellAndLink)
     EXPECT_EQ(standintest::CutLink(page), GetParam().link);
 }
 
-INSTANTIATE_TEST_SUITE_P(Songs, DefaultSongTest,
-                         testing::Values(DefaultSongCase{"S65d782a644a84a03", "Let&#39;s &#19968;&#36215;&#36208;",
-                                                         "http://file2.top100.cn/201108/65d782a644a84a03.mp3"},
-                                         DefaultSongCase{"S65d782a644a84a04", "&#38632; &amp; &#26228;",
-                                                         "http://file2.top100.cn/201108/65d782a644a84a04.mp3"},
-                                         DefaultSongCase{"S65d782a644a84a05", "&#22812;&#33322;",
-                                                         "http://file3.top100.cn/201108/%E5%A4%9C%E8%88%AA.mp3"},
-                                         DefaultSongCase{"S65d782a644a84a06", "&#36828;&#26041;&#26469;&#20449;",
-                                                         "http://file3.top100.cn/201108/65D782A644A84A06.MP3"}));
+INSTANTIATE_TEST_SUITE_P(
+    Songs, DefaultSongTest,
+    testing::Values(DefaultSongCase{"Apostrophe", "S65d782a644a84a03", "Let&#39;s &#19968;&#36215;&#36208;",
+                                    "http://file2.top100.cn/201108/65d782a644a84a03.mp3"},
+                    DefaultSongCase{"Ampersand", "S65d782a644a84a04", "&#38632; &amp; &#26228;",
+                                    "http://file2.top100.cn/201108/65d782a644a84a04.mp3"},
+                    DefaultSongCase{"EscapedFileName", "S65d782a644a84a05", "&#22812;&#33322;",
+                                    "http://file3.top100.cn/201108/%E5%A4%9C%E8%88%AA.mp3"},
+                    DefaultSongCase{"CapitalExtension", "S65d782a644a84a06", "&#36828;&#26041;&#26469;&#20449;",
+                                    "http://file3.top100.cn/201108/65D782A644A84A06.MP3"}),
+    CaseName());
 
 TEST_F(ServerTest, AsksForTheCode25TimesThenAnswersAndStartsOverAfterAReset)
 {
@@ -146,49 +158,62 @@ INSTANTIATE_TEST_SUITE_P(Albums, AlbumScenarioTest,
                                          AlbumScenarioCase{"Unknown", "Bnosuchalbum00000", 404, 0, 0, false}),
                          CaseName());
 
-class SongFileTest : public ServerTest, public testing::WithParamInterface<const char*> {};
+class SongFileTest : public ServerTest, public testing::WithParamInterface<TargetCase> {};
 
 TEST_P(SongFileTest, ServesASilentMp3AtTheListedAddress)
 {
-    const HttpAnswer answer = Get(GetParam());
+    const HttpAnswer answer = Get(GetParam().target);
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.Header("Content-Type"), "audio/mpeg");
     EXPECT_EQ(answer.body, standin::SilentMp3());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SongFileTest,
-                         testing::Values("http://file1.top100.cn/201108/65d782a644a84a01.mp3",
-                                         "http://file3.top100.cn/201108/%E5%A4%9C%E8%88%AA.mp3",
-                                         "http://file3.top100.cn/201108/65D782A644A84A06.MP3",
-                                         "http://file1.top100.cn/bench/300.mp3"));
+INSTANTIATE_TEST_SUITE_P(
+    Files, SongFileTest,
+    testing::Values(TargetCase{"Plain", "http://file1.top100.cn/201108/65d782a644a84a01.mp3"},
+                    TargetCase{"EscapedFileName", "http://file3.top100.cn/201108/%E5%A4%9C%E8%88%AA.mp3"},
+                    TargetCase{"CapitalExtension", "http://file3.top100.cn/201108/65D782A644A84A06.MP3"},
+                    TargetCase{"GeneratedSong", "http://file1.top100.cn/bench/300.mp3"}),
+    CaseName());
 
-class UnknownAddressTest : public ServerTest, public testing::WithParamInterface<const char*> {};
+class UnknownAddressTest : public ServerTest, public testing::WithParamInterface<TargetCase> {};
 
 TEST_P(UnknownAddressTest, GetsA404Page)
 {
-    const HttpAnswer answer = Get(GetParam());
+    const HttpAnswer answer = Get(GetParam().target);
     EXPECT_EQ(answer.status, 404);
     EXPECT_NE(answer.body.find("<html>"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Addresses, UnknownAddressTest,
-                         testing::Values("/", "http://www.google.cn/music/nothing",
-                                         "http://www.google.cn/music/top100/musicdownload?id=Snosuchsong000000",
-                                         "http://file1.top100.cn/201108/missing.mp3",
-                                         "http://file3.top100.cn/201108/%25E5%25A4%259C%25E8%2588%25AA.mp3"));
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, UnknownAddressTest,
+    testing::Values(TargetCase{"Root", "/"}, TargetCase{"UnknownPath", "http://www.google.cn/music/nothing"},
+                    TargetCase{"UnknownSong", "http://www.google.cn/music/top100/musicdownload?id=Snosuchsong000000"},
+                    TargetCase{"UnknownFile", "http://file1.top100.cn/201108/missing.mp3"},
+                    TargetCase{"FileNameEscapedTwice",
+                               "http://file3.top100.cn/201108/%25E5%25A4%259C%25E8%2588%25AA.mp3"}),
+    CaseName());
 
-class MalformedRequestTest : public ServerTest, public testing::WithParamInterface<const char*> {};
+struct RequestCase {
+    const char* name;
+    const char* request;
+};
+
+class MalformedRequestTest : public ServerTest, public testing::WithParamInterface<RequestCase> {};
 
 TEST_P(MalformedRequestTest, Gets400AndTheServerGoesOn)
 {
-    EXPECT_EQ(standintest::ParseAnswer(Exchange(GetParam())).status, 400);
+    EXPECT_EQ(standintest::ParseAnswer(Exchange(GetParam().request)).status, 400);
     EXPECT_EQ(Get(kDefaultAlbum).status, 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, MalformedRequestTest,
-                         testing::Values("GARBAGE\r\n\r\n", "GET /music/album?id=B65d782a644a84a7e\r\n\r\n",
-                                         "GET /a b HTTP/1.1\r\nHost: x\r\n\r\n", "FETCH / HTTP/1.1\r\nHost: x\r\n\r\n",
-                                         "GET / HTTP/9.9\r\nHost: x\r\n\r\n"));
+                         testing::Values(RequestCase{"Garbage", "GARBAGE\r\n\r\n"},
+                                         RequestCase{"NoVersion", "GET /music/album?id=B65d782a644a84a7e\r\n\r\n"},
+                                         RequestCase{"BlankInTarget", "GET /a b HTTP/1.1\r\nHost: x\r\n\r\n"},
+                                         RequestCase{"UnknownMethod", "FETCH / HTTP/1.1\r\nHost: x\r\n\r\n"},
+                                         RequestCase{"UnknownVersion", "GET / HTTP/9.9\r\nHost: x\r\n\r\n"}),
+                         CaseName());
 
 TEST_F(ServerTest, StatsCountEachAddressButNotThemselves)
 {

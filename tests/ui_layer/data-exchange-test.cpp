@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Cases.h"
 #include "TestWindows.h"
 #include "platform/ui/EditControl.h"
+#include "tests/support/CaseName.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExchangedText,
                                                   QStringLiteral("点击“获取地址”。\u3000\u3000")},
                                          TextCase{"NoBreakSpaceStays", u"a\u00A0b", QStringLiteral("a b")},
                                          TextCase{"SurrogatePair", u"\U0001F3B5", QString::fromUtf16(u"\U0001F3B5")}),
-                         testing::PrintToStringParamName());
+                         CaseName());
 
 TEST(DataExchange, CreateRunsTheExchangeIntoTheControls)
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Cases.h"
 #include "TestWindows.h"
+#include "tests/support/CaseName.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -57,7 +57,7 @@ TEST_P(KeyOnPage, OnTheMainWindowsTabsDoesNotCloseIt)
 INSTANTIATE_TEST_SUITE_P(Keys, KeyOnPage,
                          testing::Values(KeyCase{"Return", Qt::Key_Return}, KeyCase{"Enter", Qt::Key_Enter},
                                          KeyCase{"Escape", Qt::Key_Escape}),
-                         testing::PrintToStringParamName());
+                         CaseName());
 
 // Ends the modal host from inside its loop: first Escape, which must not end it, then the close box.
 TEST(ModalKeys, EscapeLeavesTheModalWindowOpenAndTheCloseBoxEndsIt)
