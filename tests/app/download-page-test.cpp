@@ -2,7 +2,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QInputMethodEvent>
 #include <QMessageBox>
 #include <QMimeData>
@@ -13,6 +12,7 @@
 #include "platform/net/Transport.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/ScriptedTransport.h"
 
 namespace {
@@ -27,23 +27,13 @@ std::string Utf8(std::u16string_view text)
     return QString::fromStdU16String(std::u16string(text)).toStdString();
 }
 
-std::string SamplePage(const char* file)
-{
-    QFile page(QStringLiteral(SORVANE_APP_PAGES_DIR "/") + QString::fromLatin1(file));
-    if (!page.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "cannot read " << file;
-        return {};
-    }
-    return page.readAll().toStdString();
-}
-
+// The saved song page with {name} and {file} filled in.
 std::string SongPage(const std::string& name, const std::string& file)
 {
-    QString page = QString::fromStdString(SamplePage("song.html"));
-    page.replace(QStringLiteral("{name}"), QString::fromStdString(name));
-    page.replace(QStringLiteral("{file}"), QString::fromStdString(file));
-    page.replace(QStringLiteral("{partner}"), QString::fromStdU16String(std::u16string(kPartnerBaseUrl)));
-    return page.toStdString();
+    std::string page = LoadFixture("app/pages/song.html");
+    ReplaceAll(page, "{name}", name);
+    ReplaceAll(page, "{file}", file);
+    return page;
 }
 
 const std::string kAlbum = Utf8(kServiceBaseUrl) + "/music/album?id=B65d782a644a84a7e";
@@ -171,7 +161,7 @@ TEST_F(DownloadPageTest, ShowsTheDefaultAlbumAddressAtStart)
 
 TEST_F(DownloadPageTest, ShowsTheWaitMessageDuringTheSongFetchesAndThenTheReport)
 {
-    m_transport.Script(kAlbum, {ScriptedAnswer::Page(SamplePage("album.html"))});
+    m_transport.Script(kAlbum, {ScriptedAnswer::Page(LoadFixture("app/pages/album.html"))});
     m_transport.Script(kSong1, {ScriptedAnswer::Page(SongPage("&#22812;&#26354;", "a1.mp3"))});
     m_transport.Script(kSong2, {ScriptedAnswer::Page(SongPage("晴天", "a2.mp3"))});
     WatchSongRequests();
@@ -186,7 +176,7 @@ TEST_F(DownloadPageTest, ShowsTheWaitMessageDuringTheSongFetchesAndThenTheReport
 // screen before the first song request.
 TEST_F(DownloadPageTest, RepaintsTheWaitMessageBeforeTheFirstSongRequest)
 {
-    m_transport.Script(kAlbum, {ScriptedAnswer::Page(SamplePage("album.html"))});
+    m_transport.Script(kAlbum, {ScriptedAnswer::Page(LoadFixture("app/pages/album.html"))});
     m_transport.Script(kSong1, {ScriptedAnswer::Page(SongPage("&#22812;&#26354;", "a1.mp3"))});
     m_transport.Script(kSong2, {ScriptedAnswer::Page(SongPage("晴天", "a2.mp3"))});
     PaintCounter paints(m_edit->viewport());
@@ -200,7 +190,7 @@ TEST_F(DownloadPageTest, RepaintsTheWaitMessageBeforeTheFirstSongRequest)
 TEST_F(DownloadPageTest, TakesTheTypedAddressUnchanged)
 {
     const std::string typed = "http://127.0.0.1:9/music/album?id=typed ";
-    m_transport.Script(typed, {ScriptedAnswer::Page(SamplePage("not-an-album.html"))});
+    m_transport.Script(typed, {ScriptedAnswer::Page(LoadFixture("app/pages/not-an-album.html"))});
     Type(QString::fromStdString(typed));
     Press(kGetAddress);
     EXPECT_EQ(m_transport.Requests(), std::vector<std::string>{typed});
@@ -228,7 +218,7 @@ TEST_F(DownloadPageTest, SaysTheAddressIsUnusableWhenTheAlbumPageIsEmpty)
 
 TEST_F(DownloadPageTest, SaysItIsNoAlbumWhenThePageHoldsNoSong)
 {
-    m_transport.Script(kAlbum, {ScriptedAnswer::Page(SamplePage("not-an-album.html"))});
+    m_transport.Script(kAlbum, {ScriptedAnswer::Page(LoadFixture("app/pages/not-an-album.html"))});
     Press(kGetAddress);
     EXPECT_EQ(Box(), NotAnAlbum());
 }
@@ -236,7 +226,7 @@ TEST_F(DownloadPageTest, SaysItIsNoAlbumWhenThePageHoldsNoSong)
 // A report in the box is taken as the address on the next press.
 TEST_F(DownloadPageTest, TakesAReportInTheBoxAsTheNextAddress)
 {
-    m_transport.Script(kAlbum, {ScriptedAnswer::Page(SamplePage("album.html"))});
+    m_transport.Script(kAlbum, {ScriptedAnswer::Page(LoadFixture("app/pages/album.html"))});
     m_transport.Script(kSong1, {ScriptedAnswer::Page(SongPage("&#22812;&#26354;", "a1.mp3"))});
     m_transport.Script(kSong2, {ScriptedAnswer::Page(SongPage("晴天", "a2.mp3"))});
     Press(kGetAddress);
@@ -257,7 +247,7 @@ class DownloadErrorTest : public DownloadPageTest, public testing::WithParamInte
 TEST_P(DownloadErrorTest, ShowsTheErrorBoxAndLeavesTheBoxAsItWas)
 {
     const auto cut = ScriptedAnswer::CutAfter({"<html><body>"}, "The connection with the server was reset");
-    const auto album = ScriptedAnswer::Page(SamplePage("album.html"));
+    const auto album = ScriptedAnswer::Page(LoadFixture("app/pages/album.html"));
     m_transport.Script(kAlbum, {GetParam().albumFails ? cut : album});
     m_transport.Script(kSong1, {cut});
     ErrorBoxWatcher watcher;
@@ -305,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, DownloadCopyTest,
 
 TEST_F(DownloadPageTest, CopiesTheReportWithItsLineBreaksAndTheUsersEdits)
 {
-    m_transport.Script(kAlbum, {ScriptedAnswer::Page(SamplePage("album.html"))});
+    m_transport.Script(kAlbum, {ScriptedAnswer::Page(LoadFixture("app/pages/album.html"))});
     m_transport.Script(kSong1, {ScriptedAnswer::Page(SongPage("&#22812;&#26354;", "a1.mp3"))});
     m_transport.Script(kSong2, {ScriptedAnswer::Page(SongPage("晴天", "a2.mp3"))});
     Press(kGetAddress);

@@ -1,26 +1,15 @@
-// The four information pages against their texts as written down in texts/, where {contact},
-// {service} and {partner} stand for the build's settings.
-#include <QFile>
+// The four information pages against their texts as written down in texts/.
 #include <QTest>
 
-#include "extract/Settings.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Fixtures.h"
 
 namespace {
 
 std::u16string ExpectedText(const char* file)
 {
-    QFile text(QStringLiteral(SORVANE_APP_TEXTS_DIR "/") + QString::fromLatin1(file));
-    if (!text.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "cannot read " << file;
-        return {};
-    }
-    QString expected = QString::fromUtf8(text.readAll());
-    expected.replace(QStringLiteral("{contact}"), QString::fromStdU16String(std::u16string(kContactAddress)));
-    expected.replace(QStringLiteral("{service}"), QString::fromStdU16String(std::u16string(kServiceBaseUrl)));
-    expected.replace(QStringLiteral("{partner}"), QString::fromStdU16String(std::u16string(kPartnerBaseUrl)));
-    return expected.toStdU16String();
+    return QString::fromStdString(LoadFixture(std::string("app/texts/") + file)).toStdU16String();
 }
 
 struct PageCase {

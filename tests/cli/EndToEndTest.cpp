@@ -10,8 +10,8 @@
 #include "tests/cli/Process.h"
 #include "tests/cli/StandIn.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/LoopbackSocket.h"
-#include "tests/support/TextFiles.h"
 
 namespace {
 
@@ -22,13 +22,10 @@ std::string AlbumAddress(const std::string& id)
     return SORVANE_SERVICE_BASE_URL "/music/album?id=" + id;
 }
 
-// A saved expected output, with the build settings put in for {service} and {contact}.
+// A saved expected output from cli/fixtures.
 std::string Fixture(const std::string& name)
 {
-    std::string expected = ReadWholeFile(std::string(SORVANE_CLI_FIXTURES) + "/" + name);
-    ReplaceAll(expected, "{service}", SORVANE_SERVICE_BASE_URL);
-    ReplaceAll(expected, "{contact}", SORVANE_CONTACT_ADDRESS);
-    return expected;
+    return LoadFixture("cli/fixtures/" + name);
 }
 
 std::vector<std::string> Lines(const std::string& text)

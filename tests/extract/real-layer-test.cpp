@@ -9,7 +9,7 @@
 #include "extract/SongResolver.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/net/InternetException.h"
-#include "tests/extract/Fixtures.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ProxyEnvironment.h"
 
@@ -93,7 +93,8 @@ TEST_F(RealLayerTest, RedirectIsFollowed)
 
 TEST_F(RealLayerTest, SongPageResolvesOverTheNetwork)
 {
-    Serve({{Page(LoadFixture("verification-page.html"))}, {Page(LoadFixture("song-page.html"))}});
+    Serve({{Page(LoadFixture("extract/fixtures/verification-page.html"))},
+           {Page(LoadFixture("extract/fixtures/song-page.html"))}});
     std::u16string name;
     std::u16string link;
 

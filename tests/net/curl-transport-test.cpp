@@ -11,10 +11,10 @@
 #include "platform/net/InternetSession.h"
 #include "platform/net/Utf8.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/LoopbackSocket.h"
 #include "tests/support/ProxyEnvironment.h"
-#include "tests/support/TextFiles.h"
 
 namespace {
 
