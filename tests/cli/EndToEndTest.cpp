@@ -215,7 +215,7 @@ TEST_F(EndToEnd, UsageErrorPrintsNothingOnStandardOutput)
 
 TEST(EndToEndWithoutStandIn, ClosedProxyPortGivesTheAddressMessage)
 {
-    const nettest::LoopbackSocket closed = nettest::BindLoopback();
+    const LoopbackSocket closed = BindLoopback();
     const Finished run = RunCliThrough("http://127.0.0.1:" + std::to_string(closed.port), {});
     EXPECT_EQ(run.status, 4);
     EXPECT_EQ(run.out, Fixture("not-an-address.txt"));

@@ -15,27 +15,27 @@ namespace clitest {
 namespace {
 
 // Both ends close on exec; the child gets the write end through dup2.
-std::pair<nettest::FileDescriptor, nettest::FileDescriptor> MakePipe()
+std::pair<FileDescriptor, FileDescriptor> MakePipe()
 {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         throw std::system_error(errno, std::generic_category(), "pipe2");
-    return {nettest::FileDescriptor(ends[0]), nettest::FileDescriptor(ends[1])};
+    return {FileDescriptor(ends[0]), FileDescriptor(ends[1])};
 }
 
 // The reading side first, like a pipe: the controlling side, then the terminal the program writes to.
-std::pair<nettest::FileDescriptor, nettest::FileDescriptor> MakeTerminal()
+std::pair<FileDescriptor, FileDescriptor> MakeTerminal()
 {
-    nettest::FileDescriptor controller(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor controller(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
     if (controller.Get() < 0 || ::grantpt(controller.Get()) != 0 || ::unlockpt(controller.Get()) != 0)
         throw std::system_error(errno, std::generic_category(), "posix_openpt");
-    nettest::FileDescriptor terminal(::open(::ptsname(controller.Get()), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor terminal(::open(::ptsname(controller.Get()), O_RDWR | O_NOCTTY | O_CLOEXEC));
     if (terminal.Get() < 0)
         throw std::system_error(errno, std::generic_category(), "open terminal");
     return {std::move(controller), std::move(terminal)};
 }
 
-std::pair<nettest::FileDescriptor, nettest::FileDescriptor> MakeErrorStream(ErrorStream errorStream)
+std::pair<FileDescriptor, FileDescriptor> MakeErrorStream(ErrorStream errorStream)
 {
     switch (errorStream) {
     case ErrorStream::Pipe:

@@ -40,8 +40,8 @@ private:
     int Wait();
 
     pid_t m_pid = -1;
-    nettest::FileDescriptor m_out;
-    nettest::FileDescriptor m_err;
+    FileDescriptor m_out;
+    FileDescriptor m_err;
 };
 
 // Runs the program to its end.

@@ -15,8 +15,6 @@
 
 namespace {
 
-using nettest::CannedReply;
-
 const std::u16string kAlbumAddress = u"http://www.google.cn/music/album?id=B65d782a644a84a7e";
 const std::u16string kSongAddress = u"http://www.google.cn/music/top100/musicdownload?id=S0000000000000001";
 
@@ -47,8 +45,8 @@ protected:
 
     net::CurlTransport transport{{std::chrono::milliseconds(2000), std::chrono::milliseconds(300), 1 << 20}};
     net::ScopedTransport scope{transport};
-    std::optional<nettest::LoopbackServer> server;
-    std::optional<nettest::ProxyEnvironment> proxies;
+    std::optional<LoopbackServer> server;
+    std::optional<ProxyEnvironment> proxies;
 };
 
 TEST_F(RealLayerTest, AlbumPageArrivesThroughTheProxy)

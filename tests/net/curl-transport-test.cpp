@@ -18,9 +18,6 @@
 
 namespace {
 
-using nettest::CannedReply;
-using nettest::LoopbackServer;
-
 constexpr net::CurlLimits kShortLimits{std::chrono::milliseconds(2000), std::chrono::milliseconds(300), 16 * 1024};
 
 struct Fetched {
@@ -89,8 +86,8 @@ class CurlTransportTest : public testing::Test {
 protected:
     std::string ClosedAuthority() const { return "127.0.0.1:" + std::to_string(m_closed.port); }
 
-    nettest::LoopbackSocket m_closed = nettest::BindLoopback();
-    nettest::ProxyEnvironment m_proxies{"http://" + ClosedAuthority(), "127.0.0.1"};
+    LoopbackSocket m_closed = BindLoopback();
+    ProxyEnvironment m_proxies{"http://" + ClosedAuthority(), "127.0.0.1"};
 };
 
 enum class Outcome { Opens, OpenFails, ReadFails };
@@ -184,7 +181,7 @@ TEST_P(CurlExchangeTest, AnswersAsScripted)
 {
     const ExchangeCase& exchange = GetParam();
     LoopbackServer server(exchange.script);
-    std::optional<nettest::ProxyEnvironment> proxyToServer;
+    std::optional<ProxyEnvironment> proxyToServer;
     if (exchange.viaProxy)
         proxyToServer.emplace("http://" + server.Authority(), "");
     std::string url = exchange.url;

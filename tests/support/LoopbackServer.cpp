@@ -12,7 +12,6 @@
 
 #include "tests/support/LoopbackSocket.h"
 
-namespace nettest {
 namespace {
 
 void SendAll(int fd, const std::string& bytes)
@@ -100,5 +99,3 @@ void LoopbackServer::Answer(const FileDescriptor& client, const CannedReply& rep
     while (reply.holdOpen && WaitReadable(client.Get()) && ::recv(client.Get(), chunk.data(), chunk.size(), 0) > 0) {
     }
 }
-
-}  // namespace nettest

@@ -7,8 +7,6 @@
 
 #include "tests/support/FileDescriptor.h"
 
-namespace nettest {
-
 // What the server does on one connection once the request head has arrived: send `bytes`, then
 // either close or keep the connection open, silent, until the client gives up.
 struct CannedReply {
@@ -45,5 +43,3 @@ private:
     std::vector<std::string> m_requests;
     std::thread m_thread;
 };
-
-}  // namespace nettest

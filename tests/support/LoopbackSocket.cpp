@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <system_error>
 
-namespace nettest {
-
 LoopbackSocket BindLoopback()
 {
     LoopbackSocket bound{FileDescriptor(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))};
@@ -24,5 +22,3 @@ LoopbackSocket BindLoopback()
     bound.port = ntohs(address.sin_port);
     return bound;
 }
-
-}  // namespace nettest

@@ -2,8 +2,6 @@
 
 #include "tests/support/FileDescriptor.h"
 
-namespace nettest {
-
 // A TCP socket bound to 127.0.0.1 on an ephemeral port. Until it listens, connections to the
 // port are refused, which makes it a closed port nobody else can take meanwhile.
 struct LoopbackSocket {
@@ -12,5 +10,3 @@ struct LoopbackSocket {
 };
 
 LoopbackSocket BindLoopback();
-
-}  // namespace nettest
