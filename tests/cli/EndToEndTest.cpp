@@ -7,15 +7,13 @@
 #include <vector>
 
 #include "sorvane/Settings.h"
-#include "tests/cli/Process.h"
-#include "tests/cli/StandIn.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/LoopbackSocket.h"
+#include "tests/support/RunningStandin.h"
 
 namespace {
-
-using clitest::Finished;
 
 std::string AlbumAddress(const std::string& id)
 {
@@ -49,20 +47,20 @@ std::vector<std::string> ReportLinks(const std::string& report)
 }
 
 Finished RunCliThrough(const std::string& proxy, const std::vector<std::string>& args,
-                       clitest::ErrorStream errorStream = clitest::ErrorStream::Pipe)
+                       ErrorStream errorStream = ErrorStream::Pipe)
 {
     // The only variable the command sees: every request goes to the loopback proxy.
-    return clitest::Run(SORVANE_CLI_PATH, args, {"http_proxy=" + proxy}, errorStream);
+    return RunProgram(SORVANE_CLI_PATH, args, {"http_proxy=" + proxy}, errorStream);
 }
 
 class EndToEnd : public testing::Test {
 protected:
-    Finished RunCli(const std::vector<std::string>& args, clitest::ErrorStream errorStream = clitest::ErrorStream::Pipe)
+    Finished RunCli(const std::vector<std::string>& args, ErrorStream errorStream = ErrorStream::Pipe)
     {
-        return RunCliThrough(m_standIn.Address(), args, errorStream);
+        return RunCliThrough(m_standIn.ProxyAddress(), args, errorStream);
     }
 
-    clitest::StandIn m_standIn;
+    RunningStandin m_standIn;
 };
 
 struct OutputCase {
@@ -173,8 +171,7 @@ TEST_F(EndToEnd, Aria2FileReadsBackAsLinksAndNames)
 
 TEST_F(EndToEnd, ProgressOnATerminal)
 {
-    const Finished run =
-        RunCli({"--format", "links", AlbumAddress("Bthirdneveranswer")}, clitest::ErrorStream::Terminal);
+    const Finished run = RunCli({"--format", "links", AlbumAddress("Bthirdneveranswer")}, ErrorStream::Terminal);
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.out, Fixture("third-song-never-answers.links.txt"));
     EXPECT_EQ(run.err, "地址提取中，请稍候。\r\n"
@@ -188,7 +185,7 @@ TEST_F(EndToEnd, ProgressOnATerminal)
 
 TEST_F(EndToEnd, QuietOnATerminal)
 {
-    const Finished run = RunCli({"--quiet"}, clitest::ErrorStream::Terminal);
+    const Finished run = RunCli({"--quiet"}, ErrorStream::Terminal);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, Fixture("default-album.report.txt"));
     EXPECT_EQ(run.err, "");

@@ -5,13 +5,12 @@
 #include "standin/SilentMp3.h"
 #include "standin/SongPage.h"
 #include "standin/StandinServer.h"
-#include "tests/standin/HttpExchange.h"
 #include "tests/standin/PageCuts.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/HttpExchange.h"
 
 namespace {
 
-using standintest::HttpAnswer;
 using standintest::Occurrences;
 
 constexpr const char* kDefaultAlbum = "http://www.google.cn/music/album?id=B65d782a644a84a7e";
@@ -21,8 +20,8 @@ constexpr const char* kDownloadIcon = "/music/images/download_icon.gif";
 // The server on a free port with the shipped catalogue, fresh counts for each test.
 class ServerTest : public testing::Test {
 protected:
-    HttpAnswer Get(std::string_view target) const { return standintest::Get(m_server.Port(), target); }
-    std::string Exchange(std::string_view request) const { return standintest::Exchange(m_server.Port(), request); }
+    HttpAnswer Get(std::string_view target) const { return HttpGet(m_server.Port(), target); }
+    std::string Exchange(std::string_view request) const { return ExchangeRaw(m_server.Port(), request); }
 
     bool IsSongPage(const std::string& songId) const
     {
@@ -203,7 +202,7 @@ class MalformedRequestTest : public ServerTest, public testing::WithParamInterfa
 
 TEST_P(MalformedRequestTest, Gets400AndTheServerGoesOn)
 {
-    EXPECT_EQ(standintest::ParseAnswer(Exchange(GetParam().request)).status, 400);
+    EXPECT_EQ(ParseHttpAnswer(Exchange(GetParam().request)).status, 400);
     EXPECT_EQ(Get(kDefaultAlbum).status, 200);
 }
 

@@ -12,21 +12,6 @@
 
 #include "tests/support/LoopbackSocket.h"
 
-namespace {
-
-void SendAll(int fd, const std::string& bytes)
-{
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t written = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (written <= 0)
-            return;  // the client has gone; what it received is what the test checks
-        sent += static_cast<std::size_t>(written);
-    }
-}
-
-}  // namespace
-
 LoopbackServer::LoopbackServer(std::vector<CannedReply> script) : m_script(std::move(script))
 {
     LoopbackSocket bound = BindLoopback();
@@ -94,6 +79,7 @@ void LoopbackServer::Answer(const FileDescriptor& client, const CannedReply& rep
         const std::lock_guard lock(m_mutex);
         m_requests.push_back(head);
     }
+    // A client that has gone is no fault here: what it received is what the test checks.
     SendAll(client.Get(), reply.bytes);
     // Held open, the connection stays silent until the client closes it or the server stops.
     while (reply.holdOpen && WaitReadable(client.Get()) && ::recv(client.Get(), chunk.data(), chunk.size(), 0) > 0) {

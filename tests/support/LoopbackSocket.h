@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "tests/support/FileDescriptor.h"
 
 // A TCP socket bound to 127.0.0.1 on an ephemeral port. Until it listens, connections to the
@@ -10,3 +12,9 @@ struct LoopbackSocket {
 };
 
 LoopbackSocket BindLoopback();
+
+// A TCP connection to 127.0.0.1:port; throws when it is refused.
+FileDescriptor ConnectLoopback(int port);
+
+// Sends all of `bytes` on a connected socket; false when the peer has gone before.
+bool SendAll(int fd, std::string_view bytes);

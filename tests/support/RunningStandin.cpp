@@ -1,12 +1,12 @@
-#include "tests/cli/StandIn.h"
+#include "tests/support/RunningStandin.h"
 
-#include <httplib.h>
 #include <unistd.h>
 
 #include <regex>
 #include <stdexcept>
+#include <string_view>
 
-namespace clitest {
+#include "tests/support/HttpExchange.h"
 
 namespace {
 
@@ -28,10 +28,22 @@ int PortIn(const std::string& line)
     return std::stoi(line.substr(kListening.size()));
 }
 
+std::vector<std::string> OnAnyFreePort(const std::vector<std::string>& args)
+{
+    std::vector<std::string> all{"--port", "0"};
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+}
+
 }  // namespace
 
-StandIn::StandIn()
-    : m_process(SORVANE_STANDIN_PATH, {"--port", "0"}, {}, ErrorStream::Inherited),
+std::string StandinProgram()
+{
+    return SORVANE_STANDIN_PROGRAM;
+}
+
+RunningStandin::RunningStandin(const std::vector<std::string>& args)
+    : m_process(StandinProgram(), OnAnyFreePort(args), {}, ErrorStream::Inherited),
       m_port(PortIn(FirstLine(m_process.Out())))
 {
     m_drain = std::thread([fd = m_process.Out()] {
@@ -41,29 +53,31 @@ StandIn::StandIn()
     });
 }
 
-StandIn::~StandIn()
+RunningStandin::~RunningStandin()
 {
     m_process.Stop();
     m_drain.join();
 }
 
-std::string StandIn::Address() const
+std::string RunningStandin::ProxyAddress() const
 {
     return "http://127.0.0.1:" + std::to_string(m_port);
 }
 
-std::map<std::string, int> StandIn::RequestCounts() const
+std::map<std::string, int> RunningStandin::RequestCounts() const
 {
-    httplib::Client client("127.0.0.1", m_port);
-    const auto answer = client.Get("/__stats");
-    if (!answer || answer->status != 200)
+    const HttpAnswer answer = HttpGet(m_port, "/__stats");
+    if (answer.status != 200)
         throw std::runtime_error("GET /__stats failed");
     // {"address": count, ...}
     static const std::regex kEntry(R"re("([^"]*)": ([0-9]+))re");
     std::map<std::string, int> counts;
-    for (std::sregex_iterator it(answer->body.begin(), answer->body.end(), kEntry), end; it != end; ++it)
+    for (std::sregex_iterator it(answer.body.begin(), answer.body.end(), kEntry), end; it != end; ++it)
         counts[(*it)[1]] = std::stoi((*it)[2]);
     return counts;
 }
 
-}  // namespace clitest
+int RunningStandin::Stop(int signal)
+{
+    return m_process.Stop(signal);
+}

@@ -3,9 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace standintest {
-
-// One answer as it came over the wire.
+// One HTTP answer as it came over the wire.
 struct HttpAnswer {
     int status = 0;
     std::string head;  // status line and headers
@@ -17,12 +15,10 @@ struct HttpAnswer {
 
 // Sends `request` unchanged to 127.0.0.1:port and reads until the server closes the connection.
 // Gives "" when it closes without answering.
-std::string Exchange(int port, std::string_view request);
+std::string ExchangeRaw(int port, std::string_view request);
 
-HttpAnswer ParseAnswer(const std::string& raw);
+HttpAnswer ParseHttpAnswer(const std::string& raw);
 
-// GET `target` (direct "/path?query" or proxy-form "http://host/path?query") on a connection
-// that the server closes after answering.
-HttpAnswer Get(int port, std::string_view target);
-
-}  // namespace standintest
+// GET `target` (direct "/path?query" or proxy-form "http://host/path?query") from 127.0.0.1:port
+// on a connection that the server closes after answering.
+HttpAnswer HttpGet(int port, std::string_view target);

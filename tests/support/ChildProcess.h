@@ -1,13 +1,12 @@
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <string>
 #include <vector>
 
 #include "tests/support/FileDescriptor.h"
-
-namespace clitest {
 
 // How a program ended and what it wrote.
 struct Finished {
@@ -22,30 +21,30 @@ enum class ErrorStream { Inherited, Pipe, Terminal };
 
 // A program started with exactly the environment `env` (nothing inherited, so no proxy setting of
 // the machine's can reach it), standard input from /dev/null and standard output on a pipe.
-class Process {
+class ChildProcess {
 public:
-    Process(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
-            ErrorStream errorStream);
-    ~Process();  // ends a process that still runs with SIGTERM
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
+    ChildProcess(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
+                 ErrorStream errorStream);
+    ~ChildProcess();  // ends a process that still runs with SIGTERM
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
 
     int Out() const { return m_out.Get(); }
     // Reads both pipes to their ends, then waits for the exit.
     Finished Finish();
-    // SIGTERM, then waits; returns the status.
-    int Stop();
+    // Sends `signal` unless the program has been waited for, then waits; returns the status as
+    // Finished::status has it.
+    int Stop(int signal = SIGTERM);
 
 private:
     int Wait();
 
-    pid_t m_pid = -1;
+    pid_t m_pid = -1;  // -1 once waited for
+    int m_status = -1;
     FileDescriptor m_out;
     FileDescriptor m_err;
 };
 
 // Runs the program to its end.
-Finished Run(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
-             ErrorStream errorStream = ErrorStream::Pipe);
-
-}  // namespace clitest
+Finished RunProgram(const std::string& program, const std::vector<std::string>& args,
+                    const std::vector<std::string>& env, ErrorStream errorStream = ErrorStream::Pipe);

@@ -1,4 +1,4 @@
-#include "tests/cli/Process.h"
+#include "tests/support/ChildProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,8 +9,6 @@
 
 #include <cerrno>
 #include <system_error>
-
-namespace clitest {
 
 namespace {
 
@@ -70,8 +68,8 @@ bool Drain(int fd, std::string& into)
 
 }  // namespace
 
-Process::Process(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
-                 ErrorStream errorStream)
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
+                           const std::vector<std::string>& env, ErrorStream errorStream)
 {
     auto [outRead, outWrite] = MakePipe();
     auto [errRead, errWrite] = MakeErrorStream(errorStream);
@@ -93,22 +91,25 @@ Process::Process(const std::string& program, const std::vector<std::string>& arg
     m_err = std::move(errRead);
 }
 
-Process::~Process()
+ChildProcess::~ChildProcess()
 {
     if (m_pid > 0)
         Stop();
 }
 
-int Process::Wait()
+int ChildProcess::Wait()
 {
+    if (m_pid <= 0)
+        return m_status;
     int status = 0;
     while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
     }
     m_pid = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return m_status;
 }
 
-Finished Process::Finish()
+Finished ChildProcess::Finish()
 {
     Finished finished;
     pollfd pipes[2] = {{m_out.Get(), POLLIN, 0}, {m_err.Get(), POLLIN, 0}};
@@ -128,16 +129,15 @@ Finished Process::Finish()
     return finished;
 }
 
-int Process::Stop()
+int ChildProcess::Stop(int signal)
 {
-    ::kill(m_pid, SIGTERM);
+    if (m_pid > 0)
+        ::kill(m_pid, signal);
     return Wait();
 }
 
-Finished Run(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
-             ErrorStream errorStream)
+Finished RunProgram(const std::string& program, const std::vector<std::string>& args,
+                    const std::vector<std::string>& env, ErrorStream errorStream)
 {
-    return Process(program, args, env, errorStream).Finish();
+    return ChildProcess(program, args, env, errorStream).Finish();
 }
-
-}  // namespace clitest
