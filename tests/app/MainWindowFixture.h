@@ -6,8 +6,11 @@
 #include <QString>
 
 #include "app/SorvaneDlg.h"
+#include "platform/ui/WinApp.h"
 
-// The real main window, built from its template as the program builds it, shown offscreen.
+// The real main window, built from its template as the program builds it, shown offscreen. An
+// application object lives as long as the window, as in the program: the window loads its icon
+// from it.
 class MainWindowFixture : public testing::Test {
 protected:
     void SetUp() override;
@@ -19,5 +22,6 @@ protected:
     // Which pages are shown, as "10000" for the first alone.
     QString ShownPages() const;
 
+    CWinApp m_app;
     CSorvaneDlg m_dlg;
 };
