@@ -18,13 +18,6 @@ namespace {
 const std::u16string kAlbumAddress = u"http://www.google.cn/music/album?id=B65d782a644a84a7e";
 const std::u16string kSongAddress = u"http://www.google.cn/music/top100/musicdownload?id=S0000000000000001";
 
-std::string Page(const std::string& body, const std::string& status = "200 OK")
-{
-    return "HTTP/1.1 " + status +
-           "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
-           body;
-}
-
 // The extraction over the real libcurl layer, every request proxied to the test's own loopback
 // server, so the service's address never leaves the machine.
 class RealLayerTest : public testing::Test {
@@ -35,13 +28,7 @@ protected:
         proxies.emplace("http://" + server->Authority(), "");
     }
 
-    std::vector<std::string> RequestLines() const
-    {
-        std::vector<std::string> lines;
-        for (const auto& request : server->Requests())
-            lines.push_back(request.substr(0, request.find("\r\n")));
-        return lines;
-    }
+    std::vector<std::string> RequestLines() const { return server->RequestLines(); }
 
     net::CurlTransport transport{{std::chrono::milliseconds(2000), std::chrono::milliseconds(300), 1 << 20}};
     net::ScopedTransport scope{transport};
@@ -51,7 +38,7 @@ protected:
 
 TEST_F(RealLayerTest, AlbumPageArrivesThroughTheProxy)
 {
-    Serve({{Page("<html>专辑</html>")}});
+    Serve({CannedReply::Page("<html>专辑</html>")});
     std::u16string address = kAlbumAddress;
 
     EXPECT_EQ(FetchAlbumPage(address), u"<html>专辑</html>");
@@ -62,7 +49,7 @@ TEST_F(RealLayerTest, AlbumPageArrivesThroughTheProxy)
 
 TEST_F(RealLayerTest, ErrorStatusPageIsThePage)
 {
-    Serve({{Page("<html>找不到专辑</html>", "404 Not Found")}});
+    Serve({CannedReply::Page("<html>找不到专辑</html>", "404 Not Found")});
     std::u16string address = kAlbumAddress;
 
     EXPECT_EQ(FetchAlbumPage(address), u"<html>找不到专辑</html>");
@@ -72,7 +59,7 @@ TEST_F(RealLayerTest, ErrorStatusPageIsThePage)
 
 TEST_F(RealLayerTest, ConnectionsWithoutAnswerAreRetried)
 {
-    Serve({{""}, {"", true}, {Page("<html>album</html>")}});
+    Serve({{""}, {"", true}, CannedReply::Page("<html>album</html>")});
     std::u16string address = kAlbumAddress;
 
     EXPECT_EQ(FetchAlbumPage(address), u"<html>album</html>");
@@ -82,7 +69,7 @@ TEST_F(RealLayerTest, ConnectionsWithoutAnswerAreRetried)
 TEST_F(RealLayerTest, RedirectIsFollowed)
 {
     Serve({{"HTTP/1.1 302 Found\r\nLocation: http://www.google.cn/music/album2\r\nContent-Length: 0\r\n\r\n"},
-           {Page("<html>moved album</html>")}});
+           CannedReply::Page("<html>moved album</html>")});
     std::u16string address = kAlbumAddress;
 
     EXPECT_EQ(FetchAlbumPage(address), u"<html>moved album</html>");
@@ -91,8 +78,8 @@ TEST_F(RealLayerTest, RedirectIsFollowed)
 
 TEST_F(RealLayerTest, SongPageResolvesOverTheNetwork)
 {
-    Serve({{Page(LoadFixture("extract/fixtures/verification-page.html"))},
-           {Page(LoadFixture("extract/fixtures/song-page.html"))}});
+    Serve({CannedReply::Page(LoadFixture("extract/fixtures/verification-page.html")),
+           CannedReply::Page(LoadFixture("extract/fixtures/song-page.html"))});
     std::u16string name;
     std::u16string link;
 

@@ -39,11 +39,6 @@ Fetched ReadAll(CStdioFile& file)
     return fetched;
 }
 
-std::string RequestLine(const std::string& request)
-{
-    return request.substr(0, request.find("\r\n"));
-}
-
 std::string HeaderValue(const std::string& request, const std::string& name)
 {
     const std::string key = "\r\n" + name + ": ";
@@ -54,25 +49,12 @@ std::string HeaderValue(const std::string& request, const std::string& name)
     return request.substr(value, request.find("\r\n", value) - value);
 }
 
-std::vector<std::string> RequestLines(const LoopbackServer& server)
-{
-    std::vector<std::string> lines;
-    for (const auto& request : server.Requests())
-        lines.push_back(RequestLine(request));
-    return lines;
-}
-
 std::string PatternBody(std::size_t size)
 {
     std::string body;
     for (std::size_t i = 0; i < size; ++i)
         body.push_back(static_cast<char>(' ' + i % 95));
     return body;
-}
-
-std::string Page(const std::string& status, const std::string& body)
-{
-    return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 std::string Redirect(const std::string& location)
@@ -113,19 +95,19 @@ std::vector<std::string> FollowedLoop()
 
 const ExchangeCase kExchanges[] = {
     {"PageReadAcrossManyPieces",
-     {{Page("200 OK", PatternBody(10'000))}},
+     {CannedReply::Page(PatternBody(10'000))},
      "http://{server}/album",
      Outcome::Opens,
      PatternBody(10'000),
      {"GET /album HTTP/1.1"}},
     {"NotFoundPageIsItsBody",
-     {{Page("404 Not Found", "no such album")}},
+     {CannedReply::Page("no such album", "404 Not Found")},
      "http://{server}/gone",
      Outcome::Opens,
      "no such album",
      {"GET /gone HTTP/1.1"}},
     {"RedirectFollowed",
-     {{Redirect("/next")}, {Page("200 OK", "here")}},
+     {{Redirect("/next")}, CannedReply::Page("here")},
      "http://{server}/",
      Outcome::Opens,
      "here",
@@ -143,7 +125,7 @@ const ExchangeCase kExchanges[] = {
      "",
      FollowedLoop()},
     {"ProxyReceivesTheRequest",
-     {{Page("200 OK", "proxied")}},
+     {CannedReply::Page("proxied")},
      "http://www.example.invalid/x",
      Outcome::Opens,
      "proxied",
@@ -168,7 +150,7 @@ const ExchangeCase kExchanges[] = {
      "abc",
      {"GET / HTTP/1.1"}},
     {"BodyOverLimit",
-     {{Page("200 OK", PatternBody(20'000))}},
+     {CannedReply::Page(PatternBody(20'000))},
      "http://{server}/",
      Outcome::ReadFails,
      PatternBody(20'000),
@@ -205,14 +187,14 @@ TEST_P(CurlExchangeTest, AnswersAsScripted)
             EXPECT_EQ(exchange.body.substr(0, fetched.body.size()), fetched.body);
         }
     }
-    EXPECT_EQ(RequestLines(server), exchange.requestLines);
+    EXPECT_EQ(server.RequestLines(), exchange.requestLines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CurlExchangeTest, testing::ValuesIn(kExchanges), CaseName());
 
 TEST_F(CurlTransportTest, SendsTheSessionAgent)
 {
-    LoopbackServer server({{Page("200 OK", "ok")}});
+    LoopbackServer server({CannedReply::Page("ok")});
     net::CurlTransport transport(kShortLimits);
     net::ScopedTransport scoped(transport);
     CInternetSession session(u"Sorvane-Test/1.0 (\u00e9t\u00e9)");
@@ -223,7 +205,7 @@ TEST_F(CurlTransportTest, SendsTheSessionAgent)
 
 TEST_F(CurlTransportTest, DefaultSessionSendsTheExecutableName)
 {
-    LoopbackServer server({{Page("200 OK", "ok")}});
+    LoopbackServer server({CannedReply::Page("ok")});
     CInternetSession session;
     session.OpenURL(net::FromUtf8("http://" + server.Authority() + "/"));
     ASSERT_EQ(server.Requests().size(), 1u);

@@ -12,6 +12,12 @@
 
 #include "tests/support/LoopbackSocket.h"
 
+CannedReply CannedReply::Page(const std::string& body, const std::string& status)
+{
+    return {"HTTP/1.1 " + status + "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+            std::to_string(body.size()) + "\r\n\r\n" + body};
+}
+
 LoopbackServer::LoopbackServer(std::vector<CannedReply> script) : m_script(std::move(script))
 {
     LoopbackSocket bound = BindLoopback();
@@ -43,6 +49,14 @@ std::vector<std::string> LoopbackServer::Requests() const
 {
     const std::lock_guard lock(m_mutex);
     return m_requests;
+}
+
+std::vector<std::string> LoopbackServer::RequestLines() const
+{
+    std::vector<std::string> lines;
+    for (const std::string& request : Requests())
+        lines.push_back(request.substr(0, request.find("\r\n")));
+    return lines;
 }
 
 bool LoopbackServer::WaitReadable(int fd) const
