@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/standin/PageCuts.h"
+#include "standin/AlbumPage.h"
+#include "standin/CatalogueFile.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HttpExchange.h"
@@ -23,8 +24,9 @@ class StopSignalTest : public testing::TestWithParam<StopSignalCase> {};
 TEST_P(StopSignalTest, ServesTheShippedCatalogueUntilTheSignalThenExitsZero)
 {
     RunningStandin standin;
-    const HttpAnswer album = HttpGet(standin.Port(), "http://www.google.cn/music/album?id=B65d782a644a84a7e");
-    EXPECT_EQ(standintest::SongBlockIds(album.body).size(), 11u);
+    const HttpAnswer album = HttpGet(standin.Port(), "/music/album?id=B65d782a644a84a7e");
+    const standin::Catalogue shipped = standin::LoadCatalogue(SORVANE_STANDIN_CATALOGUE);
+    EXPECT_EQ(album.body, standin::AlbumPage(*shipped.FindAlbum("B65d782a644a84a7e"), shipped));
 
     EXPECT_EQ(standin.Stop(GetParam().signal), 0);
 }

@@ -42,6 +42,19 @@ std::string StandinProgram()
     return SORVANE_STANDIN_PROGRAM;
 }
 
+std::map<std::string, int> StandinRequestCounts(int port)
+{
+    const HttpAnswer answer = HttpGet(port, "/__stats");
+    if (answer.status != 200)
+        throw std::runtime_error("GET /__stats failed");
+    // {"address": count, ...}
+    static const std::regex kEntry(R"re("([^"]*)": ([0-9]+))re");
+    std::map<std::string, int> counts;
+    for (std::sregex_iterator it(answer.body.begin(), answer.body.end(), kEntry), end; it != end; ++it)
+        counts[(*it)[1]] = std::stoi((*it)[2]);
+    return counts;
+}
+
 RunningStandin::RunningStandin(const std::vector<std::string>& args)
     : m_process(StandinProgram(), OnAnyFreePort(args), {}, ErrorStream::Inherited),
       m_port(PortIn(FirstLine(m_process.Out())))
@@ -62,19 +75,6 @@ RunningStandin::~RunningStandin()
 std::string RunningStandin::ProxyAddress() const
 {
     return "http://127.0.0.1:" + std::to_string(m_port);
-}
-
-std::map<std::string, int> RunningStandin::RequestCounts() const
-{
-    const HttpAnswer answer = HttpGet(m_port, "/__stats");
-    if (answer.status != 200)
-        throw std::runtime_error("GET /__stats failed");
-    // {"address": count, ...}
-    static const std::regex kEntry(R"re("([^"]*)": ([0-9]+))re");
-    std::map<std::string, int> counts;
-    for (std::sregex_iterator it(answer.body.begin(), answer.body.end(), kEntry), end; it != end; ++it)
-        counts[(*it)[1]] = std::stoi((*it)[2]);
-    return counts;
 }
 
 int RunningStandin::Stop(int signal)

@@ -10,6 +10,10 @@
 // The build's sorvane-standin executable.
 std::string StandinProgram();
 
+// How often a stand-in listening on 127.0.0.1:port was asked for each address
+// ("/music/album?id=..."), as its /__stats page tells.
+std::map<std::string, int> StandinRequestCounts(int port);
+
 // The real sorvane-standin, started with "--port 0" and `args`, on the free loopback port it
 // names in its first line ("listening on http://127.0.0.1:PORT"); stopped on destruction.
 // Throws when it does not start.
@@ -23,8 +27,7 @@ public:
     int Port() const { return m_port; }
     // "http://127.0.0.1:PORT", for http_proxy.
     std::string ProxyAddress() const;
-    // How often each address ("/music/album?id=...") was asked for.
-    std::map<std::string, int> RequestCounts() const;
+    std::map<std::string, int> RequestCounts() const { return StandinRequestCounts(m_port); }
     // Sends `signal` and gives the exit status as Finished::status has it.
     int Stop(int signal = SIGTERM);
 
