@@ -23,6 +23,13 @@ QPlainTextEdit* MainWindowFixture::Edit(const CWnd& page, int id)
     return qobject_cast<QPlainTextEdit*>(page.GetDlgItem(id));
 }
 
+std::u16string MainWindowFixture::ShownText(const QPlainTextEdit& edit)
+{
+    QString text = edit.toPlainText();
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    return text.toStdU16String();
+}
+
 QString MainWindowFixture::ShownPages() const
 {
     QString shown;

@@ -5,6 +5,8 @@
 #include <QPlainTextEdit>
 #include <QString>
 
+#include <string>
+
 #include "app/SorvaneDlg.h"
 #include "platform/ui/WinApp.h"
 
@@ -19,6 +21,8 @@ protected:
     void ClickTab(int index);
     // The edit box `id` of `page`.
     static QPlainTextEdit* Edit(const CWnd& page, int id);
+    // What an edit box shows, with its line breaks as the program writes them ("\r\n").
+    static std::u16string ShownText(const QPlainTextEdit& edit);
     // Which pages are shown, as "10000" for the first alone.
     QString ShownPages() const;
 

@@ -6,12 +6,12 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
-#include <QTimer>
 
 #include "extract/Settings.h"
 #include "platform/net/Transport.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/ErrorBoxWatcher.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ScriptedTransport.h"
 
@@ -69,36 +69,6 @@ protected:
     }
 };
 
-// The error box that a handler's escaping error opens: read and closed as soon as it shows.
-// The timer goes with the watcher, so nothing looks after the test.
-class ErrorBoxWatcher {
-public:
-    ErrorBoxWatcher()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Look(); });
-        m_timer.start(0);
-    }
-
-    bool m_seen = false;
-    QString m_text;
-    QMessageBox::Icon m_icon = QMessageBox::NoIcon;
-
-private:
-    void Look()
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr)
-            return;
-        m_timer.stop();
-        m_seen = true;
-        m_text = box->text();
-        m_icon = box->icon();
-        box->done(QMessageBox::Ok);
-    }
-
-    QTimer m_timer;
-};
-
 class DownloadPageTest : public MainWindowFixture {
 protected:
     void SetUp() override
@@ -112,12 +82,7 @@ protected:
     CPageDownload& Page() { return m_dlg.m_pageDownload; }
 
     // What the edit box holds, line breaks as the program writes them.
-    std::u16string Box() const
-    {
-        QString text = m_edit->toPlainText();
-        text.replace(u'\n', QStringLiteral("\r\n"));
-        return text.toStdU16String();
-    }
+    std::u16string Box() const { return ShownText(*m_edit); }
 
     void Press(int button)
     {

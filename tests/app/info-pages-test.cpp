@@ -34,9 +34,7 @@ TEST_P(InfoPageTest, ShowsItsWholeTextWhenItsTabIsFirstSelected)
     ClickTab(GetParam().tab);
     const QPlainTextEdit* edit = Edit(Page(), GetParam().edit);
     ASSERT_NE(edit, nullptr);
-    QString shown = edit->toPlainText();
-    shown.replace(u'\n', QStringLiteral("\r\n"));
-    EXPECT_EQ(shown.toStdU16String(), ExpectedText(GetParam().file));
+    EXPECT_EQ(ShownText(*edit), ExpectedText(GetParam().file));
 }
 
 TEST_P(InfoPageTest, IsReadOnlyWrappedAndWithoutFrame)
