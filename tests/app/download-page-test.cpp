@@ -74,8 +74,8 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        ClickTab(2);
-        m_edit = Edit(Page(), kEdit);
+        ClickTab(m_dlg.m_tab, 2);
+        m_edit = EditOf(Page(), kEdit);
         ASSERT_NE(m_edit, nullptr);
     }
 

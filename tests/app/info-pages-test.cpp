@@ -31,16 +31,16 @@ TEST_P(InfoPageTest, HoldsItsWholeText)
 
 TEST_P(InfoPageTest, ShowsItsWholeTextWhenItsTabIsFirstSelected)
 {
-    ClickTab(GetParam().tab);
-    const QPlainTextEdit* edit = Edit(Page(), GetParam().edit);
+    ClickTab(m_dlg.m_tab, GetParam().tab);
+    const QPlainTextEdit* edit = EditOf(Page(), GetParam().edit);
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(ShownText(*edit), ExpectedText(GetParam().file));
 }
 
 TEST_P(InfoPageTest, IsReadOnlyWrappedAndWithoutFrame)
 {
-    ClickTab(GetParam().tab);
-    QPlainTextEdit* edit = Edit(Page(), GetParam().edit);
+    ClickTab(m_dlg.m_tab, GetParam().tab);
+    QPlainTextEdit* edit = EditOf(Page(), GetParam().edit);
     ASSERT_NE(edit, nullptr);
     EXPECT_TRUE(edit->isReadOnly());
     EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::WidgetWidth);

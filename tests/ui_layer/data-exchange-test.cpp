@@ -3,6 +3,7 @@
 #include "TestWindows.h"
 #include "platform/ui/EditControl.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/WindowControls.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -10,11 +11,6 @@
 #include <stdexcept>
 
 namespace uitest {
-
-QPlainTextEdit* EditOf(const CWnd& window, int id)
-{
-    return qobject_cast<QPlainTextEdit*>(window.GetDlgItem(id));
-}
 
 struct TextCase {
     const char* name;

@@ -2,6 +2,7 @@
 
 #include "TestWindows.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/WindowControls.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -23,7 +24,7 @@ protected:
         m_page.m_strText = u"http://127.0.0.1/album";
         ASSERT_TRUE(m_page.Create(900, &m_host.m_tab));
         m_page.ShowWindow(SW_SHOW);
-        m_edit = qobject_cast<QPlainTextEdit*>(m_page.GetDlgItem(1006));
+        m_edit = EditOf(m_page, 1006);
         m_edit->moveCursor(QTextCursor::End);
     }
 
