@@ -12,6 +12,7 @@
 #include "platform/net/Utf8.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/HttpExchange.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/LoopbackSocket.h"
 #include "tests/support/ProxyEnvironment.h"
@@ -37,16 +38,6 @@ Fetched ReadAll(CStdioFile& file)
         fetched.readError = error.what();
     }
     return fetched;
-}
-
-std::string HeaderValue(const std::string& request, const std::string& name)
-{
-    const std::string key = "\r\n" + name + ": ";
-    const auto start = request.find(key);
-    if (start == std::string::npos)
-        return {};
-    const auto value = start + key.size();
-    return request.substr(value, request.find("\r\n", value) - value);
 }
 
 std::string PatternBody(std::size_t size)

@@ -30,14 +30,14 @@ std::string Lowercase(std::string_view text)
 
 }  // namespace
 
-std::string HttpAnswer::Header(std::string_view name) const
+std::string HeaderValue(std::string_view head, std::string_view name)
 {
     const std::string lowerHead = Lowercase(head);
     const auto start = lowerHead.find("\r\n" + Lowercase(name) + ":");
     if (start == std::string::npos)
         return "";
     const auto valueStart = head.find_first_not_of(' ', start + 3 + name.size());
-    return head.substr(valueStart, head.find("\r\n", valueStart) - valueStart);
+    return std::string(head.substr(valueStart, head.find("\r\n", valueStart) - valueStart));
 }
 
 std::string ExchangeRaw(int port, std::string_view request)

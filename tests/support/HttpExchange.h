@@ -3,14 +3,16 @@
 #include <string>
 #include <string_view>
 
+// The value of the first header called `name` (any case) in an HTTP head, or "".
+std::string HeaderValue(std::string_view head, std::string_view name);
+
 // One HTTP answer as it came over the wire.
 struct HttpAnswer {
     int status = 0;
     std::string head;  // status line and headers
     std::string body;
 
-    // The value of the first header called `name` (any case), or "".
-    std::string Header(std::string_view name) const;
+    std::string Header(std::string_view name) const { return HeaderValue(head, name); }
 };
 
 // Sends `request` unchanged to 127.0.0.1:port and reads until the server closes the connection.
