@@ -66,6 +66,12 @@ bool Drain(int fd, std::string& into)
     return got > 0 || (got < 0 && errno == EINTR);
 }
 
+// The exit status, or 128 + the signal that ended the program, as shells give it.
+int StatusOf(int waitStatus)
+{
+    return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
@@ -105,7 +111,7 @@ int ChildProcess::Wait()
     while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
     }
     m_pid = -1;
-    m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    m_status = StatusOf(status);
     return m_status;
 }
 
@@ -127,6 +133,25 @@ Finished ChildProcess::Finish()
     }
     finished.status = Wait();
     return finished;
+}
+
+std::string ChildProcess::ReadOutLine()
+{
+    std::string line;
+    char c = 0;
+    while (::read(m_out.Get(), &c, 1) == 1 && c != '\n')
+        line.push_back(c);
+    return line;
+}
+
+bool ChildProcess::IsRunning()
+{
+    int status = 0;
+    if (m_pid > 0 && ::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_pid = -1;
+        m_status = StatusOf(status);
+    }
+    return m_pid > 0;
 }
 
 int ChildProcess::Stop(int signal)

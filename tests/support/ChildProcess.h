@@ -30,6 +30,10 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     int Out() const { return m_out.Get(); }
+    // Reads standard output up to the next "\n" (not included) or its end.
+    std::string ReadOutLine();
+    // False once the program has ended, whether waited for or not.
+    bool IsRunning();
     // Reads both pipes to their ends, then waits for the exit.
     Finished Finish();
     // Sends `signal` unless the program has been waited for, then waits; returns the status as

@@ -12,15 +12,6 @@ namespace {
 
 constexpr std::string_view kListening = "listening on http://127.0.0.1:";
 
-std::string FirstLine(int fd)
-{
-    std::string line;
-    char c = 0;
-    while (::read(fd, &c, 1) == 1 && c != '\n')
-        line.push_back(c);
-    return line;
-}
-
 int PortIn(const std::string& line)
 {
     if (!line.starts_with(kListening))
@@ -57,7 +48,7 @@ std::map<std::string, int> StandinRequestCounts(int port)
 
 RunningStandin::RunningStandin(const std::vector<std::string>& args)
     : m_process(StandinProgram(), OnAnyFreePort(args), {}, ErrorStream::Inherited),
-      m_port(PortIn(FirstLine(m_process.Out())))
+      m_port(PortIn(m_process.ReadOutLine()))
 {
     m_drain = std::thread([fd = m_process.Out()] {
         char buffer[4096];
