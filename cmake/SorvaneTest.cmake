@@ -7,5 +7,6 @@ function(sorvane_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   sorvane_configure_target(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Table cases are listed by the names CaseName gives them, not by their printed values.
+  gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

@@ -1,7 +1,5 @@
 #include "pages/PageHistory.h"
 
-#include "pages/TextLines.h"
-
 namespace {
 
 constexpr int kEdit = 1005;
@@ -10,12 +8,12 @@ constexpr int kEdit = 1005;
 std::u16string HistoryText()
 {
     std::u16string text;
-    AppendLine(text, {u"2011年8月17日"});
-    AppendLine(text, {u"修正歌曲后缀大写不能下载的BUG。"});
-    AppendLine(text, {u"2011年7月26日"});
-    AppendLine(text, {u"完善程序细节，界面与跨平台版本基本保持一致。"});
-    AppendLine(text, {u"2011年5月24日"});
-    AppendLine(text, {u"内部版本完成，感谢阿明在界面库方面的大力帮助 ^_^"});
+    text += u"2011年8月17日\r\n";
+    text += u"修正歌曲后缀大写不能下载的BUG。\r\n";
+    text += u"2011年7月26日\r\n";
+    text += u"完善程序细节，界面与跨平台版本基本保持一致。\r\n";
+    text += u"2011年5月24日\r\n";
+    text += u"内部版本完成，感谢阿明在界面库方面的大力帮助 ^_^\r\n";
     return text;
 }
 

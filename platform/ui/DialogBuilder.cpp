@@ -4,7 +4,7 @@
 #include "platform/ui/DialogWindow.h"
 #include "platform/ui/EditControl.h"
 #include "platform/ui/MessageDispatch.h"
-#include "platform/ui/TabControl.h"
+#include "platform/ui/TabStripWidget.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -57,7 +57,7 @@ QWidget* MakeButton(const ControlTemplate& control, const BuildContext& context)
 
 QWidget* MakeTab(const ControlTemplate& control, const BuildContext& context)
 {
-    auto* tab = new TabControl(context.dialog);
+    auto* tab = new TabStripWidget(context.dialog);
     CWnd* owner = &context.owner;
     const int id = control.id;
     QObject::connect(tab->Bar(), &QTabBar::currentChanged, tab, [owner, id, tab] {

@@ -1,6 +1,6 @@
 #include "platform/ui/TabCtrl.h"
 
-#include "platform/ui/TabControl.h"
+#include "platform/ui/TabStripWidget.h"
 
 #include <QSignalBlocker>
 
@@ -8,7 +8,7 @@ namespace {
 
 QTabBar* Bar(const CWnd& control)
 {
-    auto* tab = qobject_cast<ui::TabControl*>(control.GetSafeHwnd());
+    auto* tab = qobject_cast<ui::TabStripWidget*>(control.GetSafeHwnd());
     return tab ? tab->Bar() : nullptr;
 }
 

@@ -1,6 +1,5 @@
 #include "tests/app/MainWindowFixture.h"
 
-#include <QTabBar>
 #include <QTest>
 
 void MainWindowFixture::SetUp()
@@ -9,18 +8,6 @@ void MainWindowFixture::SetUp()
     ASSERT_NE(m_dlg.GetSafeHwnd(), nullptr);
     // As on a screen: the window is mapped before the user acts.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.GetSafeHwnd(), 30000));
-}
-
-void MainWindowFixture::ClickTab(int index)
-{
-    auto* bar = m_dlg.m_tab.GetSafeHwnd()->findChild<QTabBar*>();
-    ASSERT_NE(bar, nullptr);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-}
-
-QPlainTextEdit* MainWindowFixture::Edit(const CWnd& page, int id)
-{
-    return qobject_cast<QPlainTextEdit*>(page.GetDlgItem(id));
 }
 
 QString MainWindowFixture::ShownPages() const

@@ -2,16 +2,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QInputMethodEvent>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
-#include <QTimer>
 
 #include "extract/Settings.h"
 #include "platform/net/Transport.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/ErrorBoxWatcher.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/ScriptedTransport.h"
 
 namespace {
@@ -26,23 +27,13 @@ std::string Utf8(std::u16string_view text)
     return QString::fromStdU16String(std::u16string(text)).toStdString();
 }
 
-std::string SamplePage(const char* file)
-{
-    QFile page(QStringLiteral(SORVANE_APP_PAGES_DIR "/") + QString::fromLatin1(file));
-    if (!page.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "cannot read " << file;
-        return {};
-    }
-    return page.readAll().toStdString();
-}
-
+// The saved song page with {name} and {file} filled in.
 std::string SongPage(const std::string& name, const std::string& file)
 {
-    QString page = QString::fromStdString(SamplePage("song.html"));
-    page.replace(QStringLiteral("{name}"), QString::fromStdString(name));
-    page.replace(QStringLiteral("{file}"), QString::fromStdString(file));
-    page.replace(QStringLiteral("{partner}"), QString::fromStdU16String(std::u16string(kPartnerBaseUrl)));
-    return page.toStdString();
+    std::string page = LoadFixture("app/pages/song.html");
+    ReplaceAll(page, "{name}", name);
+    ReplaceAll(page, "{file}", file);
+    return page;
 }
 
 const std::string kAlbum = Utf8(kServiceBaseUrl) + "/music/album?id=B65d782a644a84a7e";
@@ -78,55 +69,20 @@ protected:
     }
 };
 
-// The error box that a handler's escaping error opens: read and closed as soon as it shows.
-// The timer goes with the watcher, so nothing looks after the test.
-class ErrorBoxWatcher {
-public:
-    ErrorBoxWatcher()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Look(); });
-        m_timer.start(0);
-    }
-
-    bool m_seen = false;
-    QString m_text;
-    QMessageBox::Icon m_icon = QMessageBox::NoIcon;
-
-private:
-    void Look()
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr)
-            return;
-        m_timer.stop();
-        m_seen = true;
-        m_text = box->text();
-        m_icon = box->icon();
-        box->done(QMessageBox::Ok);
-    }
-
-    QTimer m_timer;
-};
-
 class DownloadPageTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        ClickTab(2);
-        m_edit = Edit(Page(), kEdit);
+        ClickTab(m_dlg.m_tab, 2);
+        m_edit = EditOf(Page(), kEdit);
         ASSERT_NE(m_edit, nullptr);
     }
 
     CPageDownload& Page() { return m_dlg.m_pageDownload; }
 
     // What the edit box holds, line breaks as the program writes them.
-    std::u16string Box() const
-    {
-        QString text = m_edit->toPlainText();
-        text.replace(u'\n', QStringLiteral("\r\n"));
-        return text.toStdU16String();
-    }
+    std::u16string Box() const { return ShownText(*m_edit); }
 
     void Press(int button)
     {
@@ -170,7 +126,7 @@ TEST_F(DownloadPageTest, ShowsTheDefaultAlbumAddressAtStart)
 
 TEST_F(DownloadPageTest, ShowsTheWaitMessageDuringTheSongFetchesAndThenTheReport)
 {
-    m_transport.Script(kAlbum, {ScriptedAnswer::Page(SamplePage("album.html"))});
+    m_transport.Script(kAlbum, {ScriptedAnswer::Page(LoadFixture("app/pages/album.html"))});
     m_transport.Script(kSong1, {ScriptedAnswer::Page(SongPage("&#22812;&#26354;", "a1.mp3"))});
     m_transport.Script(kSong2, {ScriptedAnswer::Page(SongPage("晴天", "a2.mp3"))});
     WatchSongRequests();
@@ -185,7 +141,7 @@ TEST_F(DownloadPageTest, ShowsTheWaitMessageDuringTheSongFetchesAndThenTheReport
 // screen before the first song request.
 TEST_F(DownloadPageTest, RepaintsTheWaitMessageBeforeTheFirstSongRequest)
 {
-    m_transport.Script(kAlbum, {ScriptedAnswer::Page(SamplePage("album.html"))});
+    m_transport.Script(kAlbum, {ScriptedAnswer::Page(LoadFixture("app/pages/album.html"))});
     m_transport.Script(kSong1, {ScriptedAnswer::Page(SongPage("&#22812;&#26354;", "a1.mp3"))});
     m_transport.Script(kSong2, {ScriptedAnswer::Page(SongPage("晴天", "a2.mp3"))});
     PaintCounter paints(m_edit->viewport());
@@ -199,7 +155,7 @@ TEST_F(DownloadPageTest, RepaintsTheWaitMessageBeforeTheFirstSongRequest)
 TEST_F(DownloadPageTest, TakesTheTypedAddressUnchanged)
 {
     const std::string typed = "http://127.0.0.1:9/music/album?id=typed ";
-    m_transport.Script(typed, {ScriptedAnswer::Page(SamplePage("not-an-album.html"))});
+    m_transport.Script(typed, {ScriptedAnswer::Page(LoadFixture("app/pages/not-an-album.html"))});
     Type(QString::fromStdString(typed));
     Press(kGetAddress);
     EXPECT_EQ(m_transport.Requests(), std::vector<std::string>{typed});
@@ -227,7 +183,7 @@ TEST_F(DownloadPageTest, SaysTheAddressIsUnusableWhenTheAlbumPageIsEmpty)
 
 TEST_F(DownloadPageTest, SaysItIsNoAlbumWhenThePageHoldsNoSong)
 {
-    m_transport.Script(kAlbum, {ScriptedAnswer::Page(SamplePage("not-an-album.html"))});
+    m_transport.Script(kAlbum, {ScriptedAnswer::Page(LoadFixture("app/pages/not-an-album.html"))});
     Press(kGetAddress);
     EXPECT_EQ(Box(), NotAnAlbum());
 }
@@ -235,7 +191,7 @@ TEST_F(DownloadPageTest, SaysItIsNoAlbumWhenThePageHoldsNoSong)
 // A report in the box is taken as the address on the next press.
 TEST_F(DownloadPageTest, TakesAReportInTheBoxAsTheNextAddress)
 {
-    m_transport.Script(kAlbum, {ScriptedAnswer::Page(SamplePage("album.html"))});
+    m_transport.Script(kAlbum, {ScriptedAnswer::Page(LoadFixture("app/pages/album.html"))});
     m_transport.Script(kSong1, {ScriptedAnswer::Page(SongPage("&#22812;&#26354;", "a1.mp3"))});
     m_transport.Script(kSong2, {ScriptedAnswer::Page(SongPage("晴天", "a2.mp3"))});
     Press(kGetAddress);
@@ -251,17 +207,12 @@ struct EscapeCase {
     bool waitShown;
 };
 
-void PrintTo(const EscapeCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class DownloadErrorTest : public DownloadPageTest, public testing::WithParamInterface<EscapeCase> {};
 
 TEST_P(DownloadErrorTest, ShowsTheErrorBoxAndLeavesTheBoxAsItWas)
 {
     const auto cut = ScriptedAnswer::CutAfter({"<html><body>"}, "The connection with the server was reset");
-    const auto album = ScriptedAnswer::Page(SamplePage("album.html"));
+    const auto album = ScriptedAnswer::Page(LoadFixture("app/pages/album.html"));
     m_transport.Script(kAlbum, {GetParam().albumFails ? cut : album});
     m_transport.Script(kSong1, {cut});
     ErrorBoxWatcher watcher;
@@ -278,18 +229,13 @@ TEST_P(DownloadErrorTest, ShowsTheErrorBoxAndLeavesTheBoxAsItWas)
 INSTANTIATE_TEST_SUITE_P(Errors, DownloadErrorTest,
                          testing::Values(EscapeCase{"WhileTheAlbumPageIsRead", true, false},
                                          EscapeCase{"WhileASongPageIsRead", false, true}),
-                         [](const testing::TestParamInfo<EscapeCase>& info) { return info.param.name; });
+                         CaseName());
 
 struct CopyCase {
     const char* name;
     QString typed;
     QString expected;
 };
-
-void PrintTo(const CopyCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class DownloadCopyTest : public DownloadPageTest, public testing::WithParamInterface<CopyCase> {};
 
@@ -310,11 +256,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, DownloadCopyTest,
                                                   QStringLiteral("http://file3.example.net/x.mp3")},
                                          CopyCase{"Chinese", QStringLiteral("1. 夜曲 "), QStringLiteral("1. 夜曲 ")},
                                          CopyCase{"Empty", QString(), QString()}),
-                         [](const testing::TestParamInfo<CopyCase>& info) { return info.param.name; });
+                         CaseName());
 
 TEST_F(DownloadPageTest, CopiesTheReportWithItsLineBreaksAndTheUsersEdits)
 {
-    m_transport.Script(kAlbum, {ScriptedAnswer::Page(SamplePage("album.html"))});
+    m_transport.Script(kAlbum, {ScriptedAnswer::Page(LoadFixture("app/pages/album.html"))});
     m_transport.Script(kSong1, {ScriptedAnswer::Page(SongPage("&#22812;&#26354;", "a1.mp3"))});
     m_transport.Script(kSong2, {ScriptedAnswer::Page(SongPage("晴天", "a2.mp3"))});
     Press(kGetAddress);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/IconPlacement.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -10,11 +11,6 @@ struct PlacementCase {
     int icon;
     int expected;
 };
-
-void PrintTo(const PlacementCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class IconPlacementTest : public testing::TestWithParam<PlacementCase> {};
 
@@ -31,6 +27,6 @@ INSTANTIATE_TEST_SUITE_P(
                     PlacementCase{"ExactFit", 32, 32, 0}, PlacementCase{"OneShortHalvesToZero", 31, 32, 0},
                     PlacementCase{"TwoShortTruncatesToZero", 30, 32, 0}, PlacementCase{"ThreeShort", 29, 32, -1},
                     PlacementCase{"OddSurplusRoundsUp", 35, 32, 2}, PlacementCase{"LargeClient", 1000, 48, 476}),
-    [](const testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
+    CaseName());
 
 }  // namespace

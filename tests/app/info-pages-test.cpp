@@ -1,25 +1,15 @@
-// The four information pages against their texts as written down in texts/, where {contact},
-// {service} and {partner} stand for the build's settings.
-#include <QFile>
+// The four information pages against their texts as written down in texts/.
 #include <QTest>
 
-#include "extract/Settings.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/Fixtures.h"
 
 namespace {
 
 std::u16string ExpectedText(const char* file)
 {
-    QFile text(QStringLiteral(SORVANE_APP_TEXTS_DIR "/") + QString::fromLatin1(file));
-    if (!text.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "cannot read " << file;
-        return {};
-    }
-    QString expected = QString::fromUtf8(text.readAll());
-    expected.replace(QStringLiteral("{contact}"), QString::fromStdU16String(std::u16string(kContactAddress)));
-    expected.replace(QStringLiteral("{service}"), QString::fromStdU16String(std::u16string(kServiceBaseUrl)));
-    expected.replace(QStringLiteral("{partner}"), QString::fromStdU16String(std::u16string(kPartnerBaseUrl)));
-    return expected.toStdU16String();
+    return QString::fromStdString(LoadFixture(std::string("app/texts/") + file)).toStdU16String();
 }
 
 struct PageCase {
@@ -28,11 +18,6 @@ struct PageCase {
     int edit;
     const char* file;
 };
-
-void PrintTo(const PageCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class InfoPageTest : public MainWindowFixture, public testing::WithParamInterface<PageCase> {
 protected:
@@ -46,18 +31,16 @@ TEST_P(InfoPageTest, HoldsItsWholeText)
 
 TEST_P(InfoPageTest, ShowsItsWholeTextWhenItsTabIsFirstSelected)
 {
-    ClickTab(GetParam().tab);
-    const QPlainTextEdit* edit = Edit(Page(), GetParam().edit);
+    ClickTab(m_dlg.m_tab, GetParam().tab);
+    const QPlainTextEdit* edit = EditOf(Page(), GetParam().edit);
     ASSERT_NE(edit, nullptr);
-    QString shown = edit->toPlainText();
-    shown.replace(u'\n', QStringLiteral("\r\n"));
-    EXPECT_EQ(shown.toStdU16String(), ExpectedText(GetParam().file));
+    EXPECT_EQ(ShownText(*edit), ExpectedText(GetParam().file));
 }
 
 TEST_P(InfoPageTest, IsReadOnlyWrappedAndWithoutFrame)
 {
-    ClickTab(GetParam().tab);
-    QPlainTextEdit* edit = Edit(Page(), GetParam().edit);
+    ClickTab(m_dlg.m_tab, GetParam().tab);
+    QPlainTextEdit* edit = EditOf(Page(), GetParam().edit);
     ASSERT_NE(edit, nullptr);
     EXPECT_TRUE(edit->isReadOnly());
     EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::WidgetWidth);
@@ -73,6 +56,6 @@ INSTANTIATE_TEST_SUITE_P(Pages, InfoPageTest,
                                          PageCase{"Intro", 1, 1002, "intro.txt"},
                                          PageCase{"About", 3, 1003, "about.txt"},
                                          PageCase{"History", 4, 1005, "history.txt"}),
-                         [](const testing::TestParamInfo<PageCase>& info) { return info.param.name; });
+                         CaseName());
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "tests/app/MainWindowFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ using MainWindowTest = MainWindowFixture;
 
 TEST_F(MainWindowTest, StartsOnTheWelcomeTabWithFiveCaptionedTabs)
 {
-    const auto* bar = m_dlg.m_tab.GetSafeHwnd()->findChild<QTabBar*>();
+    const auto* bar = TabBarOf(m_dlg.m_tab);
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->count(), 5);
     const char16_t* captions[] = {u"欢迎", u"介绍", u"下载", u"关于", u"历史"};
@@ -44,7 +45,7 @@ TEST_F(MainWindowTest, ShowsExactlyTheSelectedPage)
     };
     const Step steps[] = {{2, "00100"}, {4, "00001"}, {1, "01000"}, {3, "00010"}, {0, "10000"}, {4, "00001"}};
     for (const Step& step : steps) {
-        ClickTab(step.tab);
+        ClickTab(m_dlg.m_tab, step.tab);
         EXPECT_EQ(m_dlg.m_nCurPage, step.tab);
         EXPECT_EQ(m_dlg.m_tab.GetCurSel(), step.tab);
         EXPECT_EQ(ShownPages(), QString::fromLatin1(step.shown)) << "after tab " << step.tab;
@@ -53,8 +54,8 @@ TEST_F(MainWindowTest, ShowsExactlyTheSelectedPage)
 
 TEST_F(MainWindowTest, ClickingTheSelectedTabChangesNothing)
 {
-    ClickTab(3);
-    ClickTab(3);
+    ClickTab(m_dlg.m_tab, 3);
+    ClickTab(m_dlg.m_tab, 3);
     EXPECT_EQ(m_dlg.m_nCurPage, 3);
     EXPECT_EQ(ShownPages(), QStringLiteral("00010"));
 }
@@ -66,7 +67,7 @@ TEST_F(MainWindowTest, PlacesEveryPageOnTheTabControlsClientAreaBelowTheTabs)
     ASSERT_GT(expected.width(), 0);
     ASSERT_GT(expected.height(), 0);
     for (int i = 0; i < 5; ++i) {
-        ClickTab(i);
+        ClickTab(m_dlg.m_tab, i);
         EXPECT_EQ(m_dlg.m_pages[i]->GetSafeHwnd()->geometry(), expected) << "page " << i;
     }
 }
@@ -100,19 +101,14 @@ struct KeyCase {
     Qt::Key key;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class PageKeyTest : public MainWindowFixture, public testing::WithParamInterface<KeyCase> {};
 
 TEST_P(PageKeyTest, LeavesThePageAndTheWindowShown)
 {
     const KeyCase& c = GetParam();
-    ClickTab(c.tab);
+    ClickTab(m_dlg.m_tab, c.tab);
     CDialog* page = m_dlg.m_pages[c.tab];
-    QPlainTextEdit* edit = Edit(*page, c.edit);
+    QPlainTextEdit* edit = EditOf(*page, c.edit);
     ASSERT_NE(edit, nullptr);
     const QString before = edit->toPlainText();
     QTest::keyClick(edit, c.key);
@@ -132,6 +128,6 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"DownloadEscape", 2, 1006, Qt::Key_Escape}, KeyCase{"AboutReturn", 3, 1003, Qt::Key_Return},
                     KeyCase{"AboutEscape", 3, 1003, Qt::Key_Escape}, KeyCase{"HistoryReturn", 4, 1005, Qt::Key_Return},
                     KeyCase{"HistoryEscape", 4, 1005, Qt::Key_Escape}),
-    [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+    CaseName());
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include "extract/AlbumRun.h"
 #include "extract/Settings.h"
-#include "tests/extract/Fixtures.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/ScriptedTransport.h"
 #include "text/Utf8.h"
 
@@ -78,10 +78,10 @@ TEST(AlbumRun, WalkedJobEndsWithTheReport)
 {
     ScriptedTransport transport;
     net::ScopedTransport scope{transport};
-    transport.Script(kAlbumUrl, {ScriptedAnswer::Page(LoadFixture("album-page.html"))});
+    transport.Script(kAlbumUrl, {ScriptedAnswer::Page(LoadFixture("extract/fixtures/album-page.html"))});
     const std::string songPageBase = text::ToUtf8(kServiceBaseUrl) + "/music/top100/musicdownload?id=S000000000000000";
     for (const char* number : {"1", "2", "4", "5"})
-        transport.Script(songPageBase + number, {ScriptedAnswer::Page(LoadFixture("song-page.html"))});
+        transport.Script(songPageBase + number, {ScriptedAnswer::Page(LoadFixture("extract/fixtures/song-page.html"))});
     std::u16string address = kAlbumAddress;
     RecordingObserver observer;
 

@@ -10,23 +10,14 @@
 #include "extract/UserTexts.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/net/InternetException.h"
-#include "tests/extract/Fixtures.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ProxyEnvironment.h"
 
 namespace {
 
-using nettest::CannedReply;
-
 const std::u16string kAlbumAddress = u"http://www.google.cn/music/album?id=B65d782a644a84a7e";
 const std::u16string kSongAddress = u"http://www.google.cn/music/top100/musicdownload?id=S0000000000000001";
-
-std::string Page(const std::string& body, const std::string& status = "200 OK")
-{
-    return "HTTP/1.1 " + status +
-           "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
-           body;
-}
 
 // The extraction over the real libcurl layer, every request proxied to the test's own loopback
 // server, so the service's address never leaves the machine.
@@ -38,23 +29,17 @@ protected:
         proxies.emplace("http://" + server->Authority(), "");
     }
 
-    std::vector<std::string> RequestLines() const
-    {
-        std::vector<std::string> lines;
-        for (const auto& request : server->Requests())
-            lines.push_back(request.substr(0, request.find("\r\n")));
-        return lines;
-    }
+    std::vector<std::string> RequestLines() const { return server->RequestLines(); }
 
     net::CurlTransport transport{{std::chrono::milliseconds(2000), std::chrono::milliseconds(300), 1 << 20}};
     net::ScopedTransport scope{transport};
-    std::optional<nettest::LoopbackServer> server;
-    std::optional<nettest::ProxyEnvironment> proxies;
+    std::optional<LoopbackServer> server;
+    std::optional<ProxyEnvironment> proxies;
 };
 
 TEST_F(RealLayerTest, AlbumPageArrivesThroughTheProxy)
 {
-    Serve({{Page("<html>专辑</html>")}});
+    Serve({CannedReply::Page("<html>专辑</html>")});
     std::u16string address = kAlbumAddress;
 
     EXPECT_EQ(FetchAlbumPage(address), u"<html>专辑</html>");
@@ -65,7 +50,7 @@ TEST_F(RealLayerTest, AlbumPageArrivesThroughTheProxy)
 
 TEST_F(RealLayerTest, ErrorStatusPageIsThePage)
 {
-    Serve({{Page("<html>找不到专辑</html>", "404 Not Found")}});
+    Serve({CannedReply::Page("<html>找不到专辑</html>", "404 Not Found")});
     std::u16string address = kAlbumAddress;
 
     EXPECT_EQ(FetchAlbumPage(address), u"<html>找不到专辑</html>");
@@ -75,7 +60,7 @@ TEST_F(RealLayerTest, ErrorStatusPageIsThePage)
 
 TEST_F(RealLayerTest, ConnectionsWithoutAnswerAreRetried)
 {
-    Serve({{""}, {"", true}, {Page("<html>album</html>")}});
+    Serve({{""}, {"", true}, CannedReply::Page("<html>album</html>")});
     std::u16string address = kAlbumAddress;
 
     EXPECT_EQ(FetchAlbumPage(address), u"<html>album</html>");
@@ -85,7 +70,7 @@ TEST_F(RealLayerTest, ConnectionsWithoutAnswerAreRetried)
 TEST_F(RealLayerTest, RedirectIsFollowed)
 {
     Serve({{"HTTP/1.1 302 Found\r\nLocation: http://www.google.cn/music/album2\r\nContent-Length: 0\r\n\r\n"},
-           {Page("<html>moved album</html>")}});
+           CannedReply::Page("<html>moved album</html>")});
     std::u16string address = kAlbumAddress;
 
     EXPECT_EQ(FetchAlbumPage(address), u"<html>moved album</html>");
@@ -94,7 +79,8 @@ TEST_F(RealLayerTest, RedirectIsFollowed)
 
 TEST_F(RealLayerTest, SongPageResolvesOverTheNetwork)
 {
-    Serve({{Page(LoadFixture("verification-page.html"))}, {Page(LoadFixture("song-page.html"))}});
+    Serve({CannedReply::Page(LoadFixture("extract/fixtures/verification-page.html")),
+           CannedReply::Page(LoadFixture("extract/fixtures/song-page.html"))});
     std::u16string name;
     std::u16string link;
 

@@ -6,8 +6,8 @@
 
 #include "extract/SongResolver.h"
 #include "platform/net/InternetException.h"
-#include "tests/extract/Fixtures.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/ScriptedTransport.h"
 #include "text/Utf8.h"
 
@@ -32,7 +32,7 @@ protected:
 
 TEST_F(ResolveSongTest, SavedPageGivesNameAndLink)
 {
-    ASSERT_TRUE(Resolve(LoadFixture("song-page.html")));
+    ASSERT_TRUE(Resolve(LoadFixture("extract/fixtures/song-page.html")));
     EXPECT_EQ(name, u"夜曲");
     EXPECT_EQ(link, u"http://file3.top100.cn/201108/A0f3/Yequ.mp3");
     EXPECT_EQ(transport.RequestsFor(kSongUrl), 1);
@@ -40,14 +40,14 @@ TEST_F(ResolveSongTest, SavedPageGivesNameAndLink)
 
 TEST_F(ResolveSongTest, EscapedPercentsCollapseAndCapitalExtensionIsKept)
 {
-    ASSERT_TRUE(Resolve(LoadFixture("song-page-escaped.html")));
+    ASSERT_TRUE(Resolve(LoadFixture("extract/fixtures/song-page-escaped.html")));
     EXPECT_EQ(name, u"Don't Cry & 哭");
     EXPECT_EQ(link, u"http://file5.top100.cn/201108/%E5%A4%9C/Dont%20Cry.MP3");
 }
 
 TEST_F(ResolveSongTest, PageWithoutNameCellResolvesWithEmptyName)
 {
-    std::string page = LoadFixture("song-page.html");
+    std::string page = LoadFixture("extract/fixtures/song-page.html");
     page.erase(page.find("<tr class=\"meta-data-tr\">"), 25);
     ASSERT_TRUE(Resolve(page));
     EXPECT_EQ(name, u"");
@@ -56,10 +56,11 @@ TEST_F(ResolveSongTest, PageWithoutNameCellResolvesWithEmptyName)
 
 TEST_F(ResolveSongTest, VerificationPagesAreRetriedUntilTheLastAttempt)
 {
-    std::vector<ScriptedAnswer> answers(25, ScriptedAnswer::Page(LoadFixture("verification-page.html")));
+    std::vector<ScriptedAnswer> answers(25,
+                                        ScriptedAnswer::Page(LoadFixture("extract/fixtures/verification-page.html")));
     answers[3] = ScriptedAnswer::Refused();
     answers[4] = ScriptedAnswer::NoFile();
-    answers.push_back(ScriptedAnswer::Page(LoadFixture("song-page.html")));
+    answers.push_back(ScriptedAnswer::Page(LoadFixture("extract/fixtures/song-page.html")));
     transport.Script(kSongUrl, answers);
 
     ASSERT_TRUE(ResolveSong(name, link, kSongAddress));
@@ -89,7 +90,7 @@ class UnusablePageTest : public ResolveSongTest, public testing::WithParamInterf
 
 TEST_P(UnusablePageTest, FailsAfter26AttemptsLeavingOutputs)
 {
-    std::string page = LoadFixture("song-page.html");
+    std::string page = LoadFixture("extract/fixtures/song-page.html");
     GetParam().spoil(page);
 
     EXPECT_FALSE(Resolve(page));
@@ -103,7 +104,8 @@ TEST_P(UnusablePageTest, FailsAfter26AttemptsLeavingOutputs)
 INSTANTIATE_TEST_SUITE_P(
     Pages, UnusablePageTest,
     testing::Values(
-        UnusableCase{"VerificationPage", [](std::string& page) { page = LoadFixture("verification-page.html"); }},
+        UnusableCase{"VerificationPage",
+                     [](std::string& page) { page = LoadFixture("extract/fixtures/verification-page.html"); }},
         UnusableCase{"EmptyPage", [](std::string& page) { page.clear(); }},
         UnusableCase{"NoLinkMarker", [](std::string& page) { Replace(page, "/music/top100/url", "/music/top100/go"); }},
         UnusableCase{"LinkMarkerOnlyBeforePrivacyAddress",

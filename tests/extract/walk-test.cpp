@@ -5,7 +5,7 @@
 
 #include "extract/Settings.h"
 #include "extract/SongWalk.h"
-#include "tests/extract/Fixtures.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/ScriptedTransport.h"
 #include "text/Utf8.h"
 
@@ -20,7 +20,7 @@ std::string SongPageUrl(int number)
 
 std::string SongPage(const std::string& name, const std::string& file)
 {
-    std::string page = LoadFixture("song-page.html");
+    std::string page = LoadFixture("extract/fixtures/song-page.html");
     const std::string cell = "<td class=\"td-song-name\">";
     page.replace(page.find(cell) + cell.size(), 16, name);
     page.replace(page.find("Yequ.mp3"), 8, file);
@@ -71,13 +71,13 @@ protected:
 
     ScriptedTransport transport;
     net::ScopedTransport scope{transport};
-    const std::u16string albumPage = text::FromUtf8(LoadFixture("album-page.html"));
+    const std::u16string albumPage = text::FromUtf8(LoadFixture("extract/fixtures/album-page.html"));
 };
 
 TEST_F(WalkTest, FiveSongsWhoseThirdFails)
 {
     ScriptSongs(5);
-    transport.Script(SongPageUrl(3), {ScriptedAnswer::Page(LoadFixture("verification-page.html"))});
+    transport.Script(SongPageUrl(3), {ScriptedAnswer::Page(LoadFixture("extract/fixtures/verification-page.html"))});
 
     const AlbumJob job = Walk(albumPage, 5);
 

@@ -3,23 +3,21 @@
 #include <array>
 #include <fstream>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/net/CurlTransport.h"
 #include "platform/net/InternetException.h"
 #include "platform/net/InternetSession.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/HttpExchange.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/LoopbackSocket.h"
 #include "tests/support/ProxyEnvironment.h"
-#include "tests/support/TextFiles.h"
 #include "text/Utf8.h"
 
 namespace {
-
-using nettest::CannedReply;
-using nettest::LoopbackServer;
 
 constexpr net::CurlLimits kShortLimits{std::chrono::milliseconds(2000), std::chrono::milliseconds(300), 16 * 1024};
 
@@ -42,40 +40,12 @@ Fetched ReadAll(CStdioFile& file)
     return fetched;
 }
 
-std::string RequestLine(const std::string& request)
-{
-    return request.substr(0, request.find("\r\n"));
-}
-
-std::string HeaderValue(const std::string& request, const std::string& name)
-{
-    const std::string key = "\r\n" + name + ": ";
-    const auto start = request.find(key);
-    if (start == std::string::npos)
-        return {};
-    const auto value = start + key.size();
-    return request.substr(value, request.find("\r\n", value) - value);
-}
-
-std::vector<std::string> RequestLines(const LoopbackServer& server)
-{
-    std::vector<std::string> lines;
-    for (const auto& request : server.Requests())
-        lines.push_back(RequestLine(request));
-    return lines;
-}
-
 std::string PatternBody(std::size_t size)
 {
     std::string body;
     for (std::size_t i = 0; i < size; ++i)
         body.push_back(static_cast<char>(' ' + i % 95));
     return body;
-}
-
-std::string Page(const std::string& status, const std::string& body)
-{
-    return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 std::string Redirect(const std::string& location)
@@ -89,8 +59,8 @@ class CurlTransportTest : public testing::Test {
 protected:
     std::string ClosedAuthority() const { return "127.0.0.1:" + std::to_string(m_closed.port); }
 
-    nettest::LoopbackSocket m_closed = nettest::BindLoopback();
-    nettest::ProxyEnvironment m_proxies{"http://" + ClosedAuthority(), "127.0.0.1"};
+    LoopbackSocket m_closed = BindLoopback();
+    ProxyEnvironment m_proxies{"http://" + ClosedAuthority(), "127.0.0.1"};
 };
 
 enum class Outcome { Opens, OpenFails, ReadFails };
@@ -107,11 +77,6 @@ struct ExchangeCase {
     bool viaProxy = false;
 };
 
-void PrintTo(const ExchangeCase& exchange, std::ostream* out)
-{
-    *out << exchange.name;
-}
-
 std::vector<std::string> FollowedLoop()
 {
     std::vector<std::string> lines{"GET / HTTP/1.1"};
@@ -121,19 +86,19 @@ std::vector<std::string> FollowedLoop()
 
 const ExchangeCase kExchanges[] = {
     {"PageReadAcrossManyPieces",
-     {{Page("200 OK", PatternBody(10'000))}},
+     {CannedReply::Page(PatternBody(10'000))},
      "http://{server}/album",
      Outcome::Opens,
      PatternBody(10'000),
      {"GET /album HTTP/1.1"}},
     {"NotFoundPageIsItsBody",
-     {{Page("404 Not Found", "no such album")}},
+     {CannedReply::Page("no such album", "404 Not Found")},
      "http://{server}/gone",
      Outcome::Opens,
      "no such album",
      {"GET /gone HTTP/1.1"}},
     {"RedirectFollowed",
-     {{Redirect("/next")}, {Page("200 OK", "here")}},
+     {{Redirect("/next")}, CannedReply::Page("here")},
      "http://{server}/",
      Outcome::Opens,
      "here",
@@ -151,7 +116,7 @@ const ExchangeCase kExchanges[] = {
      "",
      FollowedLoop()},
     {"ProxyReceivesTheRequest",
-     {{Page("200 OK", "proxied")}},
+     {CannedReply::Page("proxied")},
      "http://www.example.invalid/x",
      Outcome::Opens,
      "proxied",
@@ -176,7 +141,7 @@ const ExchangeCase kExchanges[] = {
      "abc",
      {"GET / HTTP/1.1"}},
     {"BodyOverLimit",
-     {{Page("200 OK", PatternBody(20'000))}},
+     {CannedReply::Page(PatternBody(20'000))},
      "http://{server}/",
      Outcome::ReadFails,
      PatternBody(20'000),
@@ -189,7 +154,7 @@ TEST_P(CurlExchangeTest, AnswersAsScripted)
 {
     const ExchangeCase& exchange = GetParam();
     LoopbackServer server(exchange.script);
-    std::optional<nettest::ProxyEnvironment> proxyToServer;
+    std::optional<ProxyEnvironment> proxyToServer;
     if (exchange.viaProxy)
         proxyToServer.emplace("http://" + server.Authority(), "");
     std::string url = exchange.url;
@@ -213,15 +178,14 @@ TEST_P(CurlExchangeTest, AnswersAsScripted)
             EXPECT_EQ(exchange.body.substr(0, fetched.body.size()), fetched.body);
         }
     }
-    EXPECT_EQ(RequestLines(server), exchange.requestLines);
+    EXPECT_EQ(server.RequestLines(), exchange.requestLines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CurlExchangeTest, testing::ValuesIn(kExchanges),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CurlExchangeTest, testing::ValuesIn(kExchanges), CaseName());
 
 TEST_F(CurlTransportTest, SendsTheSessionAgent)
 {
-    LoopbackServer server({{Page("200 OK", "ok")}});
+    LoopbackServer server({CannedReply::Page("ok")});
     net::CurlTransport transport(kShortLimits);
     net::ScopedTransport scoped(transport);
     CInternetSession session(u"Sorvane-Test/1.0 (\u00e9t\u00e9)");
@@ -232,7 +196,7 @@ TEST_F(CurlTransportTest, SendsTheSessionAgent)
 
 TEST_F(CurlTransportTest, DefaultSessionSendsTheExecutableName)
 {
-    LoopbackServer server({{Page("200 OK", "ok")}});
+    LoopbackServer server({CannedReply::Page("ok")});
     CInternetSession session;
     session.OpenURL(text::FromUtf8("http://" + server.Authority() + "/"));
     ASSERT_EQ(server.Requests().size(), 1u);

@@ -56,6 +56,7 @@ Behaviour BehaviourOf(const standin::Song& song)
 constexpr int kAlways = std::numeric_limits<int>::max();
 
 struct SongScenarioCase {
+    const char* name;
     const char* token;
     Behaviour behaviour;
 };
@@ -68,13 +69,15 @@ TEST_P(SongScenarioTest, SetsWhatTheScenarioNames)
     EXPECT_EQ(BehaviourOf(*catalogue.FindSong("Ssong000000000001")), GetParam().behaviour);
 }
 
-const auto kSongScenarios = testing::Values(
-    SongScenarioCase{"normal", {0, 0ms, Delivery::Whole}}, SongScenarioCase{"verify=25", {25, 0ms, Delivery::Whole}},
-    SongScenarioCase{"verify=always", {kAlways, 0ms, Delivery::Whole}},
-    SongScenarioCase{"drop", {0, 0ms, Delivery::Dropped}}, SongScenarioCase{"cut", {0, 0ms, Delivery::Cut}},
-    SongScenarioCase{"delay=2000", {0, 2000ms, Delivery::Whole}});
+const auto kSongScenarios =
+    testing::Values(SongScenarioCase{"Normal", "normal", {0, 0ms, Delivery::Whole}},
+                    SongScenarioCase{"VerifyTwentyFiveTimes", "verify=25", {25, 0ms, Delivery::Whole}},
+                    SongScenarioCase{"VerifyAlways", "verify=always", {kAlways, 0ms, Delivery::Whole}},
+                    SongScenarioCase{"Drop", "drop", {0, 0ms, Delivery::Dropped}},
+                    SongScenarioCase{"Cut", "cut", {0, 0ms, Delivery::Cut}},
+                    SongScenarioCase{"DelayTwoSeconds", "delay=2000", {0, 2000ms, Delivery::Whole}});
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, SongScenarioTest, kSongScenarios);
+INSTANTIATE_TEST_SUITE_P(Scenarios, SongScenarioTest, kSongScenarios, CaseName());
 
 class GeneratedSongScenarioTest : public testing::TestWithParam<SongScenarioCase> {};
 
@@ -89,7 +92,7 @@ TEST_P(GeneratedSongScenarioTest, EveryGeneratedSongPlaysTheScenarioOfItsLine)
         EXPECT_EQ(BehaviourOf(*catalogue.FindSong(id)), GetParam().behaviour) << id;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, GeneratedSongScenarioTest, kSongScenarios);
+INSTANTIATE_TEST_SUITE_P(Scenarios, GeneratedSongScenarioTest, kSongScenarios, CaseName());
 
 TEST(CatalogueTest, ReadsAlbumScenariosTitlesAndSongOrder)
 {
@@ -178,6 +181,7 @@ TEST(CatalogueTest, LoadNamesAFileItCannotRead)
 
 // Other tests run the program against these albums; a slip in the file shows here first.
 struct ShippedAlbumCase {
+    const char* name;
     const char* id;
     std::size_t songs;
     int status;
@@ -198,23 +202,26 @@ TEST_P(ShippedAlbumTest, IsInTheCatalogueAsDocumented)
     EXPECT_EQ(album->extraIcons, GetParam().extraIcons);
 }
 
-INSTANTIATE_TEST_SUITE_P(Albums, ShippedAlbumTest,
-                         testing::Values(ShippedAlbumCase{"B65d782a644a84a7e", 11, 200, false, 0},
-                                         ShippedAlbumCase{"Bverifythenanswer", 4, 200, false, 0},
-                                         ShippedAlbumCase{"Bthirdneveranswer", 5, 200, false, 0},
-                                         ShippedAlbumCase{"Bconnectionclosed", 3, 200, false, 0},
-                                         ShippedAlbumCase{"Bbodycutmidstream", 3, 200, false, 0},
-                                         ShippedAlbumCase{"Balbumbodyisempty", 0, 200, true, 0},
-                                         ShippedAlbumCase{"Balbumserveserror", 0, 500, false, 0},
-                                         ShippedAlbumCase{"Balbumwithnosongs", 0, 200, false, 0},
-                                         ShippedAlbumCase{"Bfouricons3blocks", 3, 200, false, 1},
-                                         ShippedAlbumCase{"Bslowsongpage2sec", 3, 200, false, 0},
-                                         ShippedAlbumCase{"Bbenchmark030song", 30, 200, false, 0},
-                                         ShippedAlbumCase{"Bbenchmark300song", 300, 200, false, 0},
-                                         ShippedAlbumCase{"Bbenchmk3000songs", 3000, 200, false, 0},
-                                         ShippedAlbumCase{"Bbenchmk100verify", 100, 200, false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Albums, ShippedAlbumTest,
+    testing::Values(ShippedAlbumCase{"Default", "B65d782a644a84a7e", 11, 200, false, 0},
+                    ShippedAlbumCase{"VerifyThenAnswer", "Bverifythenanswer", 4, 200, false, 0},
+                    ShippedAlbumCase{"ThirdNeverAnswers", "Bthirdneveranswer", 5, 200, false, 0},
+                    ShippedAlbumCase{"ConnectionClosed", "Bconnectionclosed", 3, 200, false, 0},
+                    ShippedAlbumCase{"BodyCutMidstream", "Bbodycutmidstream", 3, 200, false, 0},
+                    ShippedAlbumCase{"EmptyBody", "Balbumbodyisempty", 0, 200, true, 0},
+                    ShippedAlbumCase{"ServesError", "Balbumserveserror", 0, 500, false, 0},
+                    ShippedAlbumCase{"NoSongs", "Balbumwithnosongs", 0, 200, false, 0},
+                    ShippedAlbumCase{"FourIconsThreeBlocks", "Bfouricons3blocks", 3, 200, false, 1},
+                    ShippedAlbumCase{"SlowSongPage", "Bslowsongpage2sec", 3, 200, false, 0},
+                    ShippedAlbumCase{"Benchmark30", "Bbenchmark030song", 30, 200, false, 0},
+                    ShippedAlbumCase{"Benchmark300", "Bbenchmark300song", 300, 200, false, 0},
+                    ShippedAlbumCase{"Benchmark3000", "Bbenchmk3000songs", 3000, 200, false, 0},
+                    ShippedAlbumCase{"Benchmark100Verify", "Bbenchmk100verify", 100, 200, false, 0}),
+    CaseName());
 
 struct ShippedSongCase {
+    const char* name;
     const char* albumId;
     std::size_t place;  // from 0
     Behaviour behaviour;
@@ -229,15 +236,18 @@ TEST_P(ShippedSongTest, PlaysItsScenario)
     EXPECT_EQ(BehaviourOf(*catalogue.FindSong(id)), GetParam().behaviour);
 }
 
-INSTANTIATE_TEST_SUITE_P(Songs, ShippedSongTest,
-                         testing::Values(ShippedSongCase{"Bverifythenanswer", 1, {25, 0ms, Delivery::Whole}},
-                                         ShippedSongCase{"Bthirdneveranswer", 2, {kAlways, 0ms, Delivery::Whole}},
-                                         ShippedSongCase{"Bthirdneveranswer", 3, {0, 0ms, Delivery::Whole}},
-                                         ShippedSongCase{"Bconnectionclosed", 1, {0, 0ms, Delivery::Dropped}},
-                                         ShippedSongCase{"Bbodycutmidstream", 1, {0, 0ms, Delivery::Cut}},
-                                         ShippedSongCase{"Bslowsongpage2sec", 1, {0, 2000ms, Delivery::Whole}},
-                                         ShippedSongCase{"Bbenchmark300song", 299, {0, 0ms, Delivery::Whole}},
-                                         ShippedSongCase{"Bbenchmk100verify", 0, {25, 0ms, Delivery::Whole}},
-                                         ShippedSongCase{"Bbenchmk100verify", 99, {25, 0ms, Delivery::Whole}}));
+INSTANTIATE_TEST_SUITE_P(
+    Songs, ShippedSongTest,
+    testing::Values(ShippedSongCase{"SecondOfVerifyThenAnswer", "Bverifythenanswer", 1, {25, 0ms, Delivery::Whole}},
+                    ShippedSongCase{
+                        "ThirdOfThirdNeverAnswers", "Bthirdneveranswer", 2, {kAlways, 0ms, Delivery::Whole}},
+                    ShippedSongCase{"FourthOfThirdNeverAnswers", "Bthirdneveranswer", 3, {0, 0ms, Delivery::Whole}},
+                    ShippedSongCase{"SecondOfConnectionClosed", "Bconnectionclosed", 1, {0, 0ms, Delivery::Dropped}},
+                    ShippedSongCase{"SecondOfBodyCutMidstream", "Bbodycutmidstream", 1, {0, 0ms, Delivery::Cut}},
+                    ShippedSongCase{"SecondOfSlowSongPage", "Bslowsongpage2sec", 1, {0, 2000ms, Delivery::Whole}},
+                    ShippedSongCase{"LastOfBenchmark300", "Bbenchmark300song", 299, {0, 0ms, Delivery::Whole}},
+                    ShippedSongCase{"FirstOfBenchmark100Verify", "Bbenchmk100verify", 0, {25, 0ms, Delivery::Whole}},
+                    ShippedSongCase{"LastOfBenchmark100Verify", "Bbenchmk100verify", 99, {25, 0ms, Delivery::Whole}}),
+    CaseName());
 
 }  // namespace

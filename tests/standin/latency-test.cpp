@@ -7,8 +7,8 @@
 
 #include "standin/CatalogueFile.h"
 #include "standin/StandinServer.h"
-#include "tests/standin/HttpExchange.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/HttpExchange.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ class AnswerLatencyTest : public LatencyTest, public testing::WithParamInterface
 TEST_P(AnswerLatencyTest, ArrivesNoSoonerThanTheLatency)
 {
     const auto start = Clock::now();
-    const standintest::HttpAnswer answer = standintest::Get(m_server.Port(), GetParam().target);
+    const HttpAnswer answer = HttpGet(m_server.Port(), GetParam().target);
     const auto elapsed = Clock::now() - start;
     EXPECT_EQ(answer.status, GetParam().status);
     EXPECT_GE(elapsed, kLatency);
@@ -64,10 +64,10 @@ TEST_F(LatencyTest, RequestsMadeAtOnceWaitTogether)
     const std::vector<std::string>& ids = m_catalogue.FindAlbum("Blatencyalbum0001")->songIds;
     ASSERT_EQ(ids.size(), static_cast<std::size_t>(kAtOnce));
     const auto start = Clock::now();
-    std::vector<std::future<standintest::HttpAnswer>> answers;
+    std::vector<std::future<HttpAnswer>> answers;
     for (const std::string& id : ids) {
         answers.push_back(std::async(std::launch::async, [this, id] {
-            return standintest::Get(m_server.Port(), "http://www.google.cn/music/top100/musicdownload?id=" + id);
+            return HttpGet(m_server.Port(), "http://www.google.cn/music/top100/musicdownload?id=" + id);
         }));
     }
     for (auto& answer : answers)

@@ -1,18 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
+#include "extract/AlbumJob.h"
+#include "extract/PageFetch.h"
+#include "extract/SongResolver.h"
+#include "extract/SongWalk.h"
+#include "sorvane/Settings.h"
+#include "standin/AlbumPage.h"
 #include "standin/CatalogueFile.h"
-#include "standin/Html.h"
 #include "standin/SilentMp3.h"
 #include "standin/SongPage.h"
 #include "standin/StandinServer.h"
-#include "tests/standin/HttpExchange.h"
-#include "tests/standin/PageCuts.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/HttpExchange.h"
+#include "tests/support/ProxyEnvironment.h"
+#include "tests/support/RunningStandin.h"
 
 namespace {
-
-using standintest::HttpAnswer;
-using standintest::Occurrences;
 
 constexpr const char* kDefaultAlbum = "http://www.google.cn/music/album?id=B65d782a644a84a7e";
 constexpr const char* kSongPage = "http://www.google.cn/music/top100/musicdownload?id=";
@@ -21,8 +28,8 @@ constexpr const char* kDownloadIcon = "/music/images/download_icon.gif";
 // The server on a free port with the shipped catalogue, fresh counts for each test.
 class ServerTest : public testing::Test {
 protected:
-    HttpAnswer Get(std::string_view target) const { return standintest::Get(m_server.Port(), target); }
-    std::string Exchange(std::string_view request) const { return standintest::Exchange(m_server.Port(), request); }
+    HttpAnswer Get(std::string_view target) const { return HttpGet(m_server.Port(), target); }
+    std::string Exchange(std::string_view request) const { return ExchangeRaw(m_server.Port(), request); }
 
     bool IsSongPage(const std::string& songId) const
     {
@@ -33,55 +40,123 @@ protected:
     const standin::StandinServer m_server{m_catalogue, 0};
 };
 
-class AlbumAddressTest : public ServerTest, public testing::WithParamInterface<const char*> {};
+// The real extraction, over libcurl, with the server as its proxy: what the program makes of the
+// pages the server sends.
+class ExtractionTest : public ServerTest {
+protected:
+    const ProxyEnvironment m_proxy{"http://127.0.0.1:" + std::to_string(m_server.Port()), ""};
+};
+
+// A song's download page as the program addresses it; song ids are ASCII.
+std::u16string SongPageAddress(std::string_view id)
+{
+    std::u16string address = u"" SORVANE_SERVICE_BASE_URL "/music/top100/musicdownload?id=";
+    address.append(id.begin(), id.end());
+    return address;
+}
+
+// Non-overlapping occurrences of `marker` in `page`.
+int Count(const std::string& page, std::string_view marker)
+{
+    int count = 0;
+    for (auto at = page.find(marker); at != std::string::npos; at = page.find(marker, at + marker.size()))
+        ++count;
+    return count;
+}
+
+// A request target, as a client sends it.
+struct TargetCase {
+    const char* name;
+    const char* target;
+};
+
+class AlbumAddressTest : public ServerTest, public testing::WithParamInterface<TargetCase> {};
 
 TEST_P(AlbumAddressTest, ServesTheAlbumPageWhateverTheHost)
 {
-    const HttpAnswer answer = Get(GetParam());
+    const HttpAnswer answer = Get(GetParam().target);
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.Header("Content-Type"), "text/html; charset=utf-8");
-    EXPECT_EQ(standintest::SongBlockIds(answer.body), m_catalogue.FindAlbum("B65d782a644a84a7e")->songIds);
-    EXPECT_EQ(Occurrences(answer.body, kDownloadIcon), 11);
+    EXPECT_EQ(answer.body, standin::AlbumPage(*m_catalogue.FindAlbum("B65d782a644a84a7e"), m_catalogue));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, AlbumAddressTest,
-                         testing::Values("/music/album?id=B65d782a644a84a7e", kDefaultAlbum,
-                                         "http://music.example/music/album?id=B65d782a644a84a7e"));
+                         testing::Values(TargetCase{"Direct", "/music/album?id=B65d782a644a84a7e"},
+                                         TargetCase{"ProxyFormServiceHost", kDefaultAlbum},
+                                         TargetCase{"ProxyFormOtherHost",
+                                                    "http://music.example/music/album?id=B65d782a644a84a7e"}),
+                         CaseName());
 
-TEST_F(ServerTest, EverySongOfTheDefaultAlbumResolvesAtOnce)
+TEST_F(ExtractionTest, EverySongOfTheDefaultAlbumResolvesAtOnce)
 {
-    for (const std::string& id : m_catalogue.FindAlbum("B65d782a644a84a7e")->songIds) {
-        const standin::Song& song = *m_catalogue.FindSong(id);
-        const std::string page = Get(kSongPage + id).body;
-        EXPECT_EQ(standintest::CutName(page), standin::AsCharacterReferences(song.name)) << id;
-        EXPECT_EQ(standintest::CutLink(page), song.file) << id;
-    }
+    std::u16string address = u"" SORVANE_SERVICE_BASE_URL "/music/album?id=B65d782a644a84a7e";
+    const std::u16string page = FetchAlbumPage(address);
+    AlbumJob job;
+    CountSongs(page, job);
+    ResolveAllSongs(job, page);
+
+    const std::vector<std::pair<std::u16string, std::u16string>> expected{
+        {u"晨光", u"http://file1.top100.cn/201108/65d782a644a84a01.mp3"},
+        {u"海边的风", u"http://file1.top100.cn/201108/65d782a644a84a02.mp3"},
+        {u"Let's 一起走", u"http://file2.top100.cn/201108/65d782a644a84a03.mp3"},
+        {u"雨 & 晴", u"http://file2.top100.cn/201108/65d782a644a84a04.mp3"},
+        {u"夜航", u"http://file3.top100.cn/201108/%E5%A4%9C%E8%88%AA.mp3"},
+        {u"远方来信", u"http://file3.top100.cn/201108/65D782A644A84A06.MP3"},
+        {u"月光下的小城", u"http://file1.top100.cn/201108/65d782a644a84a07.mp3"},
+        {u"星河", u"http://file1.top100.cn/201108/65d782a644a84a08.mp3"},
+        {u"第一场雪", u"http://file2.top100.cn/201108/65d782a644a84a09.mp3"},
+        {u"回家的路", u"http://file2.top100.cn/201108/65d782a644a84a10.mp3"},
+        {u"再见夏天", u"http://file3.top100.cn/201108/65d782a644a84a11.mp3"},
+    };
+    EXPECT_EQ(job.nSongCount, 11);
+    EXPECT_TRUE(job.failed.empty());
+    std::vector<std::pair<std::u16string, std::u16string>> resolved;
+    for (const SongEntry& song : job.songs)
+        resolved.emplace_back(song.strName, song.strLink);
+    EXPECT_EQ(resolved, expected);
+
+    const std::map<std::string, int> counts = StandinRequestCounts(m_server.Port());
+    for (const std::string& id : m_catalogue.FindAlbum("B65d782a644a84a7e")->songIds)
+        EXPECT_EQ(counts.at("/music/top100/musicdownload?id=" + id), 1) << id;
 }
 
 struct DefaultSongCase {
+    const char* name;
     const char* id;
-    const char* nameCell;
-    const char* link;
+    const char* nameCell;  // as the page writes it
+    std::u16string resolvedName;
+    std::u16string link;
 };
 
-class DefaultSongTest : public ServerTest, public testing::WithParamInterface<DefaultSongCase> {};
+class DefaultSongTest : public ExtractionTest, public testing::WithParamInterface<DefaultSongCase> {};
 
-TEST_P(DefaultSongTest, YieldsTheNameCellAndLink)
+TEST_P(DefaultSongTest, ServesTheNameCellAsWritten)
 {
     const std::string page = Get(kSongPage + std::string(GetParam().id)).body;
-    EXPECT_EQ(standintest::CutName(page), GetParam().nameCell);
-    EXPECT_EQ(standintest::CutLink(page), GetParam().link);
+    EXPECT_NE(page.find(std::string("<td class=\"td-song-name\">") + GetParam().nameCell + "</td>"), std::string::npos)
+        << page;
 }
 
-INSTANTIATE_TEST_SUITE_P(Songs, DefaultSongTest,
-                         testing::Values(DefaultSongCase{"S65d782a644a84a03", "Let&#39;s &#19968;&#36215;&#36208;",
-                                                         "http://file2.top100.cn/201108/65d782a644a84a03.mp3"},
-                                         DefaultSongCase{"S65d782a644a84a04", "&#38632; &amp; &#26228;",
-                                                         "http://file2.top100.cn/201108/65d782a644a84a04.mp3"},
-                                         DefaultSongCase{"S65d782a644a84a05", "&#22812;&#33322;",
-                                                         "http://file3.top100.cn/201108/%E5%A4%9C%E8%88%AA.mp3"},
-                                         DefaultSongCase{"S65d782a644a84a06", "&#36828;&#26041;&#26469;&#20449;",
-                                                         "http://file3.top100.cn/201108/65D782A644A84A06.MP3"}));
+TEST_P(DefaultSongTest, ResolvesToTheNameAndLink)
+{
+    std::u16string name;
+    std::u16string link;
+    ASSERT_TRUE(ResolveSong(name, link, SongPageAddress(GetParam().id)));
+    EXPECT_EQ(name, GetParam().resolvedName);
+    EXPECT_EQ(link, GetParam().link);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Songs, DefaultSongTest,
+    testing::Values(DefaultSongCase{"Apostrophe", "S65d782a644a84a03", "Let&#39;s &#19968;&#36215;&#36208;",
+                                    u"Let's 一起走", u"http://file2.top100.cn/201108/65d782a644a84a03.mp3"},
+                    DefaultSongCase{"Ampersand", "S65d782a644a84a04", "&#38632; &amp; &#26228;", u"雨 & 晴",
+                                    u"http://file2.top100.cn/201108/65d782a644a84a04.mp3"},
+                    DefaultSongCase{"EscapedFileName", "S65d782a644a84a05", "&#22812;&#33322;", u"夜航",
+                                    u"http://file3.top100.cn/201108/%E5%A4%9C%E8%88%AA.mp3"},
+                    DefaultSongCase{"CapitalExtension", "S65d782a644a84a06", "&#36828;&#26041;&#26469;&#20449;",
+                                    u"远方来信", u"http://file3.top100.cn/201108/65D782A644A84A06.MP3"}),
+    CaseName());
 
 TEST_F(ServerTest, AsksForTheCode25TimesThenAnswersAndStartsOverAfterAReset)
 {
@@ -131,8 +206,8 @@ TEST_P(AlbumScenarioTest, AnswersAsTheScenarioSays)
 {
     const HttpAnswer answer = Get("http://www.google.cn/music/album?id=" + std::string(GetParam().id));
     EXPECT_EQ(answer.status, GetParam().status);
-    EXPECT_EQ(Occurrences(answer.body, "<tbody id="), GetParam().blocks);
-    EXPECT_EQ(Occurrences(answer.body, kDownloadIcon), GetParam().icons);
+    EXPECT_EQ(Count(answer.body, "<tbody id="), GetParam().blocks);
+    EXPECT_EQ(Count(answer.body, kDownloadIcon), GetParam().icons);
     EXPECT_EQ(answer.body.empty(), GetParam().emptyBody);
 }
 
@@ -146,49 +221,62 @@ INSTANTIATE_TEST_SUITE_P(Albums, AlbumScenarioTest,
                                          AlbumScenarioCase{"Unknown", "Bnosuchalbum00000", 404, 0, 0, false}),
                          CaseName());
 
-class SongFileTest : public ServerTest, public testing::WithParamInterface<const char*> {};
+class SongFileTest : public ServerTest, public testing::WithParamInterface<TargetCase> {};
 
 TEST_P(SongFileTest, ServesASilentMp3AtTheListedAddress)
 {
-    const HttpAnswer answer = Get(GetParam());
+    const HttpAnswer answer = Get(GetParam().target);
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.Header("Content-Type"), "audio/mpeg");
     EXPECT_EQ(answer.body, standin::SilentMp3());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SongFileTest,
-                         testing::Values("http://file1.top100.cn/201108/65d782a644a84a01.mp3",
-                                         "http://file3.top100.cn/201108/%E5%A4%9C%E8%88%AA.mp3",
-                                         "http://file3.top100.cn/201108/65D782A644A84A06.MP3",
-                                         "http://file1.top100.cn/bench/300.mp3"));
+INSTANTIATE_TEST_SUITE_P(
+    Files, SongFileTest,
+    testing::Values(TargetCase{"Plain", "http://file1.top100.cn/201108/65d782a644a84a01.mp3"},
+                    TargetCase{"EscapedFileName", "http://file3.top100.cn/201108/%E5%A4%9C%E8%88%AA.mp3"},
+                    TargetCase{"CapitalExtension", "http://file3.top100.cn/201108/65D782A644A84A06.MP3"},
+                    TargetCase{"GeneratedSong", "http://file1.top100.cn/bench/300.mp3"}),
+    CaseName());
 
-class UnknownAddressTest : public ServerTest, public testing::WithParamInterface<const char*> {};
+class UnknownAddressTest : public ServerTest, public testing::WithParamInterface<TargetCase> {};
 
 TEST_P(UnknownAddressTest, GetsA404Page)
 {
-    const HttpAnswer answer = Get(GetParam());
+    const HttpAnswer answer = Get(GetParam().target);
     EXPECT_EQ(answer.status, 404);
     EXPECT_NE(answer.body.find("<html>"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Addresses, UnknownAddressTest,
-                         testing::Values("/", "http://www.google.cn/music/nothing",
-                                         "http://www.google.cn/music/top100/musicdownload?id=Snosuchsong000000",
-                                         "http://file1.top100.cn/201108/missing.mp3",
-                                         "http://file3.top100.cn/201108/%25E5%25A4%259C%25E8%2588%25AA.mp3"));
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, UnknownAddressTest,
+    testing::Values(TargetCase{"Root", "/"}, TargetCase{"UnknownPath", "http://www.google.cn/music/nothing"},
+                    TargetCase{"UnknownSong", "http://www.google.cn/music/top100/musicdownload?id=Snosuchsong000000"},
+                    TargetCase{"UnknownFile", "http://file1.top100.cn/201108/missing.mp3"},
+                    TargetCase{"FileNameEscapedTwice",
+                               "http://file3.top100.cn/201108/%25E5%25A4%259C%25E8%2588%25AA.mp3"}),
+    CaseName());
 
-class MalformedRequestTest : public ServerTest, public testing::WithParamInterface<const char*> {};
+struct RequestCase {
+    const char* name;
+    const char* request;
+};
+
+class MalformedRequestTest : public ServerTest, public testing::WithParamInterface<RequestCase> {};
 
 TEST_P(MalformedRequestTest, Gets400AndTheServerGoesOn)
 {
-    EXPECT_EQ(standintest::ParseAnswer(Exchange(GetParam())).status, 400);
+    EXPECT_EQ(ParseHttpAnswer(Exchange(GetParam().request)).status, 400);
     EXPECT_EQ(Get(kDefaultAlbum).status, 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, MalformedRequestTest,
-                         testing::Values("GARBAGE\r\n\r\n", "GET /music/album?id=B65d782a644a84a7e\r\n\r\n",
-                                         "GET /a b HTTP/1.1\r\nHost: x\r\n\r\n", "FETCH / HTTP/1.1\r\nHost: x\r\n\r\n",
-                                         "GET / HTTP/9.9\r\nHost: x\r\n\r\n"));
+                         testing::Values(RequestCase{"Garbage", "GARBAGE\r\n\r\n"},
+                                         RequestCase{"NoVersion", "GET /music/album?id=B65d782a644a84a7e\r\n\r\n"},
+                                         RequestCase{"BlankInTarget", "GET /a b HTTP/1.1\r\nHost: x\r\n\r\n"},
+                                         RequestCase{"UnknownMethod", "FETCH / HTTP/1.1\r\nHost: x\r\n\r\n"},
+                                         RequestCase{"UnknownVersion", "GET / HTTP/9.9\r\nHost: x\r\n\r\n"}),
+                         CaseName());
 
 TEST_F(ServerTest, StatsCountEachAddressButNotThemselves)
 {

@@ -4,8 +4,6 @@
 
 #include <utility>
 
-namespace nettest {
-
 // Owns a POSIX descriptor and closes it.
 class FileDescriptor {
 public:
@@ -28,5 +26,3 @@ public:
 private:
     int m_fd = -1;
 };
-
-}  // namespace nettest

@@ -12,21 +12,11 @@
 
 #include "tests/support/LoopbackSocket.h"
 
-namespace nettest {
-namespace {
-
-void SendAll(int fd, const std::string& bytes)
+CannedReply CannedReply::Page(const std::string& body, const std::string& status)
 {
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t written = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (written <= 0)
-            return;  // the client has gone; what it received is what the test checks
-        sent += static_cast<std::size_t>(written);
-    }
+    return {"HTTP/1.1 " + status + "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+            std::to_string(body.size()) + "\r\n\r\n" + body};
 }
-
-}  // namespace
 
 LoopbackServer::LoopbackServer(std::vector<CannedReply> script) : m_script(std::move(script))
 {
@@ -59,6 +49,14 @@ std::vector<std::string> LoopbackServer::Requests() const
 {
     const std::lock_guard lock(m_mutex);
     return m_requests;
+}
+
+std::vector<std::string> LoopbackServer::RequestLines() const
+{
+    std::vector<std::string> lines;
+    for (const std::string& request : Requests())
+        lines.push_back(request.substr(0, request.find("\r\n")));
+    return lines;
 }
 
 bool LoopbackServer::WaitReadable(int fd) const
@@ -95,10 +93,9 @@ void LoopbackServer::Answer(const FileDescriptor& client, const CannedReply& rep
         const std::lock_guard lock(m_mutex);
         m_requests.push_back(head);
     }
+    // A client that has gone is no fault here: what it received is what the test checks.
     SendAll(client.Get(), reply.bytes);
     // Held open, the connection stays silent until the client closes it or the server stops.
     while (reply.holdOpen && WaitReadable(client.Get()) && ::recv(client.Get(), chunk.data(), chunk.size(), 0) > 0) {
     }
 }
-
-}  // namespace nettest

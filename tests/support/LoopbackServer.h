@@ -7,11 +7,12 @@
 
 #include "tests/support/FileDescriptor.h"
 
-namespace nettest {
-
 // What the server does on one connection once the request head has arrived: send `bytes`, then
 // either close or keep the connection open, silent, until the client gives up.
 struct CannedReply {
+    // A whole answer with `body` as an HTML page, status "200 OK" unless told.
+    static CannedReply Page(const std::string& body, const std::string& status = "200 OK");
+
     std::string bytes;
     bool holdOpen = false;
 };
@@ -29,6 +30,8 @@ public:
     std::string Authority() const;
     // The request heads received so far, one per connection, in order.
     std::vector<std::string> Requests() const;
+    // The first line of each of them ("GET /path HTTP/1.1").
+    std::vector<std::string> RequestLines() const;
 
 private:
     void Serve();
@@ -45,5 +48,3 @@ private:
     std::vector<std::string> m_requests;
     std::thread m_thread;
 };
-
-}  // namespace nettest

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tests/support/FileDescriptor.h"
+#include <string_view>
 
-namespace nettest {
+#include "tests/support/FileDescriptor.h"
 
 // A TCP socket bound to 127.0.0.1 on an ephemeral port. Until it listens, connections to the
 // port are refused, which makes it a closed port nobody else can take meanwhile.
@@ -13,4 +13,8 @@ struct LoopbackSocket {
 
 LoopbackSocket BindLoopback();
 
-}  // namespace nettest
+// A TCP connection to 127.0.0.1:port; throws when it is refused.
+FileDescriptor ConnectLoopback(int port);
+
+// Sends all of `bytes` on a connected socket; false when the peer has gone before.
+bool SendAll(int fd, std::string_view bytes);

@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <ranges>
 
-namespace nettest {
-
 ProxyEnvironment::ProxyEnvironment(const std::string& proxy, const std::string& noProxy)
 {
     for (const char* name :
@@ -30,5 +28,3 @@ void ProxyEnvironment::Set(const char* name, const std::string& value)
     m_saved.emplace_back(name, previous ? std::optional<std::string>(previous) : std::nullopt);
     ::setenv(name, value.c_str(), 1);
 }
-
-}  // namespace nettest

@@ -5,8 +5,6 @@
 #include <utility>
 #include <vector>
 
-namespace nettest {
-
 // Points every proxy variable libcurl reads at `proxy`, exempting the hosts in `noProxy`, while
 // the guard lives; restores the variables afterwards. Tests use it so that no request of theirs
 // can leave the machine, whatever the environment they run in.
@@ -22,5 +20,3 @@ private:
 
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
-
-}  // namespace nettest

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <string_view>
 
+#include "tests/support/CaseName.h"
 #include "text/Utf8.h"
 
 namespace {
@@ -15,11 +15,6 @@ struct DecodeCase {
     std::string bytes;
     std::u16string text;
 };
-
-void PrintTo(const DecodeCase& decode, std::ostream* out)
-{
-    *out << decode.name;
-}
 
 // One U+FFFD per maximal ill-formed subsequence, as browsers decode pages.
 const DecodeCase kDecodes[] = {
@@ -52,8 +47,7 @@ TEST_P(Utf8DecodeTest, Decodes)
     EXPECT_EQ(text::FromUtf8(GetParam().bytes), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Utf8DecodeTest, testing::ValuesIn(kDecodes),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8DecodeTest, testing::ValuesIn(kDecodes), CaseName());
 
 TEST(Utf8DecoderTest, CharacterSplitAcrossFeedsIsDecodedWhole)
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Cases.h"
 #include "platform/ui/Clipboard.h"
+#include "tests/support/CaseName.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -30,6 +30,6 @@ TEST_P(ClipboardText, IsPlacedAsTheOneText)
 INSTANTIATE_TEST_SUITE_P(Cases, ClipboardText,
                          testing::Values(ClipboardCase{"Report", u"01 歌\r\nhttp://127.0.0.1/a.mp3\r\n"},
                                          ClipboardCase{"Empty", u""}, ClipboardCase{"SurrogatePair", u"\U0001F3B5"}),
-                         testing::PrintToStringParamName());
+                         CaseName());
 
 }  // namespace uitest

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Cases.h"
 #include "TestWindows.h"
 #include "platform/ui/EditControl.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/WindowControls.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -10,11 +11,6 @@
 #include <stdexcept>
 
 namespace uitest {
-
-QPlainTextEdit* EditOf(const CWnd& window, int id)
-{
-    return qobject_cast<QPlainTextEdit*>(window.GetDlgItem(id));
-}
 
 struct TextCase {
     const char* name;
@@ -48,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExchangedText,
                                                   QStringLiteral("点击“获取地址”。\u3000\u3000")},
                                          TextCase{"NoBreakSpaceStays", u"a\u00A0b", QStringLiteral("a b")},
                                          TextCase{"SurrogatePair", u"\U0001F3B5", QString::fromUtf16(u"\U0001F3B5")}),
-                         testing::PrintToStringParamName());
+                         CaseName());
 
 TEST(DataExchange, CreateRunsTheExchangeIntoTheControls)
 {

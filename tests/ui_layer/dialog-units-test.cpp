@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Cases.h"
 #include "TestWindows.h"
 #include "platform/ui/DialogUnits.h"
+#include "tests/support/CaseName.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -27,7 +27,7 @@ TEST_P(AverageCharWidth, RoundsTheMeanOfTheLetters)
 INSTANTIATE_TEST_SUITE_P(Cases, AverageCharWidth,
                          testing::Values(AverageCase{"Whole", 312, 6}, AverageCase{"HalfRoundsUp", 286, 6},
                                          AverageCase{"JustBelowHalf", 285, 5}, AverageCase{"Zero", 0, 0}),
-                         testing::PrintToStringParamName());
+                         CaseName());
 
 struct MulDivCase {
     const char* name;
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MulDiv,
                                          MulDivCase{"BelowHalf", 5, 5, 4, 6}, MulDivCase{"NegativeHalf", -7, 6, 4, -11},
                                          MulDivCase{"EightPoints", 8, 96, 72, 11},
                                          MulDivCase{"NinePoints", 9, 96, 72, 12}),
-                         testing::PrintToStringParamName());
+                         CaseName());
 
 TEST(MapDialogRect, ConvertsEachNumberOnItsOwnAxis)
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Cases.h"
 #include "platform/ui/EditControl.h"
+#include "tests/support/CaseName.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EditStyle,
                                          EditStyleCase{"SidewaysWithoutTabStop", 0x50000084, false,
                                                        QPlainTextEdit::NoWrap, Qt::ScrollBarAlwaysOff, QFrame::NoFrame,
                                                        Qt::ClickFocus}),
-                         testing::PrintToStringParamName());
+                         CaseName());
 
 TEST(EditControl, AReadOnlyBoxLetsTheKeysSelectItsText)
 {
@@ -79,6 +79,6 @@ TEST_P(ReturnKey, BreaksTheLineOnlyWhenTheBoxWantsIt)
 INSTANTIATE_TEST_SUITE_P(Cases, ReturnKey,
                          testing::Values(ReturnCase{"LeftToTheDialog", 0x50A10044, u"ab"},
                                          ReturnCase{"WantReturn", 0x50A11044, u"ab\r\n"}),
-                         testing::PrintToStringParamName());
+                         CaseName());
 
 }  // namespace uitest

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Cases.h"
 #include "TestWindows.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/WindowControls.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -23,7 +24,7 @@ protected:
         m_page.m_strText = u"http://127.0.0.1/album";
         ASSERT_TRUE(m_page.Create(900, &m_host.m_tab));
         m_page.ShowWindow(SW_SHOW);
-        m_edit = qobject_cast<QPlainTextEdit*>(m_page.GetDlgItem(1006));
+        m_edit = EditOf(m_page, 1006);
         m_edit->moveCursor(QTextCursor::End);
     }
 
@@ -57,7 +58,7 @@ TEST_P(KeyOnPage, OnTheMainWindowsTabsDoesNotCloseIt)
 INSTANTIATE_TEST_SUITE_P(Keys, KeyOnPage,
                          testing::Values(KeyCase{"Return", Qt::Key_Return}, KeyCase{"Enter", Qt::Key_Enter},
                                          KeyCase{"Escape", Qt::Key_Escape}),
-                         testing::PrintToStringParamName());
+                         CaseName());
 
 // Ends the modal host from inside its loop: first Escape, which must not end it, then the close box.
 TEST(ModalKeys, EscapeLeavesTheModalWindowOpenAndTheCloseBoxEndsIt)

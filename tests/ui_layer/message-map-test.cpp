@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestWindows.h"
+#include "tests/support/WindowControls.h"
 
 #include <QPushButton>
 #include <QTabBar>
@@ -13,11 +14,6 @@ QPushButton* ButtonOf(const CWnd& window, int id)
     return qobject_cast<QPushButton*>(window.GetDlgItem(id));
 }
 
-QTabBar* TabBarOf(const CTabCtrl& tab)
-{
-    return tab.GetSafeHwnd()->findChild<QTabBar*>();
-}
-
 // A host with three tabs, shown, as the program's main window is.
 class TabHost : public testing::Test {
 protected:
@@ -26,11 +22,6 @@ protected:
         ASSERT_TRUE(m_host.Create(901));
         for (int index = 0; index < 3; ++index)
             m_host.m_tab.InsertItem(index, u"页" + std::u16string(1, u'0' + index));
-    }
-
-    void ClickTab(int index)
-    {
-        QTest::mouseClick(TabBarOf(m_host.m_tab), Qt::LeftButton, {}, TabBarOf(m_host.m_tab)->tabRect(index).center());
     }
 
     TestHost m_host;
@@ -88,7 +79,7 @@ TEST_F(TabHost, InsertingTabsSelectsTheFirstWithoutNotifying)
 
 TEST_F(TabHost, ChoosingATabNotifiesAfterTheSelectionChanged)
 {
-    ClickTab(2);
+    ClickTab(m_host.m_tab, 2);
     ASSERT_EQ(m_host.m_notifications.size(), 1u);
     EXPECT_EQ(m_host.m_notifications[0].code, TCN_SELCHANGE);
     EXPECT_EQ(m_host.m_notifications[0].idFrom, 1000u);
@@ -98,10 +89,10 @@ TEST_F(TabHost, ChoosingATabNotifiesAfterTheSelectionChanged)
 
 TEST_F(TabHost, ClickingTheSelectedTabSendsNothing)
 {
-    ClickTab(1);
-    ClickTab(1);
-    ClickTab(0);
-    ClickTab(0);
+    ClickTab(m_host.m_tab, 1);
+    ClickTab(m_host.m_tab, 1);
+    ClickTab(m_host.m_tab, 0);
+    ClickTab(m_host.m_tab, 0);
     EXPECT_EQ(m_host.m_selections, (std::vector<int>{1, 0}));
 }
 

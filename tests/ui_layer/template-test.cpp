@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Cases.h"
 #include "platform/ui/DialogTemplate.h"
+#include "tests/support/CaseName.h"
 
 namespace uitest {
 
@@ -71,6 +71,6 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{
             "RectWithThreeNumbers",
             R"({"id":1,"size":[10,10],"style":"0x0","controls":[{"kind":"edit","rect":[0,0,1],"style":"0x0"}]})"}),
-    testing::PrintToStringParamName());
+    CaseName());
 
 }  // namespace uitest

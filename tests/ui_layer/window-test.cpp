@@ -2,6 +2,7 @@
 
 #include "TestWindows.h"
 #include "platform/ui/WinApp.h"
+#include "tests/support/WindowControls.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -118,7 +119,7 @@ TEST(Window, TheRowOfTabsFitsAboveThePagesFromTheStart)
     TestHost host;
     ASSERT_TRUE(host.Create(901));
     host.m_tab.InsertItem(0, u"欢迎");
-    const auto* bar = host.m_tab.GetSafeHwnd()->findChild<QTabBar*>();
+    const QTabBar* bar = TabBarOf(host.m_tab);
     EXPECT_EQ(bar->geometry(), QRect(0, 0, host.m_tab.GetSafeHwnd()->width(), 22));
     EXPECT_GT(bar->tabRect(0).height(), 0);
     EXPECT_LE(bar->tabRect(0).bottom(), 22);

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 
+#include <memory>
+
 namespace {
 
 // One Qt application for the whole run, on the offscreen platform: no display is needed.
-class QtEnvironment : public testing::Environment {
+class QtTestEnvironment : public testing::Environment {
 public:
     void SetUp() override
     {
@@ -17,11 +19,11 @@ public:
 
 private:
     int m_argc = 1;
-    char m_name[14] = "ui-layer-test";
+    char m_name[14] = "sorvane-tests";
     char* m_argv[2] = {m_name, nullptr};
     std::unique_ptr<QApplication> m_application;
 };
 
-[[maybe_unused]] testing::Environment* const environment = testing::AddGlobalTestEnvironment(new QtEnvironment);
+[[maybe_unused]] testing::Environment* const environment = testing::AddGlobalTestEnvironment(new QtTestEnvironment);
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/ui/TabControl.h"
+#include "platform/ui/TabStripWidget.h"
 
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
@@ -28,19 +28,19 @@ protected:
 
 }  // namespace
 
-TabControl::TabControl(QWidget* parent) : QWidget(parent), m_bar(new LowTabBar(this))
+TabStripWidget::TabStripWidget(QWidget* parent) : QWidget(parent), m_bar(new LowTabBar(this))
 {
     m_bar->setDrawBase(false);
     m_bar->setExpanding(false);
 }
 
-void TabControl::resizeEvent(QResizeEvent* event)
+void TabStripWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_bar->setGeometry(0, 0, width(), kBarHeight);
 }
 
-void TabControl::paintEvent(QPaintEvent*)
+void TabStripWidget::paintEvent(QPaintEvent*)
 {
     QStylePainter painter(this);
     QStyleOptionTabWidgetFrame frame;

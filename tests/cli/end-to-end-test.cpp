@@ -7,28 +7,23 @@
 #include <vector>
 
 #include "sorvane/Settings.h"
-#include "tests/cli/Process.h"
-#include "tests/cli/StandIn.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/LoopbackSocket.h"
-#include "tests/support/TextFiles.h"
+#include "tests/support/RunningStandin.h"
 
 namespace {
-
-using clitest::Finished;
 
 std::string AlbumAddress(const std::string& id)
 {
     return SORVANE_SERVICE_BASE_URL "/music/album?id=" + id;
 }
 
-// A saved expected output, with the build settings put in for {service} and {contact}.
+// A saved expected output from cli/fixtures.
 std::string Fixture(const std::string& name)
 {
-    std::string expected = ReadWholeFile(std::string(SORVANE_CLI_FIXTURES) + "/" + name);
-    ReplaceAll(expected, "{service}", SORVANE_SERVICE_BASE_URL);
-    ReplaceAll(expected, "{contact}", SORVANE_CONTACT_ADDRESS);
-    return expected;
+    return LoadFixture("cli/fixtures/" + name);
 }
 
 std::vector<std::string> Lines(const std::string& text)
@@ -52,20 +47,20 @@ std::vector<std::string> ReportLinks(const std::string& report)
 }
 
 Finished RunCliThrough(const std::string& proxy, const std::vector<std::string>& args,
-                       clitest::ErrorStream errorStream = clitest::ErrorStream::Pipe)
+                       ErrorStream errorStream = ErrorStream::Pipe)
 {
     // The only variable the command sees: every request goes to the loopback proxy.
-    return clitest::Run(SORVANE_CLI_PATH, args, {"http_proxy=" + proxy}, errorStream);
+    return RunProgram(SORVANE_CLI_PATH, args, {"http_proxy=" + proxy}, errorStream);
 }
 
 class EndToEnd : public testing::Test {
 protected:
-    Finished RunCli(const std::vector<std::string>& args, clitest::ErrorStream errorStream = clitest::ErrorStream::Pipe)
+    Finished RunCli(const std::vector<std::string>& args, ErrorStream errorStream = ErrorStream::Pipe)
     {
-        return RunCliThrough(m_standIn.Address(), args, errorStream);
+        return RunCliThrough(m_standIn.ProxyAddress(), args, errorStream);
     }
 
-    clitest::StandIn m_standIn;
+    RunningStandin m_standIn;
 };
 
 struct OutputCase {
@@ -176,8 +171,7 @@ TEST_F(EndToEnd, Aria2FileReadsBackAsLinksAndNames)
 
 TEST_F(EndToEnd, ProgressOnATerminal)
 {
-    const Finished run =
-        RunCli({"--format", "links", AlbumAddress("Bthirdneveranswer")}, clitest::ErrorStream::Terminal);
+    const Finished run = RunCli({"--format", "links", AlbumAddress("Bthirdneveranswer")}, ErrorStream::Terminal);
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.out, Fixture("third-song-never-answers.links.txt"));
     EXPECT_EQ(run.err, "地址提取中，请稍候。\r\n"
@@ -191,7 +185,7 @@ TEST_F(EndToEnd, ProgressOnATerminal)
 
 TEST_F(EndToEnd, QuietOnATerminal)
 {
-    const Finished run = RunCli({"--quiet"}, clitest::ErrorStream::Terminal);
+    const Finished run = RunCli({"--quiet"}, ErrorStream::Terminal);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, Fixture("default-album.report.txt"));
     EXPECT_EQ(run.err, "");
@@ -218,7 +212,7 @@ TEST_F(EndToEnd, UsageErrorPrintsNothingOnStandardOutput)
 
 TEST(EndToEndWithoutStandIn, ClosedProxyPortGivesTheAddressMessage)
 {
-    const nettest::LoopbackSocket closed = nettest::BindLoopback();
+    const LoopbackSocket closed = BindLoopback();
     const Finished run = RunCliThrough("http://127.0.0.1:" + std::to_string(closed.port), {});
     EXPECT_EQ(run.status, 4);
     EXPECT_EQ(run.out, Fixture("not-an-address.txt"));

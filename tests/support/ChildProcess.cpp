@@ -1,4 +1,4 @@
-#include "tests/cli/Process.h"
+#include "tests/support/ChildProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,32 +10,30 @@
 #include <cerrno>
 #include <system_error>
 
-namespace clitest {
-
 namespace {
 
 // Both ends close on exec; the child gets the write end through dup2.
-std::pair<nettest::FileDescriptor, nettest::FileDescriptor> MakePipe()
+std::pair<FileDescriptor, FileDescriptor> MakePipe()
 {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         throw std::system_error(errno, std::generic_category(), "pipe2");
-    return {nettest::FileDescriptor(ends[0]), nettest::FileDescriptor(ends[1])};
+    return {FileDescriptor(ends[0]), FileDescriptor(ends[1])};
 }
 
 // The reading side first, like a pipe: the controlling side, then the terminal the program writes to.
-std::pair<nettest::FileDescriptor, nettest::FileDescriptor> MakeTerminal()
+std::pair<FileDescriptor, FileDescriptor> MakeTerminal()
 {
-    nettest::FileDescriptor controller(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor controller(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
     if (controller.Get() < 0 || ::grantpt(controller.Get()) != 0 || ::unlockpt(controller.Get()) != 0)
         throw std::system_error(errno, std::generic_category(), "posix_openpt");
-    nettest::FileDescriptor terminal(::open(::ptsname(controller.Get()), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor terminal(::open(::ptsname(controller.Get()), O_RDWR | O_NOCTTY | O_CLOEXEC));
     if (terminal.Get() < 0)
         throw std::system_error(errno, std::generic_category(), "open terminal");
     return {std::move(controller), std::move(terminal)};
 }
 
-std::pair<nettest::FileDescriptor, nettest::FileDescriptor> MakeErrorStream(ErrorStream errorStream)
+std::pair<FileDescriptor, FileDescriptor> MakeErrorStream(ErrorStream errorStream)
 {
     switch (errorStream) {
     case ErrorStream::Pipe:
@@ -68,10 +66,16 @@ bool Drain(int fd, std::string& into)
     return got > 0 || (got < 0 && errno == EINTR);
 }
 
+// The exit status, or 128 + the signal that ended the program, as shells give it.
+int StatusOf(int waitStatus)
+{
+    return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+}
+
 }  // namespace
 
-Process::Process(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
-                 ErrorStream errorStream)
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
+                           const std::vector<std::string>& env, ErrorStream errorStream)
 {
     auto [outRead, outWrite] = MakePipe();
     auto [errRead, errWrite] = MakeErrorStream(errorStream);
@@ -93,22 +97,25 @@ Process::Process(const std::string& program, const std::vector<std::string>& arg
     m_err = std::move(errRead);
 }
 
-Process::~Process()
+ChildProcess::~ChildProcess()
 {
     if (m_pid > 0)
         Stop();
 }
 
-int Process::Wait()
+int ChildProcess::Wait()
 {
+    if (m_pid <= 0)
+        return m_status;
     int status = 0;
     while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
     }
     m_pid = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    m_status = StatusOf(status);
+    return m_status;
 }
 
-Finished Process::Finish()
+Finished ChildProcess::Finish()
 {
     Finished finished;
     pollfd pipes[2] = {{m_out.Get(), POLLIN, 0}, {m_err.Get(), POLLIN, 0}};
@@ -128,16 +135,34 @@ Finished Process::Finish()
     return finished;
 }
 
-int Process::Stop()
+std::string ChildProcess::ReadOutLine()
 {
-    ::kill(m_pid, SIGTERM);
+    std::string line;
+    char c = 0;
+    while (::read(m_out.Get(), &c, 1) == 1 && c != '\n')
+        line.push_back(c);
+    return line;
+}
+
+bool ChildProcess::IsRunning()
+{
+    int status = 0;
+    if (m_pid > 0 && ::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_pid = -1;
+        m_status = StatusOf(status);
+    }
+    return m_pid > 0;
+}
+
+int ChildProcess::Stop(int signal)
+{
+    if (m_pid > 0)
+        ::kill(m_pid, signal);
     return Wait();
 }
 
-Finished Run(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
-             ErrorStream errorStream)
+Finished RunProgram(const std::string& program, const std::vector<std::string>& args,
+                    const std::vector<std::string>& env, ErrorStream errorStream)
 {
-    return Process(program, args, env, errorStream).Finish();
+    return ChildProcess(program, args, env, errorStream).Finish();
 }
-
-}  // namespace clitest

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <signal.h>
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/FileDescriptor.h"
+
+// How a program ended and what it wrote.
+struct Finished {
+    int status = -1;  // the exit status, or 128 + the signal that ended it
+    std::string out;
+    std::string err;
+};
+
+// Where a program's standard error goes: the test's own, a pipe, or a terminal (a pseudo-terminal
+// whose output the test reads, with its "\n" written as "\r\n").
+enum class ErrorStream { Inherited, Pipe, Terminal };
+
+// A program started with exactly the environment `env` (nothing inherited, so no proxy setting of
+// the machine's can reach it), standard input from /dev/null and standard output on a pipe.
+class ChildProcess {
+public:
+    ChildProcess(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
+                 ErrorStream errorStream);
+    ~ChildProcess();  // ends a process that still runs with SIGTERM
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    int Out() const { return m_out.Get(); }
+    // Reads standard output up to the next "\n" (not included) or its end.
+    std::string ReadOutLine();
+    // False once the program has ended, whether waited for or not.
+    bool IsRunning();
+    // Reads both pipes to their ends, then waits for the exit.
+    Finished Finish();
+    // Sends `signal` unless the program has been waited for, then waits; returns the status as
+    // Finished::status has it.
+    int Stop(int signal = SIGTERM);
+
+private:
+    int Wait();
+
+    pid_t m_pid = -1;  // -1 once waited for
+    int m_status = -1;
+    FileDescriptor m_out;
+    FileDescriptor m_err;
+};
+
+// Runs the program to its end.
+Finished RunProgram(const std::string& program, const std::vector<std::string>& args,
+                    const std::vector<std::string>& env, ErrorStream errorStream = ErrorStream::Pipe);

@@ -1,0 +1,67 @@
+#include "tests/support/HttpExchange.h"
+
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <system_error>
+
+#include "tests/support/LoopbackSocket.h"
+
+namespace {
+
+std::string ReceiveAll(const FileDescriptor& socket)
+{
+    std::string received;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::recv(socket.Get(), buffer, sizeof buffer, 0)) > 0)
+        received.append(buffer, static_cast<std::size_t>(got));
+    return received;
+}
+
+std::string Lowercase(std::string_view text)
+{
+    std::string lower(text);
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower;
+}
+
+}  // namespace
+
+std::string HeaderValue(std::string_view head, std::string_view name)
+{
+    const std::string lowerHead = Lowercase(head);
+    const auto start = lowerHead.find("\r\n" + Lowercase(name) + ":");
+    if (start == std::string::npos)
+        return "";
+    const auto valueStart = head.find_first_not_of(' ', start + 3 + name.size());
+    return std::string(head.substr(valueStart, head.find("\r\n", valueStart) - valueStart));
+}
+
+std::string ExchangeRaw(int port, std::string_view request)
+{
+    const FileDescriptor socket = ConnectLoopback(port);
+    if (!SendAll(socket.Get(), request))
+        throw std::system_error(errno, std::generic_category(), "send");
+    return ReceiveAll(socket);
+}
+
+HttpAnswer ParseHttpAnswer(const std::string& raw)
+{
+    HttpAnswer answer;
+    const auto headEnd = raw.find("\r\n\r\n");
+    answer.head = raw.substr(0, headEnd);
+    answer.body = headEnd == std::string::npos ? "" : raw.substr(headEnd + 4);
+    if (raw.starts_with("HTTP/1.1 ") && raw.size() >= 12)
+        answer.status = std::stoi(raw.substr(9, 3));
+    return answer;
+}
+
+HttpAnswer HttpGet(int port, std::string_view target)
+{
+    const std::string request =
+        "GET " + std::string(target) + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    return ParseHttpAnswer(ExchangeRaw(port, request));
+}

@@ -1,0 +1,74 @@
+#include "tests/support/RunningStandin.h"
+
+#include <unistd.h>
+
+#include <regex>
+#include <stdexcept>
+#include <string_view>
+
+#include "tests/support/HttpExchange.h"
+
+namespace {
+
+constexpr std::string_view kListening = "listening on http://127.0.0.1:";
+
+int PortIn(const std::string& line)
+{
+    if (!line.starts_with(kListening))
+        throw std::runtime_error("sorvane-standin did not start: \"" + line + "\"");
+    return std::stoi(line.substr(kListening.size()));
+}
+
+std::vector<std::string> OnAnyFreePort(const std::vector<std::string>& args)
+{
+    std::vector<std::string> all{"--port", "0"};
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+}
+
+}  // namespace
+
+std::string StandinProgram()
+{
+    return SORVANE_STANDIN_PROGRAM;
+}
+
+std::map<std::string, int> StandinRequestCounts(int port)
+{
+    const HttpAnswer answer = HttpGet(port, "/__stats");
+    if (answer.status != 200)
+        throw std::runtime_error("GET /__stats failed");
+    // {"address": count, ...}
+    static const std::regex kEntry(R"re("([^"]*)": ([0-9]+))re");
+    std::map<std::string, int> counts;
+    for (std::sregex_iterator it(answer.body.begin(), answer.body.end(), kEntry), end; it != end; ++it)
+        counts[(*it)[1]] = std::stoi((*it)[2]);
+    return counts;
+}
+
+RunningStandin::RunningStandin(const std::vector<std::string>& args)
+    : m_process(StandinProgram(), OnAnyFreePort(args), {}, ErrorStream::Inherited),
+      m_port(PortIn(m_process.ReadOutLine()))
+{
+    m_drain = std::thread([fd = m_process.Out()] {
+        char buffer[4096];
+        while (::read(fd, buffer, sizeof buffer) > 0) {
+        }
+    });
+}
+
+RunningStandin::~RunningStandin()
+{
+    m_process.Stop();
+    m_drain.join();
+}
+
+std::string RunningStandin::ProxyAddress() const
+{
+    return "http://127.0.0.1:" + std::to_string(m_port);
+}
+
+int RunningStandin::Stop(int signal)
+{
+    return m_process.Stop(signal);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/ChildProcess.h"
+
+// The build's sorvane-standin executable.
+std::string StandinProgram();
+
+// How often a stand-in listening on 127.0.0.1:port was asked for each address
+// ("/music/album?id=..."), as its /__stats page tells.
+std::map<std::string, int> StandinRequestCounts(int port);
+
+// The real sorvane-standin, started with "--port 0" and `args`, on the free loopback port it
+// names in its first line ("listening on http://127.0.0.1:PORT"); stopped on destruction.
+// Throws when it does not start.
+class RunningStandin {
+public:
+    explicit RunningStandin(const std::vector<std::string>& args = {});
+    ~RunningStandin();
+    RunningStandin(const RunningStandin&) = delete;
+    RunningStandin& operator=(const RunningStandin&) = delete;
+
+    int Port() const { return m_port; }
+    // "http://127.0.0.1:PORT", for http_proxy.
+    std::string ProxyAddress() const;
+    std::map<std::string, int> RequestCounts() const { return StandinRequestCounts(m_port); }
+    // Sends `signal` and gives the exit status as Finished::status has it.
+    int Stop(int signal = SIGTERM);
+
+private:
+    ChildProcess m_process;
+    int m_port = 0;
+    std::thread m_drain;  // reads the rest of its output, so that it never blocks writing
+};
