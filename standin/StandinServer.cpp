@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "standin/AlbumPage.h"
-#include "standin/ConnectionDrop.h"
 #include "standin/Html.h"
+#include "standin/RawAnswer.h"
 #include "standin/RequestTarget.h"
 #include "standin/SilentMp3.h"
 #include "standin/SongPage.h"
@@ -79,6 +79,7 @@ StandinServer::StandinServer(Catalogue catalogue, int port)
 
 StandinServer::~StandinServer()
 {
+    m_stopping.Raise();
     m_http.stop();
     m_serving.join();
 }
@@ -137,12 +138,16 @@ void StandinServer::AnswerSong(const Request& request, int requestCount, Respons
     case Delivery::Whole:
         SetPage(response, SongPage(*song));
         break;
-    case Delivery::Dropped:
-        DropConnection(request);
-        break;
     case Delivery::Cut:
         SetCutPage(response, SongPage(*song));
         break;
+    case Delivery::Redirect:
+        response.set_redirect(song->redirect);
+        break;
+    default: {
+        RawConnection connection(request, m_stopping);
+        WriteRawAnswer(song->delivery, SongPage(*song), connection);
+    }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,55 +13,6 @@
 namespace standintest {
 namespace {
 
-// A connected TCP socket to 127.0.0.1, closed on destruction.
-class LoopbackConnection {
-public:
-    explicit LoopbackConnection(int port) : m_socket(socket(AF_INET, SOCK_STREAM, 0))
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (m_socket < 0 || connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            Close();
-            throw std::runtime_error("cannot connect to 127.0.0.1:" + std::to_string(port));
-        }
-    }
-    ~LoopbackConnection() { Close(); }
-    LoopbackConnection(const LoopbackConnection&) = delete;
-    LoopbackConnection& operator=(const LoopbackConnection&) = delete;
-
-    void Send(std::string_view bytes) const
-    {
-        while (!bytes.empty()) {
-            const ssize_t sent = send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-            if (sent <= 0)
-                throw std::runtime_error("send failed");
-            bytes.remove_prefix(static_cast<std::size_t>(sent));
-        }
-    }
-
-    std::string ReceiveAll() const
-    {
-        std::string received;
-        char buffer[4096];
-        ssize_t got = 0;
-        while ((got = recv(m_socket, buffer, sizeof buffer, 0)) > 0)
-            received.append(buffer, static_cast<std::size_t>(got));
-        return received;
-    }
-
-private:
-    void Close()
-    {
-        if (m_socket >= 0)
-            close(m_socket);
-        m_socket = -1;
-    }
-
-    int m_socket;
-};
-
 std::string Lowercase(std::string_view text)
 {
     std::string lower(text);
@@ -69,6 +21,67 @@ std::string Lowercase(std::string_view text)
 }
 
 }  // namespace
+
+LoopbackConnection::LoopbackConnection(int port) : m_socket(socket(AF_INET, SOCK_STREAM, 0))
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (m_socket < 0 || connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        Close();
+        throw std::runtime_error("cannot connect to 127.0.0.1:" + std::to_string(port));
+    }
+}
+
+LoopbackConnection::~LoopbackConnection()
+{
+    Close();
+}
+
+void LoopbackConnection::Send(std::string_view bytes) const
+{
+    while (!bytes.empty()) {
+        const ssize_t sent = send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent <= 0)
+            throw std::runtime_error("send failed");
+        bytes.remove_prefix(static_cast<std::size_t>(sent));
+    }
+}
+
+std::string LoopbackConnection::ReceiveAll() const
+{
+    std::string received;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = recv(m_socket, buffer, sizeof buffer, 0)) > 0)
+        received.append(buffer, static_cast<std::size_t>(got));
+    return received;
+}
+
+LoopbackConnection::Partial LoopbackConnection::ReceiveUntilQuiet(std::chrono::milliseconds quiet,
+                                                                  std::size_t limit) const
+{
+    Partial partial;
+    char buffer[4096];
+    pollfd readable{m_socket, POLLIN, 0};
+    while (partial.received.size() < limit && poll(&readable, 1, static_cast<int>(quiet.count())) > 0) {
+        const ssize_t got = recv(m_socket, buffer, sizeof buffer, 0);
+        if (got <= 0) {
+            partial.open = false;
+            return partial;
+        }
+        partial.received.append(buffer, static_cast<std::size_t>(got));
+    }
+    return partial;
+}
+
+void LoopbackConnection::Close()
+{
+    if (m_socket >= 0)
+        close(m_socket);
+    m_socket = -1;
+}
 
 std::string HttpAnswer::Header(std::string_view name) const
 {
