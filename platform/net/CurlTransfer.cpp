@@ -115,7 +115,10 @@ bool CurlTransfer::Append(std::string_view bytes)
 {
     m_lastMoved = Clock::now();
     if (bytes.size() > m_limits.maxBodyBytes - m_body.size()) {
+        // The body fails whatever it holds: let it go now, rather than hold it while its text
+        // is decoded only to be dropped.
         m_tooLarge = true;
+        std::string().swap(m_body);
         return false;
     }
     m_body.append(bytes);

@@ -11,7 +11,8 @@ struct CurlLimits {
     std::chrono::milliseconds connectTimeout;
     // An answer that delivers nothing for this long fails.
     std::chrono::milliseconds stallTimeout;
-    // A larger body is a read error, so memory stays bounded whatever a server sends.
+    // A larger body is a read error at its first read, none of it kept, so memory stays bounded
+    // whatever a server sends.
     std::size_t maxBodyBytes;
 };
 
