@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libcurl4-openssl-dev libcpp-httplib-dev
-  libgtest-dev libbenchmark-dev
-  qt6-base-dev fonts-wqy-microhei xvfb xauth x11-utils
+  libgtest-dev libbenchmark-dev nlohmann-json3-dev
+  qt6-base-dev fonts-wqy-microhei xvfb xauth x11-utils xclip
 )
 
 missing=()

@@ -12,6 +12,7 @@ namespace clitest {
 // How a program ended and what it wrote.
 struct Finished {
     int status = -1;  // the exit status, or 128 + the signal that ended it
+    long peakResidentKiB = 0;  // the most memory it held at once
     std::string out;
     std::string err;
 };
@@ -40,6 +41,7 @@ private:
     int Wait();
 
     pid_t m_pid = -1;
+    long m_peakResidentKiB = 0;
     nettest::FileDescriptor m_out;
     nettest::FileDescriptor m_err;
 };
