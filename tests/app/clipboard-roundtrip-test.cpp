@@ -9,11 +9,10 @@
 #include <QProcess>
 #include <QTimer>
 
-#include <memory>
 #include <string>
 
 #include "extract/Report.h"
-#include "platform/ui/WinApp.h"
+#include "tests/app/AppEnvironment.h"
 #include "tests/app/MainWindowFixture.h"
 
 namespace {
@@ -22,31 +21,18 @@ constexpr int kEdit = 1006;
 constexpr int kCopy = 1008;
 
 // The program's start on an X display: the xcb platform, never offscreen, whose clipboard is the
-// process's own.
-class XDisplayEnvironment : public testing::Environment {
+// X server's.
+class XDisplayEnvironment : public AppEnvironment {
 public:
+    XDisplayEnvironment() : AppEnvironment("xcb") {}
+
     void SetUp() override
     {
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY"))
             << "no X display: run this test through tests/app/xvfb-run-test.sh, which starts Xvfb";
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        m_qt = std::make_unique<QApplication>(m_argc, m_argv);
+        AppEnvironment::SetUp();
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        m_app = std::make_unique<CWinApp>();
     }
-
-    void TearDown() override
-    {
-        m_app.reset();
-        m_qt.reset();
-    }
-
-private:
-    int m_argc = 1;
-    char m_name[24] = "clipboard-roundtrip";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QApplication> m_qt;
-    std::unique_ptr<CWinApp> m_app;
 };
 
 [[maybe_unused]] testing::Environment* const environment = testing::AddGlobalTestEnvironment(new XDisplayEnvironment);

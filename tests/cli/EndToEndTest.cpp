@@ -1,7 +1,6 @@
 // Runs the real sorvane-cli through the real sorvane-standin, as a user would with http_proxy set.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,15 +28,6 @@ std::string Fixture(const std::string& name)
     ReplaceAll(expected, "{service}", SORVANE_SERVICE_BASE_URL);
     ReplaceAll(expected, "{contact}", SORVANE_CONTACT_ADDRESS);
     return expected;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 // The direct links of a report: the lines that stand alone as a link.

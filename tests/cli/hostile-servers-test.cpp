@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "tests/cli/Process.h"
 #include "tests/cli/StandIn.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/TextFiles.h"
 
 namespace {
 
@@ -29,15 +29,6 @@ const std::string kSongPath = "/music/top100/musicdownload?id=";
 std::string AlbumAddress(const std::string& id)
 {
     return SORVANE_SERVICE_BASE_URL "/music/album?id=" + id;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 std::vector<int> Numbers(const nlohmann::json& array)
