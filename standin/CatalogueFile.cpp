@@ -73,7 +73,8 @@ void ApplyAlbumScenario(std::string_view token, Album& album, int& generate)
     }
 }
 
-std::optional<Delivery> RawDeliveryNamed(std::string_view token)
+// The scenarios that say only how the connection ends.
+std::optional<Delivery> DeliveryNamed(std::string_view token)
 {
     constexpr std::pair<std::string_view, Delivery> kNames[] = {
         {"drop", Delivery::Dropped},
@@ -101,7 +102,7 @@ void ApplySongScenario(std::string_view token, Song& song)
         song.codeRequests = ParseCount(*times);
     } else if (const auto milliseconds = ValueOf(token, "delay")) {
         song.delay = std::chrono::milliseconds(ParseCount(*milliseconds));
-    } else if (const auto delivery = RawDeliveryNamed(token)) {
+    } else if (const auto delivery = DeliveryNamed(token)) {
         song.delivery = *delivery;
     } else if (const auto location = ValueOf(token, "redirect")) {
         song.delivery = Delivery::Redirect;
