@@ -2,3 +2,12 @@
 configure_file(${CMAKE_CURRENT_LIST_DIR}/Settings.h.in ${CMAKE_BINARY_DIR}/generated/sorvane/Settings.h @ONLY)
 add_library(sorvane_settings INTERFACE)
 target_include_directories(sorvane_settings INTERFACE ${CMAKE_BINARY_DIR}/generated)
+
+# The internet layer's limits as compile definitions of `target`; platform/net/BuiltInLimits.cpp
+# reads them.
+function(sorvane_net_limits target connect_ms stall_ms max_body_bytes)
+  target_compile_definitions(${target} PRIVATE
+    SORVANE_NET_CONNECT_TIMEOUT_MS=${connect_ms}
+    SORVANE_NET_STALL_TIMEOUT_MS=${stall_ms}
+    SORVANE_NET_MAX_BODY_BYTES=${max_body_bytes})
+endfunction()

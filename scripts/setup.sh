@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config
   libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libbenchmark-dev nlohmann-json3-dev
-  qt6-base-dev fonts-wqy-microhei xvfb xauth x11-utils
+  qt6-base-dev fonts-wqy-microhei xvfb xauth x11-utils xclip
   desktop-file-utils appstream man-db groff-base dpkg-dev file
   hyperfine time curl python3
 )

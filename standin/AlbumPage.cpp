@@ -7,12 +7,13 @@ namespace {
 
 constexpr std::string_view kDownloadIcon = "<img src=\"/music/images/download_icon.gif\" alt=\"下载\">";
 
+// The id stands in the block as it is: the program takes the 17 characters after the quote
+// without decoding them.
 std::string SongBlock(int number, const Song& song)
 {
-    const std::string id = EscapeHtml(song.id);
-    std::string block = "<tbody id=\"" + id + "\">\n<tr><td class=\"number\">" + std::to_string(number) +
+    std::string block = "<tbody id=\"" + song.id + "\">\n<tr><td class=\"number\">" + std::to_string(number) +
                         "</td><td class=\"song-name\">" + EscapeHtml(song.name) + "</td>\n";
-    block += "<td class=\"download\"><a href=\"/music/top100/musicdownload?id=" + id + "\">";
+    block += "<td class=\"download\"><a href=\"/music/top100/musicdownload?id=" + EscapeHtml(song.id) + "\">";
     block += kDownloadIcon;
     block += "</a></td></tr>\n</tbody>\n";
     return block;
@@ -22,7 +23,9 @@ std::string SongBlock(int number, const Song& song)
 
 std::string AlbumPage(const Album& album, const Catalogue& catalogue)
 {
-    std::string body = "<h1 class=\"album-title\">" + EscapeHtml(album.title) + "</h1>\n<table class=\"song-list\">\n";
+    const std::string_view malformed = album.brokenBytes ? kMalformedUtf8 : "";
+    std::string body = "<h1 class=\"album-title\">" + EscapeHtml(album.title) + std::string(malformed) +
+                       "</h1>\n<table class=\"song-list\">\n";
     int number = 0;
     for (const std::string& id : album.songIds)
         body += SongBlock(++number, *catalogue.FindSong(id));
@@ -32,6 +35,8 @@ std::string AlbumPage(const Album& album, const Catalogue& catalogue)
         body += kDownloadIcon;
         body += "</div>\n";
     }
+    if (album.brokenBytes)
+        body.append(kNulBytes).append(malformed).append("\n");
     return HtmlDocument(album.title, body);
 }
 

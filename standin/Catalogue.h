@@ -15,24 +15,35 @@ enum class Delivery {
     Whole,  // the page, complete
     Dropped,  // closed after the request is read, with no answer at all
     Cut,  // closed inside the body: the headers announce more than is sent
+    Silent,  // nothing is ever sent; held open until the client gives up
+    Stalled,  // half the body is sent, then nothing more until the client gives up
+    Endless,  // a body without end: the page over and over, until the client gives up
+    NotHttp,  // the page behind a status line that is not HTTP's
+    LongHeaderLine,  // the page behind a header line of a megabyte
+    ManyHeaderLines,  // the page behind ten thousand header lines
+    Redirect,  // a redirect to Song::redirect
 };
 
 struct Song {
-    std::string id;  // 17 characters
+    std::string id;  // 17 characters as the program counts them (UTF-16 code units), UTF-8
     std::string name;  // UTF-8
     // The file's address as the program lists it, e.g. "http://file1.top100.cn/201108/a.mp3".
     std::string file;
     int codeRequests = 0;  // this many first requests get the verification-code page
     std::chrono::milliseconds delay{0};
     Delivery delivery = Delivery::Whole;
+    std::string redirect;  // the Location of a Delivery::Redirect
+    bool nameIsHtml = false;  // `name` goes into the page as written, references and all
+    bool brokenBytes = false;  // the page holds malformed UTF-8 and NUL bytes around its markers
 };
 
 struct Album {
-    std::string id;  // 17 characters
+    std::string id;  // 17 characters as the program counts them (UTF-16 code units), UTF-8
     std::string title;
     int status = 200;
     bool emptyBody = false;
     int extraIcons = 0;  // download icons beyond one per song block
+    bool brokenBytes = false;  // the page holds malformed UTF-8 and NUL bytes around its song list
     std::vector<std::string> songIds;
 };
 

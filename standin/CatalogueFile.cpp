@@ -6,6 +6,7 @@
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace standin {
 namespace {
@@ -65,33 +66,100 @@ void ApplyAlbumScenario(std::string_view token, Album& album, int& generate)
         album.extraIcons = ParseCount(*icons);
     } else if (const auto count = ValueOf(token, "generate")) {
         generate = ParseCount(*count);
+    } else if (token == "broken-bytes") {
+        album.brokenBytes = true;
     } else {
         throw UnknownScenario(token);
     }
 }
 
+// The scenarios that say only how the connection ends.
+std::optional<Delivery> DeliveryNamed(std::string_view token)
+{
+    constexpr std::pair<std::string_view, Delivery> kNames[] = {
+        {"drop", Delivery::Dropped},
+        {"cut", Delivery::Cut},
+        {"silent", Delivery::Silent},
+        {"stall", Delivery::Stalled},
+        {"endless", Delivery::Endless},
+        {"not-http", Delivery::NotHttp},
+        {"long-header", Delivery::LongHeaderLine},
+        {"many-headers", Delivery::ManyHeaderLines},
+    };
+    for (const auto& [name, delivery] : kNames) {
+        if (token == name)
+            return delivery;
+    }
+    return std::nullopt;
+}
+
 void ApplySongScenario(std::string_view token, Song& song)
 {
     if (token == "normal") {
-    } else if (token == "drop") {
-        song.delivery = Delivery::Dropped;
-    } else if (token == "cut") {
-        song.delivery = Delivery::Cut;
     } else if (token == "verify=always") {
         song.codeRequests = std::numeric_limits<int>::max();
     } else if (const auto times = ValueOf(token, "verify")) {
         song.codeRequests = ParseCount(*times);
     } else if (const auto milliseconds = ValueOf(token, "delay")) {
         song.delay = std::chrono::milliseconds(ParseCount(*milliseconds));
+    } else if (const auto delivery = DeliveryNamed(token)) {
+        song.delivery = *delivery;
+    } else if (const auto location = ValueOf(token, "redirect")) {
+        song.delivery = Delivery::Redirect;
+        song.redirect = *location;
+    } else if (token == "html-name") {
+        song.nameIsHtml = true;
+    } else if (token == "broken-bytes") {
+        song.brokenBytes = true;
     } else {
         throw UnknownScenario(token);
     }
 }
 
+// The program counts an id in UTF-16 code units: one per UTF-8 sequence, two for a four-byte one.
+std::size_t Utf16Length(std::string_view utf8)
+{
+    std::size_t length = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        length += (byte & 0xC0) != 0x80;
+        length += byte >= 0xF0;
+    }
+    return length;
+}
+
 void CheckId(std::string_view id)
 {
-    if (id.size() != kIdLength)
+    if (Utf16Length(id) != kIdLength)
         throw CatalogueError("id \"" + std::string(id) + "\" is not 17 characters long");
+}
+
+int HexDigit(char c)
+{
+    const auto lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string_view digits = "0123456789abcdef";
+    const auto digit = digits.find(lower);
+    return digit == std::string_view::npos ? -1 : static_cast<int>(digit);
+}
+
+// An id as written in the file, where "%0D%0A" stands for a line break and "%25" for "%", so
+// that it can hold what a line of blank-separated fields cannot.
+std::string DecodedId(std::string_view written)
+{
+    std::string id;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (written[i] != '%') {
+            id.push_back(written[i]);
+            continue;
+        }
+        const int high = i + 2 < written.size() ? HexDigit(written[i + 1]) : -1;
+        const int low = high < 0 ? -1 : HexDigit(written[i + 2]);
+        if (low < 0)
+            throw CatalogueError("id \"" + std::string(written) + "\" has a \"%\" without two hex digits");
+        id.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+    }
+    return id;
 }
 
 bool EndsWithMp3(std::string_view file)
@@ -150,7 +218,7 @@ private:
     void ReadAlbum(std::string_view rest)
     {
         Album album;
-        album.id = TakeField(rest);
+        album.id = DecodedId(TakeField(rest));
         CheckId(album.id);
         m_generate = 0;
         ApplyAlbumScenario(TakeField(rest), album, m_generate);
@@ -162,7 +230,7 @@ private:
     void ReadSong(std::string_view rest)
     {
         Song song;
-        song.id = TakeField(rest);
+        song.id = DecodedId(TakeField(rest));
         ApplySongScenario(TakeField(rest), song);
         song.file = TakeField(rest);
         song.name = Trimmed(rest);

@@ -12,6 +12,12 @@ std::string EscapeHtml(std::string_view text);
 // "'" becomes "&#39;", "&" "&amp;", every other character a decimal reference ("夜" is "&#22812;").
 std::string AsCharacterReferences(std::string_view utf8);
 
+// What a broken page carries besides its text: bytes that are not UTF-8 (a three-byte sequence
+// cut after two bytes, 0xFF, an overlong lead byte and a lone continuation byte: four U+FFFD once
+// decoded), and NUL bytes, with which the program's searches end.
+inline constexpr std::string_view kMalformedUtf8 = "\xE6\x97\xFF\xC0\xAF";
+inline constexpr std::string_view kNulBytes{"\0\0\0", 3};
+
 // A whole page: the head every page of the service shares, with `title` escaped, then `body`.
 std::string HtmlDocument(std::string_view title, std::string_view body);
 

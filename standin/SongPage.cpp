@@ -43,13 +43,17 @@ std::string DownloadLink(const Song& song)
 std::string SongPage(const Song& song)
 {
     std::string body = "<table class=\"meta-data\">\n<tr class=\"meta-data-tr\"><td class=\"td-song-name\">";
-    body += AsCharacterReferences(song.name);
+    body += song.nameIsHtml ? song.name : AsCharacterReferences(song.name);
+    if (song.brokenBytes)
+        body += kMalformedUtf8;
     body += "</td><td class=\"td-provider\">Top100</td></tr>\n</table>\n";
     body += "<p class=\"terms\">下载即表示您同意<a href=\"";
     body += kPrivacyPolicyAddress;
     body += "\">隐私权政策</a>。</p>\n";
     body += "<div class=\"download\"><a href=\"" + DownloadLink(song) + "\">";
     body += "<img src=\"/music/images/download_button.gif\" alt=\"下载\"></a></div>\n";
+    if (song.brokenBytes)
+        body.append(kNulBytes).append(kMalformedUtf8).append("\n");
     return HtmlDocument("下载 - " + song.name, body);
 }
 

@@ -12,8 +12,9 @@ namespace standin {
 inline constexpr std::string_view kPrivacyPolicyAddress = SORVANE_PARTNER_BASE_URL "/privatepolicy.html";
 
 // The song's download page, holding in this order: the name cell with the name as character
-// references, the privacy-policy address, and the download link
-// "/music/top100/url?q=FILE&amp;ct=...&amp;sig=..." with every "%" of FILE written "%25".
+// references (or as written, when it is HTML), the privacy-policy address, and the download link
+// "/music/top100/url?q=FILE&amp;ct=...&amp;sig=..." with every "%" of FILE written "%25". A broken
+// page has malformed UTF-8 at the end of the name cell and NUL bytes after the link.
 std::string SongPage(const Song& song);
 
 // What the service showed instead when asked too often: a form, no privacy-policy address.

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "standin/AlbumPage.h"
-#include "standin/ConnectionDrop.h"
 #include "standin/Html.h"
+#include "standin/RawAnswer.h"
 #include "standin/RequestTarget.h"
 #include "standin/SilentMp3.h"
 #include "standin/SongPage.h"
@@ -104,6 +104,7 @@ StandinServer::StandinServer(Catalogue catalogue, int port, std::chrono::millise
 
 StandinServer::~StandinServer()
 {
+    m_stopping.Raise();
     m_http.stop();
     m_serving.join();
 }
@@ -163,12 +164,16 @@ void StandinServer::AnswerSong(const Request& request, int requestCount, Respons
     case Delivery::Whole:
         SetPage(response, SongPage(*song));
         break;
-    case Delivery::Dropped:
-        DropConnection(request);
-        break;
     case Delivery::Cut:
         SetCutPage(response, SongPage(*song));
         break;
+    case Delivery::Redirect:
+        response.set_redirect(song->redirect);
+        break;
+    default: {
+        RawConnection connection(request, m_stopping);
+        WriteRawAnswer(song->delivery, SongPage(*song), connection);
+    }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "standin/Catalogue.h"
+#include "standin/RawConnection.h"
 #include "standin/RequestCounter.h"
 
 namespace standin {
@@ -41,6 +42,7 @@ private:
     const std::set<std::string, std::less<>> m_filePaths;  // decoded, without host
     const std::chrono::milliseconds m_latency;
     RequestCounter m_counter;
+    StopSignal m_stopping;  // raised first on destruction, so that raw answers end
     httplib::Server m_http;
     int m_port = 0;
     std::thread m_serving;

@@ -33,14 +33,26 @@ void CurlTransfer::Attach(CURL* handle, const char* errorBuffer)
     SetOption(handle, CURLOPT_NOPROGRESS, 0L, errorBuffer);
 }
 
+bool CurlTransfer::Failed(CURLcode code) const
+{
+    return code != CURLE_OK || HeadCutShort();
+}
+
 CInternetException CurlTransfer::Failure(CURLcode code, const char* errorBuffer) const
 {
+    if (code == CURLE_OK)
+        return CurlError(CURLE_PARTIAL_FILE, "the answer ended inside its headers");
     if (m_stalled)
         return CurlError(CURLE_OPERATION_TIMEDOUT,
                          "nothing arrived for " + std::to_string(m_limits.stallTimeout.count()) + " ms");
     if (m_tooLarge)
         return CurlError(CURLE_FILESIZE_EXCEEDED,
                          "body larger than " + std::to_string(m_limits.maxBodyBytes) + " bytes");
+    // curl names a scheme it will not follow and an answer that is not HTTP alike.
+    if (code == CURLE_UNSUPPORTED_PROTOCOL && IsRedirect())
+        return CurlError(code, errorBuffer, FailureKind::RedirectRefused);
+    if (code == CURLE_UNSUPPORTED_PROTOCOL && m_connected)
+        return CurlError(code, errorBuffer, FailureKind::NotUnderstood);
     return CurlError(code, errorBuffer);
 }
 
@@ -84,17 +96,29 @@ void CurlTransfer::HeaderLine(std::string_view line)
         m_hasLocation = true;
     } else if ((line == "\r\n" || line == "\n") && m_status != 0) {
         // Interim answers (1xx) and redirects that curl goes on to follow are not the answer.
-        const bool interim = m_status < 200;
-        const bool followed = m_status >= 300 && m_status < 400 && m_hasLocation;
-        m_answered = !interim && !followed;
+        m_answered = m_status >= 200 && !IsRedirect();
     }
+}
+
+bool CurlTransfer::HeadCutShort() const
+{
+    // curl takes a connection closed inside the headers for the end of an empty answer.
+    return m_status != 0 && !m_answered;
+}
+
+bool CurlTransfer::IsRedirect() const
+{
+    return m_status >= 300 && m_status < 400 && m_hasLocation;
 }
 
 bool CurlTransfer::Append(std::string_view bytes)
 {
     m_lastMoved = Clock::now();
     if (bytes.size() > m_limits.maxBodyBytes - m_body.size()) {
+        // The body fails whatever it holds: let it go now, rather than hold it while its text
+        // is decoded only to be dropped.
         m_tooLarge = true;
+        std::string().swap(m_body);
         return false;
     }
     m_body.append(bytes);

@@ -25,6 +25,9 @@ public:
     // from then on a failure belongs to the body.
     bool Answered() const { return m_answered; }
     std::string TakeBody() { return std::move(m_body); }
+    // Whether a perform that returned `code` failed: curl's error, or an answer cut short that
+    // curl let pass.
+    bool Failed(CURLcode code) const;
     // The error for a failed perform, in the layer's words when the failure was the layer's own.
     CInternetException Failure(CURLcode code, const char* errorBuffer) const;
 
@@ -37,6 +40,10 @@ private:
     static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
 
     void HeaderLine(std::string_view line);
+    // An HTTP status line arrived, but not the end of its header block.
+    bool HeadCutShort() const;
+    // The last header block received asks to go elsewhere.
+    bool IsRedirect() const;
     bool Append(std::string_view bytes);
     bool HasStalled();
 

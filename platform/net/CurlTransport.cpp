@@ -54,7 +54,7 @@ public:
 
         const CURLcode result = curl_easy_perform(m_handle.get());
         std::optional<CInternetException> failure;
-        if (result != CURLE_OK) {
+        if (transfer.Failed(result)) {
             failure = transfer.Failure(result, m_errorBuffer.data());
             if (!transfer.Answered())
                 throw *failure;

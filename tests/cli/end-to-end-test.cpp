@@ -1,7 +1,6 @@
 // Runs the real sorvane-cli through the real sorvane-standin, as a user would with http_proxy set.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "tests/support/Fixtures.h"
 #include "tests/support/LoopbackSocket.h"
 #include "tests/support/RunningStandin.h"
+#include "tests/support/TextLines.h"
 
 namespace {
 
@@ -24,15 +24,6 @@ std::string AlbumAddress(const std::string& id)
 std::string Fixture(const std::string& name)
 {
     return LoadFixture("cli/fixtures/" + name);
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 // The direct links of a report: the lines that stand alone as a link.

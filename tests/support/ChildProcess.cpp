@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,9 +109,11 @@ int ChildProcess::Wait()
     if (m_pid <= 0)
         return m_status;
     int status = 0;
-    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (::wait4(m_pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     m_pid = -1;
+    m_peakResidentKiB = usage.ru_maxrss;
     m_status = StatusOf(status);
     return m_status;
 }
@@ -132,6 +135,7 @@ Finished ChildProcess::Finish()
         }
     }
     finished.status = Wait();
+    finished.peakResidentKiB = m_peakResidentKiB;
     return finished;
 }
 

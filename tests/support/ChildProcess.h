@@ -11,6 +11,7 @@
 // How a program ended and what it wrote.
 struct Finished {
     int status = -1;  // the exit status, or 128 + the signal that ended it
+    long peakResidentKiB = 0;  // the most memory it held at once
     std::string out;
     std::string err;
 };
@@ -45,6 +46,7 @@ private:
 
     pid_t m_pid = -1;  // -1 once waited for
     int m_status = -1;
+    long m_peakResidentKiB = 0;
     FileDescriptor m_out;
     FileDescriptor m_err;
 };

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -60,4 +61,20 @@ bool SendAll(int fd, std::string_view bytes)
         bytes.remove_prefix(static_cast<std::size_t>(sent));
     }
     return true;
+}
+
+PartialReceipt ReceiveUntilQuiet(int fd, std::chrono::milliseconds quiet, std::size_t limit)
+{
+    PartialReceipt receipt;
+    char buffer[4096];
+    pollfd readable{fd, POLLIN, 0};
+    while (receipt.received.size() < limit && ::poll(&readable, 1, static_cast<int>(quiet.count())) > 0) {
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got <= 0) {
+            receipt.open = false;
+            return receipt;
+        }
+        receipt.received.append(buffer, static_cast<std::size_t>(got));
+    }
+    return receipt;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "tests/support/FileDescriptor.h"
@@ -18,3 +21,11 @@ FileDescriptor ConnectLoopback(int port);
 
 // Sends all of `bytes` on a connected socket; false when the peer has gone before.
 bool SendAll(int fd, std::string_view bytes);
+
+// What arrives on a connected socket until nothing has for `quiet`, `limit` bytes have, or the
+// peer closes: for answers that stop or never end.
+struct PartialReceipt {
+    std::string received;
+    bool open = true;  // false: the peer closed the connection
+};
+PartialReceipt ReceiveUntilQuiet(int fd, std::chrono::milliseconds quiet, std::size_t limit);

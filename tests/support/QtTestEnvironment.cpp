@@ -6,12 +6,14 @@
 
 namespace {
 
-// One Qt application for the whole run, on the offscreen platform: no display is needed.
+// One Qt application for the whole run, on the offscreen platform, so that no display is needed,
+// unless the test's runner gives it a real one (SORVANE_TEST_QT_PLATFORM=xcb under Xvfb).
 class QtTestEnvironment : public testing::Environment {
 public:
     void SetUp() override
     {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        const QByteArray platform = qgetenv("SORVANE_TEST_QT_PLATFORM");
+        qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArrayLiteral("offscreen") : platform);
         m_application = std::make_unique<QApplication>(m_argc, m_argv);
     }
 

@@ -1,0 +1,118 @@
+#include "standin/RawConnection.h"
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace standin {
+namespace {
+
+using AddressOf = int (*)(int, sockaddr*, socklen_t*);
+
+int PortOf(AddressOf addressOf, int descriptor)
+{
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (addressOf(descriptor, reinterpret_cast<sockaddr*>(&address), &length) != 0 || address.sin_family != AF_INET)
+        return -1;
+    return ntohs(address.sin_port);
+}
+
+// httplib hands a handler no socket, so the one that carries the request is found among the
+// process's descriptors by the ports at its two ends, which no other open socket shares.
+int SocketOf(const httplib::Request& request)
+{
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int descriptor = std::stoi(entry.path().filename().string());
+        if (PortOf(getsockname, descriptor) == request.local_port &&
+            PortOf(getpeername, descriptor) == request.remote_port)
+            return descriptor;
+    }
+    return -1;
+}
+
+bool Retry(ssize_t result)
+{
+    return result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+}
+
+}  // namespace
+
+StopSignal::StopSignal()
+{
+    std::array<int, 2> ends{};
+    if (::pipe2(ends.data(), O_CLOEXEC) != 0)
+        throw std::system_error(errno, std::generic_category(), "pipe2");
+    m_read = ends[0];
+    m_write = ends[1];
+}
+
+StopSignal::~StopSignal()
+{
+    ::close(m_read);
+    ::close(m_write);
+}
+
+void StopSignal::Raise()
+{
+    const char stop = 0;
+    [[maybe_unused]] const ssize_t written = ::write(m_write, &stop, 1);
+}
+
+RawConnection::RawConnection(const httplib::Request& request, const StopSignal& stop)
+    : m_socket(SocketOf(request)), m_stop(stop.Descriptor())
+{
+}
+
+RawConnection::~RawConnection()
+{
+    if (m_socket >= 0)
+        ::shutdown(m_socket, SHUT_RDWR);
+}
+
+bool RawConnection::Send(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        if (!WaitFor(POLLOUT))
+            return false;
+        const ssize_t sent = ::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (Retry(sent))
+            continue;
+        if (sent <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(sent));
+    }
+    return true;
+}
+
+void RawConnection::AwaitClose()
+{
+    std::array<char, 4096> dropped{};
+    while (WaitFor(POLLIN)) {
+        const ssize_t received = ::recv(m_socket, dropped.data(), dropped.size(), MSG_DONTWAIT);
+        if (!Retry(received) && received <= 0)
+            return;
+    }
+}
+
+bool RawConnection::WaitFor(short events) const
+{
+    if (m_socket < 0)
+        return false;
+    std::array<pollfd, 2> watched{{{m_socket, events, 0}, {m_stop, POLLIN, 0}}};
+    while (::poll(watched.data(), watched.size(), -1) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return watched[1].revents == 0;
+}
+
+}  // namespace standin

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <string_view>
+
+namespace standin {
+
+// Becomes readable once the server stops, so that no raw connection holds its shutdown up.
+class StopSignal {
+public:
+    StopSignal();
+    ~StopSignal();
+    StopSignal(const StopSignal&) = delete;
+    StopSignal& operator=(const StopSignal&) = delete;
+
+    void Raise();
+    int Descriptor() const { return m_read; }
+
+private:
+    int m_read = -1;
+    int m_write = -1;
+};
+
+// The connection that carries `request`, written to directly, for the answers httplib cannot
+// give: none at all, one that never ends, one whose head is not HTTP. It is shut down when the
+// object goes, so the client sees the connection end; httplib's own answer afterwards fails to be
+// written, and nothing more (its server ignores SIGPIPE).
+class RawConnection {
+public:
+    RawConnection(const httplib::Request& request, const StopSignal& stop);
+    ~RawConnection();
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    // Sends all of `bytes`; false once the client has gone or the server stops.
+    bool Send(std::string_view bytes);
+    // Returns once the client has closed its end or the server stops; what it sends is dropped.
+    void AwaitClose();
+
+private:
+    // Waits until the socket is ready for `events`; false when it never will be or the server stops.
+    bool WaitFor(short events) const;
+
+    int m_socket = -1;  // httplib's, which closes it
+    int m_stop;
+};
+
+}  // namespace standin
