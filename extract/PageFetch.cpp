@@ -43,15 +43,16 @@ std::u16string FetchAlbumPage(std::u16string& address)
     return FetchAlbumPageWithRetries(address).text;
 }
 
-FetchedPage FetchAlbumPageWithRetries(std::u16string& address)
+FetchedPage FetchAlbumPageWithRetries(std::u16string& address, const RetryPacing& pacing)
 {
-    for (int failures = 0;; ++failures) {
+    for (int attempt = 1;; ++attempt) {
         FetchedPage page = FetchPageText(address);
         if (page.opened) {
             address = kWaitMessage;
             return page;
         }
-        if (failures == kMaxRetries)
+        if (attempt == kMaxAttempts)
             return {};
+        pacing.BeforeRetry(attempt + 1);
     }
 }

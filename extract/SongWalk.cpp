@@ -1,8 +1,13 @@
 #include "extract/SongWalk.h"
 
+#include <vector>
+
+#include "extract/ForEachIndex.h"
+#include "extract/LockedObserver.h"
 #include "extract/Settings.h"
 #include "extract/SongResolver.h"
 #include "extract/Text.h"
+#include "platform/net/Transport.h"
 #include "text/PercentEncoding.h"
 
 namespace {
@@ -18,15 +23,29 @@ std::u16string SongPageAddress(const std::u16string& id)
     return std::u16string(kServiceBaseUrl) + u"/music/top100/musicdownload?id=" + text::PercentEncode(id);
 }
 
-// Resolves one song into a new entry; false when it has no block or cannot be resolved.
-bool ResolveSongAt(const std::u16string& albumPage, int block, int place, SongEntry& entry)
+// Every counted song with its number and, when it has a block, its id and page address. A song
+// without a block keeps an empty page address: it fails without a request.
+std::vector<SongEntry> ListSongs(const std::u16string& albumPage, int count)
 {
-    entry.strNumber = FormatNumber(place + 1);
-    if (block == -1)
-        return false;
-    entry.strId = Mid(albumPage, block + kIdOffset, kIdLength);
-    entry.strPageUrl = SongPageAddress(entry.strId);
-    return ResolveSong(entry.strName, entry.strLink, entry.strPageUrl);
+    std::vector<SongEntry> songs(count);
+    int block = 0;  // so the first search starts at 1, as CountSongs counts
+    for (int place = 0; place < count; ++place) {
+        SongEntry& song = songs[place];
+        song.strNumber = FormatNumber(place + 1);
+        // Blocks follow each other in page order: once one is missing, so are all after it.
+        if (block != -1)
+            block = Find(albumPage, kSongBlock, block + 1);
+        if (block == -1)
+            continue;
+        song.strId = Mid(albumPage, block + kIdOffset, kIdLength);
+        song.strPageUrl = SongPageAddress(song.strId);
+    }
+    return songs;
+}
+
+bool Resolve(SongEntry& song, const RetryPacing& pacing)
+{
+    return !song.strPageUrl.empty() && ResolveSong(song.strName, song.strLink, song.strPageUrl, pacing);
 }
 
 }  // namespace
@@ -38,22 +57,29 @@ void CountSongs(const std::u16string& page, AlbumJob& job)
         ++job.nSongCount;
 }
 
-void ResolveAllSongs(AlbumJob& job, const std::u16string& albumPage, AlbumJobObserver* observer)
+void ResolveAllSongs(AlbumJob& job, const std::u16string& albumPage, AlbumJobObserver* observer,
+                     const AlbumJobOptions& options)
 {
-    int block = 0;  // so the first search starts at 1, as CountSongs counts
-    for (int place = 0; place < job.nSongCount; ++place) {
-        if (observer)
-            observer->SongStarted(place, job.nSongCount);
-        // Blocks follow each other in page order: once one is missing, so are all after it.
-        if (block != -1)
-            block = Find(albumPage, kSongBlock, block + 1);
-        SongEntry entry;
-        const bool resolved = ResolveSongAt(albumPage, block, place, entry);
-        if (resolved)
-            job.songs.push_back(entry);
+    const int count = job.nSongCount;
+    if (count <= 0)
+        return;
+    std::vector<SongEntry> songs = ListSongs(albumPage, count);
+    std::vector<char> resolved(songs.size(), 0);  // not vector<bool>: each worker writes its own element
+    LockedObserver told(observer);
+    if (options.jobs > 1)
+        net::PrepareForThreads();
+    ForEachIndex(count, options.jobs, [&](int place) {
+        told.SongStarted(place, count);
+        const RetryPacing pacing(options.retryWait,
+                                 [&told, place](int attempt) { told.RetryScheduled(place, attempt, kMaxAttempts); });
+        SongEntry& song = songs[place];
+        resolved[place] = Resolve(song, pacing);
+        told.SongFinished(place, count, resolved[place] ? &song : nullptr);
+    });
+    for (int place = 0; place < count; ++place) {
+        if (resolved[place])
+            job.songs.push_back(std::move(songs[place]));
         else
             job.failed.push_back(place);
-        if (observer)
-            observer->SongFinished(place, job.nSongCount, resolved ? &job.songs.back() : nullptr);
     }
 }
