@@ -66,4 +66,12 @@ std::map<std::string, int> StandIn::RequestCounts() const
     return counts;
 }
 
+void StandIn::ResetCounts() const
+{
+    httplib::Client client("127.0.0.1", m_port);
+    const auto answer = client.Get("/__stats?reset=1");
+    if (!answer || answer->status != 200)
+        throw std::runtime_error("GET /__stats?reset=1 failed");
+}
+
 }  // namespace clitest

@@ -20,6 +20,8 @@ public:
     std::string Address() const;
     // How often each address ("/music/album?id=...") was asked for.
     std::map<std::string, int> RequestCounts() const;
+    // Starts every count from 0 again, so that the songs that answer on their Nth request ask again.
+    void ResetCounts() const;
 
 private:
     Process m_process;
