@@ -28,6 +28,9 @@ FetchedPage FetchPageText(const std::u16string& address)
         return {};
 
     FetchedPage page{true, {}};
+    // Every byte gives at most one code unit: the text never outgrows this, nor is it copied
+    // over and over as it grows.
+    page.text.reserve(file->GetLength());
     text::Utf8Decoder decoder;
     std::array<char, kReadSize> buffer{};
     while (const unsigned count = file->Read(buffer.data(), kReadSize))

@@ -23,26 +23,6 @@ std::u16string SongPageAddress(const std::u16string& id)
     return std::u16string(kServiceBaseUrl) + u"/music/top100/musicdownload?id=" + text::PercentEncode(id);
 }
 
-// Every counted song with its number and, when it has a block, its id and page address. A song
-// without a block keeps an empty page address: it fails without a request.
-std::vector<SongEntry> ListSongs(const std::u16string& albumPage, int count)
-{
-    std::vector<SongEntry> songs(count);
-    int block = 0;  // so the first search starts at 1, as CountSongs counts
-    for (int place = 0; place < count; ++place) {
-        SongEntry& song = songs[place];
-        song.strNumber = FormatNumber(place + 1);
-        // Blocks follow each other in page order: once one is missing, so are all after it.
-        if (block != -1)
-            block = Find(albumPage, kSongBlock, block + 1);
-        if (block == -1)
-            continue;
-        song.strId = Mid(albumPage, block + kIdOffset, kIdLength);
-        song.strPageUrl = SongPageAddress(song.strId);
-    }
-    return songs;
-}
-
 bool Resolve(SongEntry& song, const RetryPacing& pacing)
 {
     return !song.strPageUrl.empty() && ResolveSong(song.strName, song.strLink, song.strPageUrl, pacing);
@@ -57,13 +37,27 @@ void CountSongs(const std::u16string& page, AlbumJob& job)
         ++job.nSongCount;
 }
 
-void ResolveAllSongs(AlbumJob& job, const std::u16string& albumPage, AlbumJobObserver* observer,
-                     const AlbumJobOptions& options)
+std::vector<SongEntry> ListSongs(const std::u16string& albumPage, int count)
 {
-    const int count = job.nSongCount;
-    if (count <= 0)
-        return;
-    std::vector<SongEntry> songs = ListSongs(albumPage, count);
+    std::vector<SongEntry> songs(count > 0 ? count : 0);
+    int block = 0;  // so the first search starts at 1, as CountSongs counts
+    for (int place = 0; place < count; ++place) {
+        SongEntry& song = songs[place];
+        song.strNumber = FormatNumber(place + 1);
+        if (block != -1)
+            block = Find(albumPage, kSongBlock, block + 1);
+        if (block == -1)
+            continue;
+        song.strId = Mid(albumPage, block + kIdOffset, kIdLength);
+        song.strPageUrl = SongPageAddress(song.strId);
+    }
+    return songs;
+}
+
+void ResolveListedSongs(AlbumJob& job, std::vector<SongEntry> songs, AlbumJobObserver* observer,
+                        const AlbumJobOptions& options)
+{
+    const int count = static_cast<int>(songs.size());
     std::vector<char> resolved(songs.size(), 0);  // not vector<bool>: each worker writes its own element
     LockedObserver told(observer);
     if (options.jobs > 1)
@@ -76,10 +70,27 @@ void ResolveAllSongs(AlbumJob& job, const std::u16string& albumPage, AlbumJobObs
         resolved[place] = Resolve(song, pacing);
         told.SongFinished(place, count, resolved[place] ? &song : nullptr);
     });
+    // The resolved songs move to the front in page order, so that the list itself becomes job.songs.
+    int kept = 0;
     for (int place = 0; place < count; ++place) {
-        if (resolved[place])
-            job.songs.push_back(std::move(songs[place]));
-        else
+        if (!resolved[place]) {
             job.failed.push_back(place);
+            continue;
+        }
+        if (kept != place)
+            songs[kept] = std::move(songs[place]);
+        ++kept;
     }
+    songs.resize(kept);
+    if (job.songs.empty())
+        job.songs = std::move(songs);
+    else
+        job.songs.insert(job.songs.end(), std::make_move_iterator(songs.begin()), std::make_move_iterator(songs.end()));
+}
+
+void ResolveAllSongs(AlbumJob& job, const std::u16string& albumPage, AlbumJobObserver* observer,
+                     const AlbumJobOptions& options)
+{
+    if (job.nSongCount > 0)
+        ResolveListedSongs(job, ListSongs(albumPage, job.nSongCount), observer, options);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "extract/AlbumJob.h"
 #include "extract/AlbumJobObserver.h"
@@ -14,3 +15,12 @@ void CountSongs(const std::u16string& page, AlbumJob& job);
 // threads of their own; the job ends the same whatever the number.
 void ResolveAllSongs(AlbumJob& job, const std::u16string& albumPage, AlbumJobObserver* observer = nullptr,
                      const AlbumJobOptions& options = {});
+
+// ResolveAllSongs in its two steps, so that the album page need not be kept while songs are
+// resolved. First the `count` songs as the page lists them, in page order: each numbered and,
+// when it has a song block, with its id and its page address. Blocks follow each other in page
+// order, so once one is missing, so are all after it: those songs keep an empty page address.
+std::vector<SongEntry> ListSongs(const std::u16string& albumPage, int count);
+// Then each listed song is resolved, a song without a page address failing without a request.
+void ResolveListedSongs(AlbumJob& job, std::vector<SongEntry> songs, AlbumJobObserver* observer,
+                        const AlbumJobOptions& options);

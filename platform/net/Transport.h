@@ -14,6 +14,8 @@ public:
     // Copies at most buffer.size() bytes of the body; 0 means the body has ended.
     // Throws CInternetException when the body fails (connection cut, stalled, too large).
     virtual std::size_t Read(std::span<char> buffer) = 0;
+    // The body's whole length in bytes when it is known before it is read; 0 otherwise.
+    virtual std::size_t Length() const { return 0; }
 };
 
 // What one internet session holds underneath: used for one attempt, never reused.
