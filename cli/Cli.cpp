@@ -20,7 +20,7 @@ int RunJob(const CliOptions& options, std::ostream& out, std::ostream& err, bool
         if (showProgress)
             progress.emplace(err);
         std::u16string address = options.address;  // the job puts its wait message in its place
-        const AlbumResult result = RunAlbumJob(address, progress ? &*progress : nullptr);
+        const AlbumResult result = RunAlbumJob(address, progress ? &*progress : nullptr, options.job);
         progress.reset();
         const CliOutput output = FormatOutcome(options.format, options.address, result);
         out << output.out << std::flush;

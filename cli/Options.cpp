@@ -1,6 +1,8 @@
 #include "cli/Options.h"
 
 #include <array>
+#include <charconv>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -25,10 +27,54 @@ OutputFormat FormatNamed(std::string_view name)
     throw UsageError("unknown format '" + std::string(name) + "'");
 }
 
+// A whole decimal number from `min` to `max`, or nothing.
+std::optional<int> NumberIn(std::string_view text, int min, int max)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < min || value > max)
+        return std::nullopt;
+    return value;
+}
+
+int NumberOption(std::string_view name, std::string_view value, int min, int max, std::string_view unit)
+{
+    if (const auto number = NumberIn(value, min, max))
+        return *number;
+    throw UsageError(std::string(name) + " takes " + std::string(unit) + " from " + std::to_string(min) + " to " +
+                     std::to_string(max) + ", got '" + std::string(value) + "'");
+}
+
 bool IsOption(std::string_view arg)
 {
     return arg.size() > 1 && arg.front() == '-';
 }
+
+// The arguments, read one at a time.
+class Arguments {
+public:
+    explicit Arguments(const std::vector<std::string>& args) : m_args(args) {}
+
+    bool Done() const { return m_next == m_args.size(); }
+    std::string_view Next() { return m_args[m_next++]; }
+
+    // When `arg` is the option `name`, its value: the next argument, or what follows "=".
+    std::optional<std::string_view> ValueOf(std::string_view name, std::string_view arg)
+    {
+        if (arg == name) {
+            if (Done())
+                throw UsageError(std::string(name) + " needs a value");
+            return Next();
+        }
+        if (arg.starts_with(name) && arg.substr(name.size()).starts_with('='))
+            return arg.substr(name.size() + 1);
+        return std::nullopt;
+    }
+
+private:
+    const std::vector<std::string>& m_args;
+    std::size_t m_next = 0;
+};
 
 }  // namespace
 
@@ -37,8 +83,9 @@ CliOptions ParseOptions(const std::vector<std::string>& args)
     CliOptions options;
     std::vector<std::string_view> addresses;
     bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
+    Arguments arguments(args);
+    while (!arguments.Done()) {
+        const std::string_view arg = arguments.Next();
         if (optionsEnded || !IsOption(arg)) {
             addresses.push_back(arg);
         } else if (arg == "--") {
@@ -51,12 +98,13 @@ CliOptions ParseOptions(const std::vector<std::string>& args)
             return options;
         } else if (arg == "--quiet") {
             options.quiet = true;
-        } else if (arg == "--format") {
-            if (++i == args.size())
-                throw UsageError("--format needs a value");
-            options.format = FormatNamed(args[i]);
-        } else if (arg.starts_with("--format=")) {
-            options.format = FormatNamed(arg.substr(std::string_view("--format=").size()));
+        } else if (const auto format = arguments.ValueOf("--format", arg)) {
+            options.format = FormatNamed(*format);
+        } else if (const auto jobs = arguments.ValueOf("--jobs", arg)) {
+            options.job.jobs = NumberOption("--jobs", *jobs, 1, kMaxJobs, "a number");
+        } else if (const auto wait = arguments.ValueOf("--retry-wait", arg)) {
+            options.job.retryWait =
+                std::chrono::milliseconds(NumberOption("--retry-wait", *wait, 0, kMaxRetryWaitMs, "milliseconds"));
         } else {
             throw UsageError("unknown option '" + std::string(arg) + "'");
         }
@@ -69,7 +117,8 @@ CliOptions ParseOptions(const std::vector<std::string>& args)
 
 std::string UsageText()
 {
-    return "usage: sorvane-cli [--format report|links|aria2|json] [--quiet] [ADDRESS]\n"
+    return "usage: sorvane-cli [--format report|links|aria2|json] [--jobs N] [--retry-wait MS] [--quiet]\n"
+           "                   [ADDRESS]\n"
            "       sorvane-cli --help | --version\n"
            "Resolves every song of an album page into its name and direct link.\n"
            "ADDRESS defaults to " +
@@ -79,6 +128,11 @@ std::string UsageText()
            "  --format links   the direct links alone, one per line\n"
            "  --format aria2   an aria2 input file that names each file after its song\n"
            "  --format json    one JSON object: address, song count, songs, failed numbers\n"
+           "  --jobs N         resolve up to N songs at once, 1 to 16 (default 1); the output\n"
+           "                   is the same whatever N\n"
+           "  --retry-wait MS  wait MS milliseconds, 0 to 600000 (default 0), before each new\n"
+           "                   attempt at a page that failed: for a service that asks for a\n"
+           "                   verification code after many requests in a short time\n"
            "  --quiet          no progress lines on a terminal\n"
            "Exit status: 0 all songs resolved, 3 some failed, 4 no album page or no song,\n"
            "1 an error ended the job, 2 a usage error.\n";

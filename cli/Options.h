@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "extract/AlbumJobOptions.h"
+
 enum class OutputFormat { Report, Links, Aria2, Json };
 
 struct CliOptions {
@@ -12,8 +14,13 @@ struct CliOptions {
     Action action = Action::Run;
     OutputFormat format = OutputFormat::Report;
     bool quiet = false;
+    AlbumJobOptions job;  // --jobs and --retry-wait
     std::u16string address;  // the default album's address unless one is given
 };
+
+// The ranges --jobs and --retry-wait take.
+inline constexpr int kMaxJobs = 16;
+inline constexpr int kMaxRetryWaitMs = 600'000;
 
 // An argument list the command does not take; what() says which argument and why.
 class UsageError : public std::runtime_error {
@@ -22,7 +29,8 @@ public:
 };
 
 // Reads the arguments after the program's name. "--help" and "--version" win as soon as they are
-// met; "--" ends the options, so that an address may begin with "-".
+// met; "--" ends the options, so that an address may begin with "-". An option with a value takes
+// it as the next argument or after "=".
 CliOptions ParseOptions(const std::vector<std::string>& args);
 
 // The usage lines, each ending in "\n".

@@ -8,9 +8,11 @@
 
 namespace {
 
-std::string Counter(int place, int count)
+constexpr std::string_view kEraseToEndOfLine = "\x1B[K";
+
+std::string Counter(int songs, int count)
 {
-    return "[" + std::to_string(place + 1) + "/" + std::to_string(count) + "] ";
+    return "[" + std::to_string(songs) + "/" + std::to_string(count) + "] ";
 }
 
 std::string ShownName(std::u16string name)
@@ -30,19 +32,41 @@ TerminalProgress::~TerminalProgress()
 void TerminalProgress::AlbumPageFetched(bool fetched)
 {
     // When the page was not fetched, the message that follows says so.
-    if (fetched)
+    if (!fetched)
+        return;
+    if (m_lineOpen)
+        Show(text::ToUtf8(kWaitMessage), true);  // over the album page's attempt
+    else
         m_terminal << text::ToUtf8(kWaitMessage) << '\n' << std::flush;
 }
 
-void TerminalProgress::SongStarted(int place, int count)
+void TerminalProgress::SongStarted(int, int count)
 {
-    m_terminal << '\r' << Counter(place, count) << std::flush;
-    m_lineOpen = true;
+    m_songCount = count;
+    Show(Counter(m_finished + 1, count), false);
 }
 
-void TerminalProgress::SongFinished(int place, int count, const SongEntry* resolved)
+void TerminalProgress::SongFinished(int, int count, const SongEntry* resolved)
 {
     const std::string what = resolved ? ShownName(resolved->strName) : std::string("(no link)");
-    m_terminal << '\r' << Counter(place, count) << what << '\n' << std::flush;
-    m_lineOpen = false;
+    Show(Counter(++m_finished, count) + what, true);
+}
+
+void TerminalProgress::RetryScheduled(int place, int attempt, int maxAttempts)
+{
+    const std::string note = "(attempt " + std::to_string(attempt) + "/" + std::to_string(maxAttempts) + ")";
+    Show(place == kAlbumPage ? note : Counter(m_finished + 1, m_songCount) + note, false);
+    m_attemptShown = true;
+}
+
+void TerminalProgress::Show(const std::string& line, bool ended)
+{
+    m_terminal << '\r' << line;
+    if (m_attemptShown)
+        m_terminal << kEraseToEndOfLine;
+    if (ended)
+        m_terminal << '\n';
+    m_terminal << std::flush;
+    m_lineOpen = !ended;
+    m_attemptShown = false;
 }

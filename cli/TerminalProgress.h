@@ -6,8 +6,11 @@
 #include "extract/AlbumJobObserver.h"
 
 // Shows the job's progress on a terminal: the wait message once the album page is in, then one
-// line per song, "[3/11] " while the song is being resolved and "[3/11] NAME" once it is, updated
-// in place with "\r". A line that an error leaves open is ended when the display goes.
+// line per finished song, "[3/11] NAME", where 3 counts the songs finished so far. While songs are
+// being resolved the line stands open as "[3/11] ", updated in place with "\r", and tells of a
+// page being tried again: "[3/11] (attempt 7/26)" ("(attempt 7/26)" alone for the album page),
+// so that a long wait between attempts never looks like a hang. A line that an error leaves open
+// is ended when the display goes.
 class TerminalProgress : public AlbumJobObserver {
 public:
     explicit TerminalProgress(std::ostream& terminal) : m_terminal(terminal) {}
@@ -18,8 +21,16 @@ public:
     void AlbumPageFetched(bool fetched) override;
     void SongStarted(int place, int count) override;
     void SongFinished(int place, int count, const SongEntry* resolved) override;
+    void RetryScheduled(int place, int attempt, int maxAttempts) override;
 
 private:
+    // Writes `line` over the open line; `ended` ends it with "\n".
+    void Show(const std::string& line, bool ended);
+
     std::ostream& m_terminal;
+    int m_songCount = 0;
+    int m_finished = 0;
     bool m_lineOpen = false;
+    // The open line tells of an attempt: what replaces it may be shorter, so its rest is erased.
+    bool m_attemptShown = false;
 };

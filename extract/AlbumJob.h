@@ -6,6 +6,8 @@
 
 // Retries after a first failed attempt: an address is tried at most kMaxRetries + 1 times.
 inline constexpr int kMaxRetries = 25;
+// Attempts at one address: the first and its retries.
+inline constexpr int kMaxAttempts = kMaxRetries + 1;
 
 struct SongEntry {
     std::u16string strNumber;  // place in the album from 1, "1", "2", ...

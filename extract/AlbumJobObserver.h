@@ -3,14 +3,21 @@
 #include "extract/AlbumJob.h"
 
 // Told what an album job does as it goes: the window repaints, a terminal shows progress. Places
-// count from 0. Every call does nothing unless overridden.
+// count from 0. Every call does nothing unless overridden. When songs are resolved on several
+// threads, the calls come from those threads, one at a time.
 class AlbumJobObserver {
 public:
+    // The place RetryScheduled names for the album page.
+    static constexpr int kAlbumPage = -1;
+
     virtual ~AlbumJobObserver() = default;
     // The album page fetch is over. `fetched`: the address opened and the wait message stands in
     // its place, even when the page's body was empty; otherwise the address stays.
     virtual void AlbumPageFetched(bool /*fetched*/) {}
     virtual void SongStarted(int /*place*/, int /*count*/) {}
-    // `resolved` is the filed entry, or nullptr when the song failed.
+    // `resolved` is the song's entry, or nullptr when the song failed.
     virtual void SongFinished(int /*place*/, int /*count*/, const SongEntry* /*resolved*/) {}
+    // An attempt at the page of the song at `place` (or of the album page, kAlbumPage) failed;
+    // attempt number `attempt` of at most `maxAttempts` follows once the retry wait, if any, is over.
+    virtual void RetryScheduled(int /*place*/, int /*attempt*/, int /*maxAttempts*/) {}
 };

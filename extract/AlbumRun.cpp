@@ -5,9 +5,13 @@
 #include "extract/SongWalk.h"
 #include "extract/UserTexts.h"
 
-AlbumResult RunAlbumJob(std::u16string& address, AlbumJobObserver* observer)
+AlbumResult RunAlbumJob(std::u16string& address, AlbumJobObserver* observer, const AlbumJobOptions& options)
 {
-    const FetchedPage page = FetchAlbumPageWithRetries(address);
+    const RetryPacing pacing(options.retryWait, [observer](int attempt) {
+        if (observer)
+            observer->RetryScheduled(AlbumJobObserver::kAlbumPage, attempt, kMaxAttempts);
+    });
+    FetchedPage page = FetchAlbumPageWithRetries(address, pacing);
     if (observer)
         observer->AlbumPageFetched(page.opened);
     if (!page.opened)
@@ -18,7 +22,10 @@ AlbumResult RunAlbumJob(std::u16string& address, AlbumJobObserver* observer)
     CountSongs(page.text, job);
     if (job.nSongCount == 0)
         return {AlbumOutcome::NoSongs, std::move(job), NoSongsMessage()};
-    ResolveAllSongs(job, page.text, observer);
+    // The page is let go once its songs are listed: for a long album it is the largest thing held.
+    std::vector<SongEntry> songs = ListSongs(page.text, job.nSongCount);
+    std::u16string().swap(page.text);
+    ResolveListedSongs(job, std::move(songs), observer, options);
     std::u16string report = BuildReport(job);
     return {AlbumOutcome::Walked, std::move(job), std::move(report)};
 }

@@ -4,6 +4,7 @@
 
 #include "extract/AlbumJob.h"
 #include "extract/AlbumJobObserver.h"
+#include "extract/AlbumJobOptions.h"
 
 // How an album job ended. Only a walked job has counted songs; the others end with a message.
 enum class AlbumOutcome {
@@ -21,5 +22,7 @@ struct AlbumResult {
 
 // One whole album job, as the download button runs it: fetch the album page (which puts the wait
 // message in place of `address` once the page is in), count, walk and report. Internet errors
-// other than an address that cannot be opened propagate.
-AlbumResult RunAlbumJob(std::u16string& address, AlbumJobObserver* observer = nullptr);
+// other than an address that cannot be opened propagate. The album page is fetched alone; then the
+// songs are resolved as `options` say.
+AlbumResult RunAlbumJob(std::u16string& address, AlbumJobObserver* observer = nullptr,
+                        const AlbumJobOptions& options = {});

@@ -28,6 +28,9 @@ FetchedPage FetchPageText(const std::u16string& address)
         return {};
 
     FetchedPage page{true, {}};
+    // Every byte gives at most one code unit: the text never outgrows this, nor is it copied
+    // over and over as it grows.
+    page.text.reserve(file->GetLength());
     text::Utf8Decoder decoder;
     std::array<char, kReadSize> buffer{};
     while (const unsigned count = file->Read(buffer.data(), kReadSize))
@@ -43,15 +46,16 @@ std::u16string FetchAlbumPage(std::u16string& address)
     return FetchAlbumPageWithRetries(address).text;
 }
 
-FetchedPage FetchAlbumPageWithRetries(std::u16string& address)
+FetchedPage FetchAlbumPageWithRetries(std::u16string& address, const RetryPacing& pacing)
 {
-    for (int failures = 0;; ++failures) {
+    for (int attempt = 1;; ++attempt) {
         FetchedPage page = FetchPageText(address);
         if (page.opened) {
             address = kWaitMessage;
             return page;
         }
-        if (failures == kMaxRetries)
+        if (attempt == kMaxAttempts)
             return {};
+        pacing.BeforeRetry(attempt + 1);
     }
 }

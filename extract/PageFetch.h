@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "extract/RetryPacing.h"
+
 struct FetchedPage {
     bool opened = false;
     std::u16string text;  // empty when not opened, or when the body was empty
@@ -16,5 +18,5 @@ FetchedPage FetchPageText(const std::u16string& address);
 std::u16string FetchAlbumPage(std::u16string& address);
 
 // FetchAlbumPage, telling also whether the address opened: an empty text alone cannot tell an
-// address that never opened from a page with an empty body.
-FetchedPage FetchAlbumPageWithRetries(std::u16string& address);
+// address that never opened from a page with an empty body. `pacing` runs before each retry.
+FetchedPage FetchAlbumPageWithRetries(std::u16string& address, const RetryPacing& pacing = {});

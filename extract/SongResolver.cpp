@@ -87,7 +87,15 @@ std::optional<SongPage> CutSongPage(const std::u16string& page)
 
 bool ResolveSong(std::u16string& strName, std::u16string& strLink, const std::u16string& strPageUrl)
 {
-    for (int attempt = 0; attempt <= kMaxRetries; ++attempt) {
+    return ResolveSong(strName, strLink, strPageUrl, RetryPacing());
+}
+
+bool ResolveSong(std::u16string& strName, std::u16string& strLink, const std::u16string& strPageUrl,
+                 const RetryPacing& pacing)
+{
+    for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
+        if (attempt > 1)
+            pacing.BeforeRetry(attempt);
         const FetchedPage page = FetchPageText(strPageUrl);
         if (!page.opened)
             continue;

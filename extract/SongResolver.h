@@ -2,6 +2,12 @@
 
 #include <string>
 
+#include "extract/RetryPacing.h"
+
 // Fetches a song's download page (with retries) and cuts its name and direct link. On success
 // assigns both and returns true; otherwise leaves both as they were.
 bool ResolveSong(std::u16string& strName, std::u16string& strLink, const std::u16string& strPageUrl);
+
+// The same, with `pacing` run before each retry.
+bool ResolveSong(std::u16string& strName, std::u16string& strLink, const std::u16string& strPageUrl,
+                 const RetryPacing& pacing);

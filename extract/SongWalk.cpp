@@ -1,8 +1,13 @@
 #include "extract/SongWalk.h"
 
+#include <vector>
+
+#include "extract/ForEachIndex.h"
+#include "extract/LockedObserver.h"
 #include "extract/Settings.h"
 #include "extract/SongResolver.h"
 #include "extract/Text.h"
+#include "platform/net/Transport.h"
 #include "text/PercentEncoding.h"
 
 namespace {
@@ -18,15 +23,9 @@ std::u16string SongPageAddress(const std::u16string& id)
     return std::u16string(kServiceBaseUrl) + u"/music/top100/musicdownload?id=" + text::PercentEncode(id);
 }
 
-// Resolves one song into a new entry; false when it has no block or cannot be resolved.
-bool ResolveSongAt(const std::u16string& albumPage, int block, int place, SongEntry& entry)
+bool Resolve(SongEntry& song, const RetryPacing& pacing)
 {
-    entry.strNumber = FormatNumber(place + 1);
-    if (block == -1)
-        return false;
-    entry.strId = Mid(albumPage, block + kIdOffset, kIdLength);
-    entry.strPageUrl = SongPageAddress(entry.strId);
-    return ResolveSong(entry.strName, entry.strLink, entry.strPageUrl);
+    return !song.strPageUrl.empty() && ResolveSong(song.strName, song.strLink, song.strPageUrl, pacing);
 }
 
 }  // namespace
@@ -38,22 +37,60 @@ void CountSongs(const std::u16string& page, AlbumJob& job)
         ++job.nSongCount;
 }
 
-void ResolveAllSongs(AlbumJob& job, const std::u16string& albumPage, AlbumJobObserver* observer)
+std::vector<SongEntry> ListSongs(const std::u16string& albumPage, int count)
 {
+    std::vector<SongEntry> songs(count > 0 ? count : 0);
     int block = 0;  // so the first search starts at 1, as CountSongs counts
-    for (int place = 0; place < job.nSongCount; ++place) {
-        if (observer)
-            observer->SongStarted(place, job.nSongCount);
-        // Blocks follow each other in page order: once one is missing, so are all after it.
+    for (int place = 0; place < count; ++place) {
+        SongEntry& song = songs[place];
+        song.strNumber = FormatNumber(place + 1);
         if (block != -1)
             block = Find(albumPage, kSongBlock, block + 1);
-        SongEntry entry;
-        const bool resolved = ResolveSongAt(albumPage, block, place, entry);
-        if (resolved)
-            job.songs.push_back(entry);
-        else
-            job.failed.push_back(place);
-        if (observer)
-            observer->SongFinished(place, job.nSongCount, resolved ? &job.songs.back() : nullptr);
+        if (block == -1)
+            continue;
+        song.strId = Mid(albumPage, block + kIdOffset, kIdLength);
+        song.strPageUrl = SongPageAddress(song.strId);
     }
+    return songs;
+}
+
+void ResolveListedSongs(AlbumJob& job, std::vector<SongEntry> songs, AlbumJobObserver* observer,
+                        const AlbumJobOptions& options)
+{
+    const int count = static_cast<int>(songs.size());
+    std::vector<char> resolved(songs.size(), 0);  // not vector<bool>: each worker writes its own element
+    LockedObserver told(observer);
+    if (options.jobs > 1)
+        net::PrepareForThreads();
+    ForEachIndex(count, options.jobs, [&](int place) {
+        told.SongStarted(place, count);
+        const RetryPacing pacing(options.retryWait,
+                                 [&told, place](int attempt) { told.RetryScheduled(place, attempt, kMaxAttempts); });
+        SongEntry& song = songs[place];
+        resolved[place] = Resolve(song, pacing);
+        told.SongFinished(place, count, resolved[place] ? &song : nullptr);
+    });
+    // The resolved songs move to the front in page order, so that the list itself becomes job.songs.
+    int kept = 0;
+    for (int place = 0; place < count; ++place) {
+        if (!resolved[place]) {
+            job.failed.push_back(place);
+            continue;
+        }
+        if (kept != place)
+            songs[kept] = std::move(songs[place]);
+        ++kept;
+    }
+    songs.resize(kept);
+    if (job.songs.empty())
+        job.songs = std::move(songs);
+    else
+        job.songs.insert(job.songs.end(), std::make_move_iterator(songs.begin()), std::make_move_iterator(songs.end()));
+}
+
+void ResolveAllSongs(AlbumJob& job, const std::u16string& albumPage, AlbumJobObserver* observer,
+                     const AlbumJobOptions& options)
+{
+    if (job.nSongCount > 0)
+        ResolveListedSongs(job, ListSongs(albumPage, job.nSongCount), observer, options);
 }

@@ -14,6 +14,7 @@ class BufferedResponse : public Response {
 public:
     BufferedResponse(std::string body, std::optional<CInternetException> failure);
     std::size_t Read(std::span<char> buffer) override;
+    std::size_t Length() const override { return m_body.size(); }
 
 private:
     std::string m_body;

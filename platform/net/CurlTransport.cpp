@@ -12,13 +12,6 @@
 namespace net {
 namespace {
 
-void InitialiseCurlOnce()
-{
-    static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (result != CURLE_OK)
-        throw CurlError(result, "curl_global_init");
-}
-
 struct EasyCleanup {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
@@ -78,9 +71,16 @@ private:
 
 CurlTransport::CurlTransport(CurlLimits limits) : m_limits(limits) {}
 
+void CurlTransport::InitialiseCurl()
+{
+    static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (result != CURLE_OK)
+        throw CurlError(result, "curl_global_init");
+}
+
 std::unique_ptr<Connection> CurlTransport::Connect(const std::string& agent)
 {
-    InitialiseCurlOnce();
+    InitialiseCurl();
     return std::make_unique<CurlConnection>(m_limits, agent);
 }
 

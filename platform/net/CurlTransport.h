@@ -22,11 +22,16 @@ CurlLimits BuiltInLimits();
 
 // The real transport: one libcurl easy handle per connection, synchronous. Redirects are
 // followed (at most 10, to http and https only); the proxy comes from the standard environment
-// variables; TLS peers are verified.
+// variables; TLS peers are verified. Connections may be made and used on several threads at once,
+// each on one thread.
 class CurlTransport : public Transport {
 public:
     explicit CurlTransport(CurlLimits limits = BuiltInLimits());
     std::unique_ptr<Connection> Connect(const std::string& agent) override;
+
+    // curl_global_init, once per process; later calls do nothing. Throws CInternetException when
+    // it fails.
+    static void InitialiseCurl();
 
 private:
     CurlLimits m_limits;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 namespace net {
@@ -17,6 +18,8 @@ public:
     // Copies at most `count` bytes into `buffer`; 0 at the end of the body or after Close.
     // Throws CInternetException when the body fails.
     unsigned Read(void* buffer, unsigned count);
+    // The body's length in bytes when known before it is read (0 otherwise, and after Close).
+    std::size_t GetLength() const;
     void Close();
 
 private:

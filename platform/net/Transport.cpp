@@ -1,13 +1,15 @@
 #include "platform/net/Transport.h"
 
+#include <atomic>
+
 #include "platform/net/CurlTransport.h"
 
 namespace net {
 namespace {
 
-Transport*& ReplacedTransport()
+std::atomic<Transport*>& ReplacedTransport()
 {
-    static Transport* replaced = nullptr;
+    static std::atomic<Transport*> replaced = nullptr;
     return replaced;
 }
 
@@ -15,20 +17,22 @@ Transport*& ReplacedTransport()
 
 Transport& CurrentTransport()
 {
-    if (Transport* replaced = ReplacedTransport())
+    if (Transport* replaced = ReplacedTransport().load())
         return *replaced;
     static CurlTransport curl;
     return curl;
 }
 
-ScopedTransport::ScopedTransport(Transport& replacement) : m_previous(ReplacedTransport())
+void PrepareForThreads()
 {
-    ReplacedTransport() = &replacement;
+    CurlTransport::InitialiseCurl();
 }
+
+ScopedTransport::ScopedTransport(Transport& replacement) : m_previous(ReplacedTransport().exchange(&replacement)) {}
 
 ScopedTransport::~ScopedTransport()
 {
-    ReplacedTransport() = m_previous;
+    ReplacedTransport().store(m_previous);
 }
 
 }  // namespace net

@@ -14,6 +14,8 @@ public:
     // Copies at most buffer.size() bytes of the body; 0 means the body has ended.
     // Throws CInternetException when the body fails (connection cut, stalled, too large).
     virtual std::size_t Read(std::span<char> buffer) = 0;
+    // The body's whole length in bytes when it is known before it is read; 0 otherwise.
+    virtual std::size_t Length() const { return 0; }
 };
 
 // What one internet session holds underneath: used for one attempt, never reused.
@@ -33,10 +35,17 @@ public:
     virtual std::unique_ptr<Connection> Connect(const std::string& agent) = 0;
 };
 
-// The transport that new sessions use: libcurl unless a ScopedTransport says otherwise.
+// The transport that new sessions use: libcurl unless a ScopedTransport says otherwise. It is one
+// for the whole process; the transport in use must let sessions be made and used on several
+// threads at once (each session on one thread) when the program makes them so.
 Transport& CurrentTransport();
 
-// Puts `replacement` under every session made while the guard lives; restores the previous one.
+// Sets libcurl up for the process, which is not safe while another thread uses it: call it before
+// starting threads that make sessions. The first session does it otherwise.
+void PrepareForThreads();
+
+// Puts `replacement` under every session made while the guard lives, on every thread; restores the
+// previous one. Make and end it while no other thread makes sessions.
 class ScopedTransport {
 public:
     explicit ScopedTransport(Transport& replacement);

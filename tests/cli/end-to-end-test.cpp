@@ -1,6 +1,8 @@
 // Runs the real sorvane-cli through the real sorvane-standin, as a user would with http_proxy set.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -165,14 +167,76 @@ TEST_F(EndToEnd, ProgressOnATerminal)
     const Finished run = RunCli({"--format", "links", AlbumAddress("Bthirdneveranswer")}, ErrorStream::Terminal);
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.out, Fixture("third-song-never-answers.links.txt"));
+    // Song 3 is tried 26 times; from its second attempt on the line tells which attempt is next.
+    std::string thirdSong = "\r[3/5] \r[3/5] (attempt 2/26)";
+    for (int attempt = 3; attempt <= 26; ++attempt)
+        thirdSong += "\r[3/5] (attempt " + std::to_string(attempt) + "/26)\x1B[K";
+    thirdSong += "\r[3/5] (no link)\x1B[K\r\n";
     EXPECT_EQ(run.err, "地址提取中，请稍候。\r\n"
                        "\r[1/5] \r[1/5] 第一首\r\n"
-                       "\r[2/5] \r[2/5] 第二首\r\n"
-                       "\r[3/5] \r[3/5] (no link)\r\n"
-                       "\r[4/5] \r[4/5] 第四首\r\n"
-                       "\r[5/5] \r[5/5] 第五首\r\n"
-                       "sorvane-cli: 1 of 5 songs have no link: 3\r\n");
+                       "\r[2/5] \r[2/5] 第二首\r\n" +
+                           thirdSong +
+                           "\r[4/5] \r[4/5] 第四首\r\n"
+                           "\r[5/5] \r[5/5] 第五首\r\n"
+                           "sorvane-cli: 1 of 5 songs have no link: 3\r\n");
 }
+
+TEST_F(EndToEnd, RetryWaitShowsTheAttemptOnATerminal)
+{
+    // Song 2 asks for the code 25 times and answers on its 26th request: 25 waits of 40 ms.
+    const auto started = std::chrono::steady_clock::now();
+    const Finished run =
+        RunCli({"--retry-wait", "40", "--format", "links", AlbumAddress("Bverifythenanswer")}, ErrorStream::Terminal);
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(run.status, 0);
+    EXPECT_GE(took, 25 * std::chrono::milliseconds(40));
+    EXPECT_NE(run.err.find("\r[1/4] 清晨\r\n\r[2/4] \r[2/4] (attempt 2/26)\r[2/4] (attempt 3/26)\x1B[K"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("\r[2/4] (attempt 26/26)\x1B[K\r[2/4] 耐心等待\x1B[K\r\n"), std::string::npos) << run.err;
+}
+
+TEST_F(EndToEnd, JobsShowFinishedSongsOnATerminal)
+{
+    const Finished run = RunCli({"--jobs", "8", "--format", "links"}, ErrorStream::Terminal);
+    EXPECT_EQ(run.status, 0);
+    // Songs finish in any order; the counters of the finished lines go 1 to 11 all the same.
+    std::vector<std::string> counters;
+    for (const std::string& line : Lines(run.err)) {
+        const auto finished = line.rfind("\r[");
+        if (finished != std::string::npos && line.find("] ", finished) + 2 < line.size() - 1)
+            counters.push_back(line.substr(finished + 1, line.find(']', finished) - finished));
+    }
+    std::vector<std::string> expected;
+    for (int songs = 1; songs <= 11; ++songs)
+        expected.push_back("[" + std::to_string(songs) + "/11]");
+    EXPECT_EQ(counters, expected) << run.err;
+}
+
+// Every scenario album, in every format, resolved one song at a time and eight at a time: the
+// same bytes on both streams and the same exit status.
+class SameWhateverTheJobs : public EndToEnd, public testing::WithParamInterface<const char*> {};
+
+TEST_P(SameWhateverTheJobs, InEveryFormat)
+{
+    for (const char* format : {"report", "links", "aria2", "json"}) {
+        SCOPED_TRACE(format);
+        m_standIn.ResetCounts();
+        const Finished one = RunCli({"--format", format, "--jobs", "1", AlbumAddress(GetParam())});
+        m_standIn.ResetCounts();
+        const Finished eight = RunCli({"--format", format, "--jobs=8", AlbumAddress(GetParam())});
+        EXPECT_EQ(eight.status, one.status);
+        EXPECT_EQ(eight.out, one.out);
+        EXPECT_EQ(eight.err, one.err);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, SameWhateverTheJobs,
+                         testing::Values("B65d782a644a84a7e", "Bverifythenanswer", "Bthirdneveranswer",
+                                         "Bconnectionclosed", "Bbodycutmidstream", "Balbumbodyisempty",
+                                         "Balbumserveserror", "Balbumwithnosongs", "Bfouricons3blocks",
+                                         "Bslowsongpage2sec", "Bbenchmark030song"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST_F(EndToEnd, QuietOnATerminal)
 {

@@ -61,6 +61,39 @@ TEST_P(AcceptedArguments, Parse)
 
 INSTANTIATE_TEST_SUITE_P(Options, AcceptedArguments, testing::ValuesIn(kAccepted), CaseName());
 
+struct JobOptionsCase {
+    const char* name;
+    std::vector<std::string> args;
+    int jobs;
+    long long retryWaitMs;
+};
+
+const JobOptionsCase kJobOptions[] = {
+    {"OneJobAndNoWaitByDefault", {}, 1, 0},
+    {"JobsAsNextArgument", {"--jobs", "8"}, 8, 0},
+    {"JobsWithEquals", {"--jobs=16"}, 16, 0},
+    {"OneJobNamedExplicitly", {"--jobs", "1"}, 1, 0},
+    {"LeadingZeroIsStillDecimal", {"--jobs", "010"}, 10, 0},
+    {"RetryWaitAsNextArgument", {"--retry-wait", "1500"}, 1, 1500},
+    {"NoRetryWaitNamedExplicitly", {"--retry-wait=0"}, 1, 0},
+    {"LongestRetryWait", {"--retry-wait=600000"}, 1, 600'000},
+    {"BothWithAnAddress", {"--jobs=4", "http://h/a", "--retry-wait", "250"}, 4, 250},
+    {"LastJobsWins", {"--jobs", "3", "--jobs=5"}, 5, 0},
+};
+
+class JobOptions : public testing::TestWithParam<JobOptionsCase> {};
+
+TEST_P(JobOptions, Parse)
+{
+    const JobOptionsCase& c = GetParam();
+    const CliOptions options = ParseOptions(c.args);
+    EXPECT_EQ(options.action, Action::Run);
+    EXPECT_EQ(options.job.jobs, c.jobs);
+    EXPECT_EQ(options.job.retryWait.count(), c.retryWaitMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, JobOptions, testing::ValuesIn(kJobOptions), CaseName());
+
 struct RejectedCase {
     const char* name;
     std::vector<std::string> args;
@@ -76,6 +109,23 @@ const RejectedCase kRejected[] = {
     {"NoShortOptions", {"-q"}, "unknown option '-q'"},
     {"TwoAddresses", {"http://h/a", "http://h/b"}, "one address at most, got 2"},
     {"MistakeBeforeHelp", {"--bogus", "--help"}, "unknown option '--bogus'"},
+    {"JobsWithoutValue", {"--jobs"}, "--jobs needs a value"},
+    {"NoJobs", {"--jobs", "0"}, "--jobs takes a number from 1 to 16, got '0'"},
+    {"TooManyJobs", {"--jobs=17"}, "--jobs takes a number from 1 to 16, got '17'"},
+    {"NegativeJobs", {"--jobs=-1"}, "--jobs takes a number from 1 to 16, got '-1'"},
+    {"JobsNotANumber", {"--jobs", "many"}, "--jobs takes a number from 1 to 16, got 'many'"},
+    {"JobsWithTrailingText", {"--jobs", "4x"}, "--jobs takes a number from 1 to 16, got '4x'"},
+    {"JobsWithSign", {"--jobs", "+4"}, "--jobs takes a number from 1 to 16, got '+4'"},
+    {"EmptyJobs", {"--jobs="}, "--jobs takes a number from 1 to 16, got ''"},
+    {"JobsBeyondAnyInteger",
+     {"--jobs", "99999999999999999999"},
+     "--jobs takes a number from 1 to 16, got '99999999999999999999'"},
+    {"JobsNameMustEndBeforeEquals", {"--jobs8"}, "unknown option '--jobs8'"},
+    {"RetryWaitWithoutValue", {"--retry-wait"}, "--retry-wait needs a value"},
+    {"RetryWaitTooLong", {"--retry-wait", "600001"}, "--retry-wait takes milliseconds from 0 to 600000, got '600001'"},
+    {"NegativeRetryWait", {"--retry-wait=-5"}, "--retry-wait takes milliseconds from 0 to 600000, got '-5'"},
+    {"RetryWaitWithUnit", {"--retry-wait", "5s"}, "--retry-wait takes milliseconds from 0 to 600000, got '5s'"},
+    {"RetryWaitFraction", {"--retry-wait=0.5"}, "--retry-wait takes milliseconds from 0 to 600000, got '0.5'"},
 };
 
 class RejectedArguments : public testing::TestWithParam<RejectedCase> {};
@@ -128,6 +178,14 @@ TEST(Cli, UsageErrorGoesToStandardErrorWithTheUsage)
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "sorvane-cli: unknown format 'xml'\n" + UsageText());
+}
+
+TEST(Cli, JobsOutOfRangeIsAUsageError)
+{
+    const CliRun run = RunWith({"--jobs", "17"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "sorvane-cli: --jobs takes a number from 1 to 16, got '17'\n" + UsageText());
 }
 
 TEST(Cli, UsageNamesTheDefaultAlbum)

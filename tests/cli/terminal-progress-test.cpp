@@ -27,6 +27,71 @@ TEST(TerminalProgress, OneLinePerSongUpdatedInPlace)
                               "\r[2/2] \r[2/2] (no link)\n");
 }
 
+// Songs resolved on several threads finish in any order: the counter counts finished songs.
+TEST(TerminalProgress, CounterCountsFinishedSongs)
+{
+    std::ostringstream terminal;
+    {
+        TerminalProgress progress(terminal);
+        const SongEntry second = Song(2, u"海边的风", u"http://file1/b.mp3");
+        const SongEntry third = Song(3, u"雨", u"http://file1/c.mp3");
+        progress.SongStarted(0, 3);
+        progress.SongStarted(1, 3);
+        progress.SongStarted(2, 3);
+        progress.SongFinished(2, 3, &third);
+        progress.SongFinished(1, 3, &second);
+        progress.SongFinished(0, 3, nullptr);
+    }
+    EXPECT_EQ(terminal.str(), "\r[1/3] \r[1/3] \r[1/3] "
+                              "\r[1/3] 雨\n"
+                              "\r[2/3] 海边的风\n"
+                              "\r[3/3] (no link)\n");
+}
+
+TEST(TerminalProgress, SongTriedAgainShowsItsAttempt)
+{
+    std::ostringstream terminal;
+    {
+        TerminalProgress progress(terminal);
+        const SongEntry first = Song(1, u"晨光", u"http://file1/a.mp3");
+        progress.SongStarted(0, 11);
+        progress.RetryScheduled(0, 2, 26);
+        progress.RetryScheduled(0, 3, 26);
+        progress.SongFinished(0, 11, &first);
+        progress.SongStarted(1, 11);
+        progress.SongFinished(1, 11, &first);
+    }
+    // Once an attempt was shown, the rest of the line is erased ("[K") behind what replaces it.
+    EXPECT_EQ(terminal.str(), "\r[1/11] "
+                              "\r[1/11] (attempt 2/26)"
+                              "\r[1/11] (attempt 3/26)\x1B[K"
+                              "\r[1/11] 晨光\x1B[K\n"
+                              "\r[2/11] \r[2/11] 晨光\n");
+}
+
+TEST(TerminalProgress, AlbumPageTriedAgainShowsItsAttempt)
+{
+    std::ostringstream terminal;
+    {
+        TerminalProgress progress(terminal);
+        progress.RetryScheduled(AlbumJobObserver::kAlbumPage, 2, 26);
+        progress.RetryScheduled(AlbumJobObserver::kAlbumPage, 3, 26);
+        progress.AlbumPageFetched(true);
+    }
+    EXPECT_EQ(terminal.str(), "\r(attempt 2/26)\r(attempt 3/26)\x1B[K\r地址提取中，请稍候。\x1B[K\n");
+}
+
+TEST(TerminalProgress, AlbumPageNeverFetchedLeavesItsLastAttemptShown)
+{
+    std::ostringstream terminal;
+    {
+        TerminalProgress progress(terminal);
+        progress.RetryScheduled(AlbumJobObserver::kAlbumPage, 26, 26);
+        progress.AlbumPageFetched(false);
+    }
+    EXPECT_EQ(terminal.str(), "\r(attempt 26/26)\n");
+}
+
 TEST(TerminalProgress, AlbumPageNotFetchedShowsNothing)
 {
     std::ostringstream terminal;
@@ -39,9 +104,12 @@ TEST(TerminalProgress, LineLeftOpenByAnErrorIsEnded)
     std::ostringstream terminal;
     {
         TerminalProgress progress(terminal);
-        progress.SongStarted(9, 300);
+        const SongEntry first = Song(1, u"晨光", u"http://file1/a.mp3");
+        progress.SongStarted(0, 300);
+        progress.SongFinished(0, 300, &first);
+        progress.SongStarted(1, 300);
     }
-    EXPECT_EQ(terminal.str(), "\r[10/300] \n");
+    EXPECT_EQ(terminal.str(), "\r[1/300] \r[1/300] 晨光\n\r[2/300] \n");
 }
 
 TEST(TerminalProgress, ControlCharactersInNamesCannotSteerTheTerminal)

@@ -44,6 +44,40 @@ INSTANTIATE_TEST_SUITE_P(Rules, FindTest,
                                          FindCase{"ChineseText", u"地址提取中，请稍候。", u"请稍候", 0, 6}),
                          CaseName());
 
+// Long texts, where the search tests many starts at a time: a hit or a code unit 0 in any block,
+// across a block's end, or among the last starts must count as in a short text.
+std::u16string Xs(std::size_t count)
+{
+    return std::u16string(count, u'x');
+}
+
+std::u16string LookAlikes(std::size_t count)
+{
+    std::u16string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += u"abXQe";  // first two, middle and last unit of "abXde", yet no match
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LongTexts, FindTest,
+    testing::Values(FindCase{"MatchInALaterBlock", Xs(200) + u"abc", u"abc", 0, 200},
+                    FindCase{"MatchAcrossABlocksEnd", Xs(62) + u"abcd" + Xs(100), u"abcd", 0, 62},
+                    FindCase{"MatchAmongTheLastStarts", Xs(130) + u"abc", u"abc", 0, 130},
+                    FindCase{"SingleUnit", Xs(100) + u"y" + Xs(100), u"y", 0, 100},
+                    FindCase{"SubLongerThanABlock", Xs(50) + u"a" + Xs(100) + u"b" + Xs(10), u"a" + Xs(100) + u"b", 0,
+                             50},
+                    FindCase{"FromInsideALongText", u"abc" + Xs(100) + u"abc" + Xs(100), u"abc", 65, 103},
+                    FindCase{"ZeroInAnEarlierBlockStops", Xs(100) + u"\0"s + Xs(100) + u"abc", u"abc", 0, -1},
+                    FindCase{"ZeroAmongTheLastStartsStops", Xs(128) + u"\0abc"s, u"abc", 0, -1},
+                    FindCase{"MatchBeforeZeroInTheSameBlock", Xs(70) + u"abc\0"s + Xs(100), u"abc", 0, 70},
+                    FindCase{"ZeroBeforeMatchInTheSameBlock", Xs(70) + u"\0abc"s + Xs(100), u"abc", 0, -1},
+                    FindCase{"ZeroAfterTheLastStart", Xs(100) + u"abc\0"s, u"abc\0"s, 0, 100},
+                    FindCase{"LookAlikesAreSkipped", LookAlikes(40) + u"abXde", u"abXde", 0, 200},
+                    FindCase{"LookAlikesOnly", LookAlikes(40), u"abXde", 0, -1},
+                    FindCase{"RepeatedUnits", std::u16string(300, u'a') + u"b", u"aaab", 0, 297}),
+    CaseName());
+
 struct MidCase {
     const char* name;
     int first;

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <set>
 #include <string>
 
 #include "extract/Settings.h"
 #include "extract/SongWalk.h"
+#include "platform/net/InternetException.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ScriptedTransport.h"
 #include "text/Utf8.h"
@@ -141,6 +147,189 @@ TEST_F(WalkTest, IdIsCutAtSeventeenAndEncodedIntoTheAddress)
     EXPECT_EQ(transport.Requests().front(), kSongPageBase + "ab%26c%3Dd%23e%22%3E%3C%2Ftbody");
     EXPECT_EQ(transport.Requests().back(), SongPageUrl(1));
     EXPECT_EQ(job.failed, (std::vector<std::int32_t>{0, 1}));
+}
+
+// Songs resolved several at a time: the job and the requests are those of one song after another.
+
+using Script = std::function<void(ScriptedTransport&)>;
+
+std::string NumberedSongPage(int number)
+{
+    const std::string n = std::to_string(number);
+    return SongPage("Song " + n, "song" + n + ".mp3");
+}
+
+void ScriptAnswering(ScriptedTransport& transport, int count)
+{
+    for (int number = 1; number <= count; ++number)
+        transport.Script(SongPageUrl(number), {ScriptedAnswer::Page(NumberedSongPage(number))});
+}
+
+struct WalkedWith {
+    AlbumJob job;
+    std::map<std::string, int> requests;
+    std::multiset<std::string> events;
+};
+
+// Records each call; a song's end must follow its start.
+struct CallRecorder : AlbumJobObserver {
+    void SongStarted(int place, int count) override
+    {
+        EXPECT_EQ(started.count(place), 0u) << "place " << place;
+        started.insert(place);
+        events.insert("start " + std::to_string(place) + "/" + std::to_string(count));
+    }
+    void SongFinished(int place, int, const SongEntry* resolved) override
+    {
+        EXPECT_EQ(started.count(place), 1u) << "place " << place;
+        events.insert("end " + std::to_string(place) + (resolved ? " " + text::ToUtf8(resolved->strName) : " failed"));
+    }
+    void RetryScheduled(int place, int attempt, int) override
+    {
+        EXPECT_EQ(started.count(place), 1u) << "place " << place;
+        events.insert("retry " + std::to_string(place) + " " + std::to_string(attempt));
+    }
+    std::set<int> started;
+    std::multiset<std::string> events;
+};
+
+WalkedWith WalkWithJobs(const Script& script, const std::u16string& page, int count, int jobs)
+{
+    ScriptedTransport transport;
+    net::ScopedTransport scope(transport);
+    script(transport);
+    CallRecorder recorder;
+    WalkedWith walked;
+    walked.job.nSongCount = count;
+    ResolveAllSongs(walked.job, page, &recorder, {jobs, {}});
+    for (const std::string& url : transport.Requests())
+        ++walked.requests[url];
+    walked.events = recorder.events;
+    return walked;
+}
+
+void ExpectSameSongs(const std::vector<SongEntry>& actual, const std::vector<SongEntry>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_EQ(actual[i].strNumber, expected[i].strNumber);
+        EXPECT_EQ(actual[i].strId, expected[i].strId);
+        EXPECT_EQ(actual[i].strName, expected[i].strName);
+        EXPECT_EQ(actual[i].strPageUrl, expected[i].strPageUrl);
+        EXPECT_EQ(actual[i].strLink, expected[i].strLink);
+    }
+}
+
+struct JobsCase {
+    const char* name;
+    Script script;
+    int count;
+    std::vector<std::int32_t> failed;
+};
+
+const JobsCase kJobsCases[] = {
+    {"AllAnswerAtOnce", [](ScriptedTransport& t) { ScriptAnswering(t, 5); }, 5, {}},
+    {"ThirdNeverAnswers",
+     [](ScriptedTransport& t) {
+         ScriptAnswering(t, 5);
+         t.Script(SongPageUrl(3), {ScriptedAnswer::Page(LoadFixture("extract/fixtures/verification-page.html"))});
+     },
+     5,
+     {2}},
+    {"LateAnswers",
+     [](ScriptedTransport& t) {
+         ScriptAnswering(t, 5);
+         std::vector<ScriptedAnswer> late(25,
+                                          ScriptedAnswer::Page(LoadFixture("extract/fixtures/verification-page.html")));
+         late.push_back(ScriptedAnswer::Page(NumberedSongPage(2)));
+         t.Script(SongPageUrl(2), late);
+         t.Script(SongPageUrl(4),
+                  {ScriptedAnswer::Refused(), ScriptedAnswer::NoFile(), ScriptedAnswer::Page(NumberedSongPage(4))});
+     },
+     5,
+     {}},
+    {"MoreSongsCountedThanBlocks", [](ScriptedTransport& t) { ScriptAnswering(t, 5); }, 7, {5, 6}},
+    {"NothingAnswers", [](ScriptedTransport&) {}, 5, {0, 1, 2, 3, 4}},
+};
+
+class ManyJobs : public testing::TestWithParam<JobsCase> {};
+
+TEST_P(ManyJobs, WalkAsOneJobDoes)
+{
+    const JobsCase& c = GetParam();
+    const std::u16string page = text::FromUtf8(LoadFixture("extract/fixtures/album-page.html"));
+    const WalkedWith one = WalkWithJobs(c.script, page, c.count, 1);
+    for (const int jobs : {2, 8, 16}) {
+        SCOPED_TRACE(std::to_string(jobs) + " jobs");
+        const WalkedWith many = WalkWithJobs(c.script, page, c.count, jobs);
+        EXPECT_EQ(many.job.failed, c.failed);
+        EXPECT_EQ(many.job.failed, one.job.failed);
+        ExpectSameSongs(many.job.songs, one.job.songs);
+        EXPECT_EQ(many.requests, one.requests);
+        EXPECT_EQ(many.events, one.events);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Walk, ManyJobs, testing::ValuesIn(kJobsCases), CaseName());
+
+// Song 1's page is held back until the four others have finished: the job still lists song 1 first.
+TEST_F(WalkTest, ManyJobsFileInPageOrderWhenLaterSongsFinishFirst)
+{
+    ScriptSongs(5);
+    std::mutex mutex;
+    std::condition_variable changed;
+    int othersFinished = 0;
+    struct : RecordingProgress {
+        std::function<void(int)> finished;
+        void SongFinished(int place, int count, const SongEntry* resolved) override
+        {
+            RecordingProgress::SongFinished(place, count, resolved);
+            finished(place);
+        }
+    } observer;
+    observer.finished = [&](int place) {
+        const std::scoped_lock lock(mutex);
+        othersFinished += place == 0 ? 0 : 1;
+        changed.notify_all();
+    };
+    transport.OnRequest([&](const std::string& url) {
+        std::unique_lock lock(mutex);
+        // Bounded, so that a walk that never lets the others run fails instead of hanging.
+        if (url == SongPageUrl(1)) {
+            EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return othersFinished == 4; }));
+        }
+    });
+    AlbumJob job;
+    job.nSongCount = 5;
+
+    ResolveAllSongs(job, albumPage, &observer, {5, {}});
+
+    ASSERT_EQ(job.songs.size(), 5u);
+    for (std::size_t i = 0; i < job.songs.size(); ++i)
+        EXPECT_EQ(text::ToUtf8(job.songs[i].strName), "Song " + std::to_string(i + 1));
+    EXPECT_TRUE(observer.events.ends_with("end 0 Song 1;")) << observer.events;
+}
+
+// Song 2's body and song 4's are cut while read: the job ends with song 2's error, which one job
+// would have met first, whichever of the two failed first in time.
+TEST(ManyJobsError, EndsTheWalkWithTheFirstSongsError)
+{
+    ScriptedTransport transport;
+    net::ScopedTransport scope(transport);
+    ScriptAnswering(transport, 5);
+    transport.Script(SongPageUrl(2), {ScriptedAnswer::CutAfter({"<html>"}, "song 2 cut")});
+    transport.Script(SongPageUrl(4), {ScriptedAnswer::CutAfter({"<html>"}, "song 4 cut")});
+    const std::u16string page = text::FromUtf8(LoadFixture("extract/fixtures/album-page.html"));
+    for (const int jobs : {1, 8}) {
+        AlbumJob job;
+        job.nSongCount = 5;
+        try {
+            ResolveAllSongs(job, page, nullptr, {jobs, {}});
+            ADD_FAILURE() << jobs << " jobs: nothing thrown";
+        } catch (const CInternetException& error) {
+            EXPECT_STREQ(error.what(), "song 2 cut") << jobs << " jobs";
+        }
+    }
 }
 
 }  // namespace

@@ -46,6 +46,12 @@ std::map<std::string, int> StandinRequestCounts(int port)
     return counts;
 }
 
+void RunningStandin::ResetCounts() const
+{
+    if (HttpGet(m_port, "/__stats?reset=1").status != 200)
+        throw std::runtime_error("GET /__stats?reset=1 failed");
+}
+
 RunningStandin::RunningStandin(const std::vector<std::string>& args)
     : m_process(StandinProgram(), OnAnyFreePort(args), {}, ErrorStream::Inherited),
       m_port(PortIn(m_process.ReadOutLine()))

@@ -43,7 +43,11 @@ private:
 class ScriptedTransport::ScriptedConnection : public net::Connection {
 public:
     explicit ScriptedConnection(ScriptedTransport& transport) : m_transport(transport) {}
-    ~ScriptedConnection() override { ++m_transport.m_closed; }
+    ~ScriptedConnection() override
+    {
+        const std::scoped_lock lock(m_transport.m_mutex);
+        ++m_transport.m_closed;
+    }
 
     std::unique_ptr<net::Response> Open(const std::string& url) override
     {
@@ -96,6 +100,7 @@ void ScriptedTransport::OnRequest(std::function<void(const std::string&)> observ
 
 std::unique_ptr<net::Connection> ScriptedTransport::Connect(const std::string& agent)
 {
+    const std::scoped_lock lock(m_mutex);
     ++m_opened;
     m_lastAgent = agent;
     return std::make_unique<ScriptedConnection>(*this);
@@ -109,8 +114,13 @@ int ScriptedTransport::RequestsFor(const std::string& url) const
 
 const ScriptedAnswer* ScriptedTransport::Answer(const std::string& url)
 {
-    m_requests.push_back(url);
-    const int index = m_counts[url]++;
+    int index = 0;
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_requests.push_back(url);
+        index = m_counts[url]++;
+    }
+    // Unlocked, so that an observer may hold one request back while others go on.
     if (m_observer)
         m_observer(url);
     const auto script = m_scripts.find(url);

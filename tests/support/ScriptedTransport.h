@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,14 @@ struct ScriptedAnswer {
 };
 
 // A transport that answers from a script instead of the network and counts what it was asked.
+// Sessions may be made and used on several threads at once; script it and read its counts while
+// no session is under way.
 class ScriptedTransport : public net::Transport {
 public:
     // Requests for `url` get these answers in order; the last one repeats. Unscripted
     // addresses are refused.
     void Script(const std::string& url, std::vector<ScriptedAnswer> answers);
-    // Called with each requested address before it is answered.
+    // Called with each requested address before it is answered, on the thread that asked.
     void OnRequest(std::function<void(const std::string& url)> observer);
 
     std::unique_ptr<net::Connection> Connect(const std::string& agent) override;
@@ -46,6 +49,7 @@ private:
     class ScriptedConnection;
     const ScriptedAnswer* Answer(const std::string& url);
 
+    std::mutex m_mutex;  // over the counts and the requests, for sessions on several threads
     std::map<std::string, std::vector<ScriptedAnswer>> m_scripts;
     std::map<std::string, int> m_counts;
     std::vector<std::string> m_requests;
