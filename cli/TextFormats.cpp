@@ -68,6 +68,12 @@ std::u16string PaddedNumber(const std::u16string& number, int songCount)
     return std::u16string(width > number.size() ? width - number.size() : 0, u'0') + number;
 }
 
+// What a file name has left once `used` of its bytes are taken.
+std::size_t BytesLeft(std::size_t used)
+{
+    return kMaxFileNameBytes > used ? kMaxFileNameBytes - used : 0;
+}
+
 // Cuts UTF-8 text to at most `limit` bytes without splitting a character.
 void TruncateUtf8(std::string& text, std::size_t limit)
 {
@@ -103,7 +109,8 @@ std::string LinkLine(std::u16string_view link)
     std::string line;
     for (const char byte : text::ToUtf8(link)) {
         const auto code = static_cast<unsigned char>(byte);
-        if (code < 0x20 || code == 0x7F) {
+        const bool readAsOptionOrComment = line.empty() && (byte == ' ' || byte == '#');
+        if (code < 0x20 || code == 0x7F || readAsOptionOrComment) {
             char escaped[4];
             std::snprintf(escaped, sizeof escaped, "%%%02X", code);
             line += escaped;
@@ -117,9 +124,10 @@ std::string LinkLine(std::u16string_view link)
 std::string Aria2FileName(const SongEntry& song, int songCount)
 {
     const std::string number = text::ToUtf8(PaddedNumber(song.strNumber, songCount)) + ". ";
-    const std::string extension = SafeUtf8(Extension(song.strLink));
+    // A link may end in a "dot" and any number of bytes: what the number leaves is its limit.
+    std::string extension = SafeUtf8(Extension(song.strLink));
+    TruncateUtf8(extension, BytesLeft(number.size()));
     std::string name = SafeUtf8(song.strName);
-    const std::size_t fixed = number.size() + extension.size();
-    TruncateUtf8(name, kMaxFileNameBytes > fixed ? kMaxFileNameBytes - fixed : 0);
+    TruncateUtf8(name, BytesLeft(number.size() + extension.size()));
     return number + name + extension;
 }

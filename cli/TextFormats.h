@@ -22,12 +22,13 @@ CliOutput FormatLinks(const AlbumResult& result);
 CliOutput FormatAria2(const AlbumResult& result);
 
 // The link as one line, UTF-8, with control characters written as "%0A" and the like, so that a
-// link cut from a page with a line break in it cannot add a line of its own.
+// link cut from a page with a line break in it cannot add a line of its own; a first blank or "#"
+// is written "%20" or "%23", so that aria2 takes the line for an address, not an option or a comment.
 std::string LinkLine(std::u16string_view link);
 
 // "NN. NAME.ext", UTF-8: NN the song's number with zeros in front up to the width of the album's
 // song count, .ext from the link as written ("" when its last path piece has no dot). "/", "\\"
-// and control characters become "_", and the name is shortened to keep the whole within 255 bytes,
-// so the file lands in the download folder itself. The number in front means the file name is
+// and control characters become "_", and the name (and, should that not do, the extension) is
+// shortened to keep the whole within 255 bytes, so the file lands in the download folder itself. The number in front means the file name is
 // never empty, "." or "..", nor hidden, whatever the song's name.
 std::string Aria2FileName(const SongEntry& song, int songCount);

@@ -1,5 +1,6 @@
 #include "extract/SongResolver.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "extract/AlbumJob.h"
@@ -7,6 +8,7 @@
 #include "extract/PageFetch.h"
 #include "extract/Settings.h"
 #include "extract/Text.h"
+#include "text/ControlCharacter.h"
 
 namespace {
 
@@ -43,7 +45,13 @@ std::u16string CollapseEscapedPercents(std::u16string_view text)
     return out;
 }
 
-// The direct link: from "http://file" through the first ".mp3" after it, in any case.
+bool HasControlCharacter(std::u16string_view text)
+{
+    return std::ranges::any_of(text, text::IsControlCharacter);
+}
+
+// The direct link: from "http://file" through the first ".mp3" after it, in any case. A link with a
+// control character in it is none: it would break the report's one-link-a-line.
 std::optional<std::u16string> CutLink(const std::u16string& page)
 {
     const int privacy = Find(page, PrivacyPolicyAddress(), 0);
@@ -59,7 +67,10 @@ std::optional<std::u16string> CutLink(const std::u16string& page)
     const int extension = FindNoCase(link, kExtension, file);
     if (file == -1 || extension == -1)
         return std::nullopt;
-    return Mid(link, file, extension - file + static_cast<int>(kExtension.size()));
+    std::u16string direct = Mid(link, file, extension - file + static_cast<int>(kExtension.size()));
+    if (HasControlCharacter(direct))
+        return std::nullopt;
+    return direct;
 }
 
 // A page without the name cell still gives its link, with an empty name.

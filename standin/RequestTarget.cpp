@@ -5,8 +5,11 @@ namespace standin {
 std::string OriginForm(std::string_view target)
 {
     const auto scheme = target.find("://");
-    if (target.starts_with('/') || scheme == std::string_view::npos)
+    if (target.starts_with('/'))
         return std::string(target);
+    // Neither form ("", "*", "a/b"): a path that lacks its "/".
+    if (scheme == std::string_view::npos)
+        return "/" + std::string(target);
     const auto path = target.find_first_of("/?", scheme + 3);
     if (path == std::string_view::npos)
         return "/";

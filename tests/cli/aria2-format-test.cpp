@@ -42,6 +42,9 @@ const FileNameCase kFileNames[] = {
     {"DotOnlyInHostIsNoExtension", 1, 1, u"a", u"http://file1.top100.cn/song", "1. a"},
     {"LinkWithoutPath", 1, 1, u"a", u"http", "1. a"},
     {"UnsafeExtensionMadeSafe", 1, 1, u"a", u"http://file1/a.mp\\3", "1. a.mp_3"},
+    // The name gives way first, then the extension: the whole stays within 255 bytes.
+    {"LongExtensionShortened", 1, 1, u"a", u"http://file1/a." + std::u16string(300, u'm'),
+     "1. ." + std::string(251, 'm')},
 };
 
 class Aria2FileNames : public testing::TestWithParam<FileNameCase> {};
@@ -69,6 +72,14 @@ TEST(Aria2FileName, NameThatFitsExactlyIsKept)
 {
     const std::u16string name(248, u'a');
     EXPECT_EQ(Aria2FileName(Song(1, name, u"http://file1/a.mp3"), 1).size(), 255u);
+}
+
+TEST(Aria2Format, LinkStartingWithBlankStaysAnAddress)
+{
+    // aria2 reads a line that starts with a blank as an option of the address before.
+    const CliOutput output = FormatAria2(Walked(1, {Song(1, u"a", u" http://file1/a.mp3")}));
+    EXPECT_EQ(output.out, "%20http://file1/a.mp3\n"
+                          "  out=1. a.mp3\n");
 }
 
 TEST(Aria2Format, EachLinkFollowedByItsFileName)

@@ -172,4 +172,28 @@ TEST(LinkLine, EscapesEveryControlCharacterAndKeepsTheRest)
     EXPECT_EQ(LinkLine(u"http://file1/\t\x7F\x01/夜 航.mp3"), "http://file1/%09%7F%01/夜 航.mp3\n");
 }
 
+// aria2 reads a line that starts with a blank as an option and one that starts with "#" as a
+// comment; the link's first character is escaped so that the line stays an address.
+struct LinkStartCase {
+    const char* name;
+    std::u16string link;
+    std::string line;
+};
+
+const LinkStartCase kLinkStarts[] = {
+    {"FirstBlank", u" http://file1/a.mp3", "%20http://file1/a.mp3\n"},
+    {"TwoBlanks", u"  out=a.mp3", "%20 out=a.mp3\n"},
+    {"FirstHash", u"#http://file1/a.mp3", "%23http://file1/a.mp3\n"},
+    {"LaterBlankAndHashKept", u"http://file1/a b#c.mp3", "http://file1/a b#c.mp3\n"},
+};
+
+class LinkLineStarts : public testing::TestWithParam<LinkStartCase> {};
+
+TEST_P(LinkLineStarts, StayAnAddress)
+{
+    EXPECT_EQ(LinkLine(GetParam().link), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Output, LinkLineStarts, testing::ValuesIn(kLinkStarts), CaseName());
+
 }  // namespace

@@ -118,6 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableCase{"PageEndsInsideLink", [](std::string& page) { page.erase(page.find("&amp;ct=")); }},
         UnusableCase{"NoFileHost", [](std::string& page) { Replace(page, "http://file3", "http://music3"); }},
         UnusableCase{"NoExtension", [](std::string& page) { Replace(page, "Yequ.mp3", "Yequ.wma"); }},
+        // A link that would break the report's one-link-a-line, or steer a terminal.
+        UnusableCase{"LineBreakInLink", [](std::string& page) { Replace(page, "/A0f3/", "/A0f3\r\n/"); }},
+        UnusableCase{"EscapeInLink", [](std::string& page) { Replace(page, "/A0f3/", "/\x1b[2J/"); }},
         UnusableCase{"ExtensionOnlyBeforeFileHost",
                      [](std::string& page) {
                          Replace(page, "q=http://file3.top100.cn/201108/A0f3/Yequ.mp3",

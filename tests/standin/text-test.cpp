@@ -46,7 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"ProxyTargetHostOnly", kOriginForm, "http://www.google.cn", "/"},
         TextCase{"ProxyTargetHostAndQuery", kOriginForm, "http://www.google.cn?x=1", "/?x=1"},
         TextCase{"DirectTargetQueryHoldsAnAddress", kOriginForm, "/music/top100/url?q=http://file1/a.mp3",
-                 "/music/top100/url?q=http://file1/a.mp3"}),
+                 "/music/top100/url?q=http://file1/a.mp3"},
+        TextCase{"EmptyTargetIsTheRoot", kOriginForm, "", "/"},
+        TextCase{"AsteriskTargetIsAPath", kOriginForm, "*", "/*"},
+        TextCase{"TargetWithoutSlashIsAPath", kOriginForm, "music/album?id=X", "/music/album?id=X"}),
     CaseName());
 
 }  // namespace
