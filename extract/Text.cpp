@@ -18,7 +18,7 @@ std::size_t FindOneByOne(std::u16string_view text, std::u16string_view sub, std:
     for (std::size_t start = begin; start < end; ++start) {
         if (text[start] == 0)
             return kNotFound;
-        if (text.substr(start, sub.size()) == sub)
+        if (text[start] == sub.front() && text.substr(start, sub.size()) == sub)
             return start;
     }
     return kNotFound;

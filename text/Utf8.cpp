@@ -1,5 +1,8 @@
 #include "text/Utf8.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace text {
 namespace {
 
@@ -22,6 +25,29 @@ void AppendUtf8(char32_t codePoint, std::string& out)
         out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
     }
+}
+
+// How many bytes at the front of `bytes` are ASCII, eight at a time while they last.
+std::size_t AsciiRunLength(std::string_view bytes)
+{
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::size_t run = 0;
+    for (std::uint64_t eight = 0; run + sizeof eight <= bytes.size(); run += sizeof eight) {
+        std::memcpy(&eight, bytes.data() + run, sizeof eight);
+        if ((eight & kHighBits) != 0)
+            break;
+    }
+    while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80)
+        ++run;
+    return run;
+}
+
+// ASCII bytes are their own code units: the bulk of any page, widened in one go.
+void AppendAscii(std::string_view ascii, std::u16string& out)
+{
+    const std::size_t start = out.size();
+    out.resize(start + ascii.size());
+    std::copy(ascii.begin(), ascii.end(), out.begin() + static_cast<std::ptrdiff_t>(start));
 }
 
 }  // namespace
@@ -67,8 +93,15 @@ void Utf8Decoder::Start(unsigned char byte, std::u16string& out)
 
 void Utf8Decoder::Feed(std::string_view bytes, std::u16string& out)
 {
-    for (char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
+    std::size_t next = 0;
+    while (next < bytes.size()) {
+        if (m_pending == 0 && static_cast<unsigned char>(bytes[next]) < 0x80) {
+            const std::string_view ascii = bytes.substr(next, AsciiRunLength(bytes.substr(next)));
+            AppendAscii(ascii, out);
+            next += ascii.size();
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(bytes[next++]);
         if (m_pending == 0) {
             Start(byte, out);
             continue;

@@ -6,6 +6,7 @@
 #include "platform/ui/MessageDispatch.h"
 #include "platform/ui/TabStripWidget.h"
 
+#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 
@@ -30,10 +31,19 @@ QWidget* MakeStatic(const ControlTemplate& control, const BuildContext& context)
     return label;
 }
 
+// Bitmap resources are BMP files, which Qt reads itself. Named so, with no guessing, Qt does not
+// first load every image format plugin to ask whether it reads the file.
+QPixmap BitmapResource(int id)
+{
+    QImageReader reader(QStringLiteral(":/bitmaps/%1.bmp").arg(id), "bmp");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 QWidget* MakeBitmap(const ControlTemplate& control, const BuildContext& context)
 {
     auto* label = new QLabel(context.dialog);
-    label->setPixmap(QPixmap(QStringLiteral(":/bitmaps/%1.bmp").arg(control.bitmap)));
+    label->setPixmap(BitmapResource(control.bitmap));
     return label;
 }
 

@@ -175,6 +175,7 @@ TEST_P(CurlExchangeTest, AnswersAsScripted)
     } else {
         const auto file = session.OpenURL(text::FromUtf8(url));
         ASSERT_NE(file, nullptr);
+        const std::size_t length = file->GetLength();  // known before the first read
         const Fetched fetched = ReadAll(*file);
         if (exchange.outcome == Outcome::Opens) {
             EXPECT_EQ(fetched.readError, std::nullopt);
@@ -183,6 +184,10 @@ TEST_P(CurlExchangeTest, AnswersAsScripted)
             EXPECT_NE(fetched.readError, std::nullopt);
             EXPECT_EQ(exchange.body.substr(0, fetched.body.size()), fetched.body);
         }
+        // The bytes that arrived, all of which are read before a failure is raised.
+        EXPECT_EQ(length, fetched.body.size());
+        file->Close();
+        EXPECT_EQ(file->GetLength(), 0u);
     }
     EXPECT_EQ(server.RequestLines(), exchange.requestLines);
 }

@@ -38,6 +38,13 @@ const DecodeCase kDecodes[] = {
      "a\x80\xbf"
      "b",
      std::u16string{u'a', R, R, u'b'}},
+    // ASCII runs are taken eight bytes at a time: what ends a run anywhere in such a group counts.
+    {"LongAsciiRun", "0123456789abcdefghij", u"0123456789abcdefghij"},
+    {"ThreeByteAfterEightAscii", "abcdefgh\xe2\x82\xacijk", u"abcdefgh\u20acijk"},
+    {"TwoByteInsideTheFirstEight", "abc\xc3\xa9xyzdefghijkl", u"abc\u00e9xyzdefghijkl"},
+    {"InvalidByteAfterALongRun", "abcdefghijklmnop\xffq", u"abcdefghijklmnop\ufffdq"},
+    {"TruncatedBeforeALongRun", "\xe2\x82zyxwvutsrqponm", u"\ufffdzyxwvutsrqponm"},
+    {"CodeUnitZeroIsAscii", std::string("ab\0cdefghijk", 12), std::u16string(u"ab\0cdefghijk", 12)},
 };
 
 class Utf8DecodeTest : public testing::TestWithParam<DecodeCase> {};
@@ -54,7 +61,9 @@ TEST(Utf8DecoderTest, CharacterSplitAcrossFeedsIsDecodedWhole)
     for (const std::string_view bytes : {std::string_view("a\xe2\x82\xac"
                                                           "b"),
                                          std::string_view("a\xf0\x9f\x8e\xb5"
-                                                          "b")}) {
+                                                          "b"),
+                                         std::string_view("abcdefghij\xe2\x82\xacklmnopqrstu\xf0\x9f\x8e\xb5"
+                                                          "vwxyz0123")}) {
         const std::u16string whole = text::FromUtf8(bytes);
         for (std::size_t split = 0; split <= bytes.size(); ++split) {
             text::Utf8Decoder decoder;
