@@ -28,6 +28,27 @@ bool Resolve(SongEntry& song, const RetryPacing& pacing)
     return !song.strPageUrl.empty() && ResolveSong(song.strName, song.strLink, song.strPageUrl, pacing);
 }
 
+// The resolved songs go to job.songs and the places of the others to job.failed, in page order.
+// The resolved ones move to the front of the list, which then becomes job.songs itself.
+void FileInPageOrder(AlbumJob& job, std::vector<SongEntry> songs, const std::vector<char>& resolved)
+{
+    std::size_t kept = 0;
+    for (std::size_t place = 0; place < songs.size(); ++place) {
+        if (!resolved[place]) {
+            job.failed.push_back(static_cast<std::int32_t>(place));
+            continue;
+        }
+        if (kept != place)
+            songs[kept] = std::move(songs[place]);
+        ++kept;
+    }
+    songs.resize(kept);
+    if (job.songs.empty())
+        job.songs = std::move(songs);
+    else
+        job.songs.insert(job.songs.end(), std::make_move_iterator(songs.begin()), std::make_move_iterator(songs.end()));
+}
+
 }  // namespace
 
 void CountSongs(const std::u16string& page, AlbumJob& job)
@@ -70,22 +91,7 @@ void ResolveListedSongs(AlbumJob& job, std::vector<SongEntry> songs, AlbumJobObs
         resolved[place] = Resolve(song, pacing);
         told.SongFinished(place, count, resolved[place] ? &song : nullptr);
     });
-    // The resolved songs move to the front in page order, so that the list itself becomes job.songs.
-    int kept = 0;
-    for (int place = 0; place < count; ++place) {
-        if (!resolved[place]) {
-            job.failed.push_back(place);
-            continue;
-        }
-        if (kept != place)
-            songs[kept] = std::move(songs[place]);
-        ++kept;
-    }
-    songs.resize(kept);
-    if (job.songs.empty())
-        job.songs = std::move(songs);
-    else
-        job.songs.insert(job.songs.end(), std::make_move_iterator(songs.begin()), std::make_move_iterator(songs.end()));
+    FileInPageOrder(job, std::move(songs), resolved);
 }
 
 void ResolveAllSongs(AlbumJob& job, const std::u16string& albumPage, AlbumJobObserver* observer,
