@@ -1,8 +1,13 @@
-# Language level and warnings, applied per target rather than globally.
+# Language level, warnings and sanitizers, applied per target rather than globally.
 set(SORVANE_WARNINGS -Wall -Wextra -Wpedantic)
 # GCC 12 reports -Wrestrict falsely inside std::string's operator+ at -O2 (GCC bug 105329).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   list(APPEND SORVANE_WARNINGS -Wno-restrict)
+endif()
+# Under the sanitizers' instrumentation GCC reports -Wmaybe-uninitialized falsely inside std::regex's
+# std::function members.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND SORVANE_SANITIZE)
+  list(APPEND SORVANE_WARNINGS -Wno-maybe-uninitialized)
 endif()
 
 function(sorvane_configure_target target)
@@ -12,4 +17,6 @@ function(sorvane_configure_target target)
   if(SORVANE_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  target_compile_options(${target} PRIVATE ${SORVANE_SANITIZE_FLAGS})
+  target_link_options(${target} PRIVATE ${SORVANE_SANITIZE_FLAGS})
 endfunction()

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs whatever this project needs and is missing (Debian 12), then configures and builds.
-# Usage: scripts/setup.sh BUILD_DIR BUILD_TYPE [TARGET...]   (no target: everything)
+# Usage: scripts/setup.sh BUILD_DIR BUILD_TYPE [-DVARIABLE=VALUE...] [TARGET...]   (no target: everything)
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config clang libclang-rt-14-dev
   libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libbenchmark-dev nlohmann-json3-dev
   qt6-base-dev fonts-wqy-microhei xvfb xauth x11-utils xclip
@@ -29,7 +29,13 @@ build_dir=$1
 build_type=$2
 shift 2
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+settings=()
 targets=()
-for target in "$@"; do targets+=(--target "$target"); done
-cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" -DSORVANE_WARNINGS_AS_ERRORS=ON >/dev/null
+for argument in "$@"; do
+  case $argument in
+    -D*) settings+=("$argument") ;;
+    *) targets+=(--target "$argument") ;;
+  esac
+done
+cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" -DSORVANE_WARNINGS_AS_ERRORS=ON "${settings[@]}" >/dev/null
 cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"

@@ -174,24 +174,18 @@ TEST(LinkLine, EscapesEveryControlCharacterAndKeepsTheRest)
 
 // aria2 reads a line that starts with a blank as an option and one that starts with "#" as a
 // comment; the link's first character is escaped so that the line stays an address.
-struct LinkStartCase {
-    const char* name;
-    std::u16string link;
-    std::string line;
-};
-
-const LinkStartCase kLinkStarts[] = {
+const TextCase kLinkStarts[] = {
     {"FirstBlank", u" http://file1/a.mp3", "%20http://file1/a.mp3\n"},
     {"TwoBlanks", u"  out=a.mp3", "%20 out=a.mp3\n"},
     {"FirstHash", u"#http://file1/a.mp3", "%23http://file1/a.mp3\n"},
     {"LaterBlankAndHashKept", u"http://file1/a b#c.mp3", "http://file1/a b#c.mp3\n"},
 };
 
-class LinkLineStarts : public testing::TestWithParam<LinkStartCase> {};
+class LinkLineStarts : public testing::TestWithParam<TextCase> {};
 
 TEST_P(LinkLineStarts, StayAnAddress)
 {
-    EXPECT_EQ(LinkLine(GetParam().link), GetParam().line);
+    EXPECT_EQ(LinkLine(GetParam().text), GetParam().printed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Output, LinkLineStarts, testing::ValuesIn(kLinkStarts), CaseName());
