@@ -1,14 +1,12 @@
 #!/usr/bin/env bash
-# Runs a test program on an X server of its own (Xvfb), so that it has a real X clipboard.
+# Runs a test program on an X server of its own (Xvfb): a real display, with a real X clipboard.
 # Usage: xvfb-run-test.sh PROGRAM [ARGUMENTS...]. Fails, saying why, when a tool is missing.
 set -uo pipefail
 
-for tool in Xvfb xclip; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "FAIL: $tool is missing (scripts/setup.sh installs it); there is no X clipboard to test" >&2
-    exit 1
-  fi
-done
+if ! command -v Xvfb >/dev/null; then
+  echo "FAIL: Xvfb is missing (scripts/setup.sh installs it); there is no X display to test on" >&2
+  exit 1
+fi
 
 # Xvfb picks a free display itself and writes its number once it accepts connections, so that
 # tests running side by side never race for one.
