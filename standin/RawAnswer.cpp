@@ -19,7 +19,7 @@ std::string ManyHeaderLines()
 {
     std::string lines;
     for (int i = 1; i <= kManyHeaderLines; ++i) {
-        char line[32];
+        char line[48];  // room for any int, which the compiler cannot rule out
         std::snprintf(line, sizeof line, "X-Filler-%05d: %d\r\n", i, i);
         lines += line;
     }
