@@ -29,3 +29,10 @@ private:
 [[maybe_unused]] testing::Environment* const environment = testing::AddGlobalTestEnvironment(new QtTestEnvironment);
 
 }  // namespace
+
+// On a real X display Qt talks to D-Bus, whose library keeps a buffer until the process ends:
+// under LeakSanitizer that one is not ours to report.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
