@@ -14,6 +14,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/TextChecks.h"
 #include "standin/CatalogueFile.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_REQUIRE(songsOfAlbums == catalogue.Songs().size());
     for (const auto& [id, song] : catalogue.Songs()) {
-        FUZZ_REQUIRE(id == song.id && id.size() == 17);
+        FUZZ_REQUIRE(id == song.id && text::ToUtf8(text::FromUtf8(id)) == id && text::FromUtf8(id).size() == 17);
         FUZZ_REQUIRE(song.file.starts_with("http://file") && fuzz::EndsWithMp3InAnyCase(std::string_view(song.file)));
     }
     return 0;

@@ -8,6 +8,8 @@
 #include <optional>
 #include <utility>
 
+#include "text/Utf8.h"
+
 namespace standin {
 namespace {
 
@@ -116,21 +118,14 @@ void ApplySongScenario(std::string_view token, Song& song)
     }
 }
 
-// The program counts an id in UTF-16 code units: one per UTF-8 sequence, two for a four-byte one.
-std::size_t Utf16Length(std::string_view utf8)
-{
-    std::size_t length = 0;
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        length += (byte & 0xC0) != 0x80;
-        length += byte >= 0xF0;
-    }
-    return length;
-}
-
+// The program reads an id as UTF-8 and counts it in UTF-16 code units; an id that is not UTF-8
+// would reach it changed, each bad byte as U+FFFD.
 void CheckId(std::string_view id)
 {
-    if (Utf16Length(id) != kIdLength)
+    const std::u16string decoded = text::FromUtf8(id);
+    if (text::ToUtf8(decoded) != id)
+        throw CatalogueError("id \"" + std::string(id) + "\" is not UTF-8");
+    if (decoded.size() != kIdLength)
         throw CatalogueError("id \"" + std::string(id) + "\" is not 17 characters long");
 }
 

@@ -157,6 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCatalogueCase{"ShortAlbumId", "album Bshort normal A\n", "line 1: id \"Bshort\" is not 17"},
         BadCatalogueCase{"LongSongId", AfterAlbum("song Stoolong0000000000 normal http://file1.x/a.mp3 N"),
                          "line 2: id \"Stoolong0000000000\""},
+        // Found by the catalogue fuzzer: stray continuation bytes were counted as nothing.
+        BadCatalogueCase{"IdNotUtf8", AfterAlbum("song Sbytes\xa5\xa5\xa5song0000001 normal http://file1.x/a.mp3 N"),
+                         "line 2: id \"Sbytes\xa5\xa5\xa5song0000001\" is not UTF-8"},
         BadCatalogueCase{"SongBeforeAlbum", SongLine("normal"), "line 1: song Ssong000000000001 belongs to no album"},
         BadCatalogueCase{"UnknownSongScenario", AfterAlbum(SongLine("sometimes")),
                          "line 2: unknown scenario \"sometimes\""},
