@@ -58,7 +58,7 @@ std::string_view UserSentence(FailureKind kind)
 
 CInternetException CurlError(CURLcode code, std::string_view detail, FailureKind kind)
 {
-    const std::string technical = curl_easy_strerror(code);
+    const std::string technical = Curl().easyStrerror(code);
     std::string message(UserSentence(kind));
     message.append("（").append(technical);
     if (!detail.empty() && detail != technical)

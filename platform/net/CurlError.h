@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/InternetException.h"
 
 namespace net {
@@ -37,7 +38,7 @@ CInternetException CurlError(CURLcode code, std::string_view detail);
 template <typename Value>
 void SetOption(CURL* handle, CURLoption option, Value value, const char* errorBuffer)
 {
-    const CURLcode result = curl_easy_setopt(handle, option, value);
+    const CURLcode result = Curl().easySetopt(handle, option, value);
     if (result != CURLE_OK)
         throw CurlError(result, errorBuffer);
 }

@@ -7,20 +7,21 @@
 
 #include "platform/net/BufferedResponse.h"
 #include "platform/net/CurlError.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/CurlTransfer.h"
 
 namespace net {
 namespace {
 
 struct EasyCleanup {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+    void operator()(CURL* handle) const { Curl().easyCleanup(handle); }
 };
 
 // One easy handle. Open performs the whole transfer and hands back its body; a failure before
 // the answer's headers is raised here, one after them when the body is read.
 class CurlConnection : public Connection {
 public:
-    CurlConnection(const CurlLimits& limits, const std::string& agent) : m_limits(limits), m_handle(curl_easy_init())
+    CurlConnection(const CurlLimits& limits, const std::string& agent) : m_limits(limits), m_handle(Curl().easyInit())
     {
         if (!m_handle)
             throw CurlError(CURLE_FAILED_INIT, "curl_easy_init");
@@ -45,7 +46,7 @@ public:
         Set(CURLOPT_URL, url.c_str());
         m_errorBuffer.fill('\0');
 
-        const CURLcode result = curl_easy_perform(m_handle.get());
+        const CURLcode result = Curl().easyPerform(m_handle.get());
         std::optional<CInternetException> failure;
         if (transfer.Failed(result)) {
             failure = transfer.Failure(result, m_errorBuffer.data());
@@ -73,7 +74,7 @@ CurlTransport::CurlTransport(CurlLimits limits) : m_limits(limits) {}
 
 void CurlTransport::InitialiseCurl()
 {
-    static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
+    static const CURLcode result = Curl().globalInit(CURL_GLOBAL_DEFAULT);
     if (result != CURLE_OK)
         throw CurlError(result, "curl_global_init");
 }

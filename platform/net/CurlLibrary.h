@@ -1,0 +1,22 @@
+#pragma once
+
+#include <curl/curl.h>
+
+namespace net {
+
+// The libcurl functions this layer calls. libcurl is opened on the first transfer rather than
+// linked: with the thirty libraries it brings (TLS, Kerberos, LDAP, ...), all bound at load, it
+// would otherwise be loaded before the window can show, though many runs never fetch a page.
+struct CurlLibrary {
+    decltype(&curl_global_init) globalInit;
+    decltype(&curl_easy_init) easyInit;
+    decltype(&curl_easy_setopt) easySetopt;
+    decltype(&curl_easy_perform) easyPerform;
+    decltype(&curl_easy_cleanup) easyCleanup;
+    decltype(&curl_easy_strerror) easyStrerror;
+};
+
+// Opens libcurl once per process, on any thread. Throws CInternetException when it cannot.
+const CurlLibrary& Curl();
+
+}  // namespace net
