@@ -32,6 +32,10 @@ QFont DialogFont(const FontTemplate& font)
     result.setPixelSize(MulDiv(font.points, kTemplateDotsPerInch, kPointsPerInch));
     result.setWeight(ActualWeight(font.weight));
     result.setItalic(font.italic);
+    // WenQuanYi Micro Hei carries no hinting of its own, so hinting means FreeType's auto-hinter,
+    // which sorts every one of the face's tens of thousands of characters before the first glyph:
+    // more time than building the whole window, for a difference the eye hardly sees.
+    result.setHintingPreference(QFont::PreferNoHinting);
     return result;
 }
 
