@@ -15,6 +15,7 @@ import re
 import statistics
 import subprocess
 import tempfile
+import threading
 import time
 
 ROUNDS = 5
@@ -57,6 +58,26 @@ def median_run(runs):
     return Run(*(statistics.median(getattr(run, field) for run in runs) for field in ("wall", "cpu", "rss")))
 
 
+def run_to_end(argv, env):
+    """The exit status of argv, or None when it ran over TIMEOUT and was killed. One blocking wait
+    sees the end at once; subprocess's wait with a time-out polls in steps of up to 50 ms, which
+    would round every wall time up to the next step."""
+    process = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    expired = threading.Event()
+
+    def kill():
+        expired.set()
+        process.kill()
+
+    guard = threading.Timer(TIMEOUT, kill)
+    guard.start()
+    try:
+        status = process.wait()
+    finally:
+        guard.cancel()
+    return None if expired.is_set() else status
+
+
 class Command:
     def __init__(self, name, argv, env, before=None, is_reference=False):
         self.name, self.argv, self.env, self.before = name, argv, env, before
@@ -77,15 +98,12 @@ class Command:
             self.before()
         with tempfile.NamedTemporaryFile("r") as usage:
             start = time.perf_counter()
-            try:
-                done = subprocess.run(["/usr/bin/time", "-f", "%e %U %S %M", "-o", usage.name, *self.argv],
-                                      env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                      timeout=TIMEOUT)
-            except subprocess.TimeoutExpired:
-                raise Void(f"{self.name} took over {TIMEOUT} s")
+            status = run_to_end(["/usr/bin/time", "-f", "%e %U %S %M", "-o", usage.name, *self.argv], self.env)
             wall = time.perf_counter() - start
-            if done.returncode not in (0, 3):
-                raise Void(f"{self.name} exited with status {done.returncode}")
+            if status is None:
+                raise Void(f"{self.name} took over {TIMEOUT} s")
+            if status not in (0, 3):
+                raise Void(f"{self.name} exited with status {status}")
             _, user, system, rss = usage.read().split()[-4:]
         return Run(wall, float(user) + float(system), int(rss))
 
@@ -241,14 +259,20 @@ class Bench:
         })
 
     def microbenchmarks(self):
-        """Medians of the ratio parts of extract-bench, by name: CPU nanoseconds a run."""
-        done = subprocess.run([str(self.build / "bench/extract-bench"), f"--benchmark_filter={RATIO_BENCHMARKS}",
-                               "--benchmark_format=json"], capture_output=True, text=True, timeout=TIMEOUT)
-        if done.returncode != 0:
-            return Void(f"extract-bench exited with status {done.returncode}")
+        """Medians of the ratio parts of extract-bench, by name: CPU nanoseconds a run. The program
+        runs ROUNDS times, so that the parts of a ratio take turns as whole commands do; each
+        part's value is the median of its medians."""
         scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
-        return {benchmark_name(b["run_name"]): b["cpu_time"] * scale[b["time_unit"]]
-                for b in json.loads(done.stdout)["benchmarks"] if b.get("aggregate_name") == "median"}
+        rounds = {}
+        for _ in range(ROUNDS):
+            done = subprocess.run([str(self.build / "bench/extract-bench"), f"--benchmark_filter={RATIO_BENCHMARKS}",
+                                   "--benchmark_format=json"], capture_output=True, text=True, timeout=TIMEOUT)
+            if done.returncode != 0:
+                return Void(f"extract-bench exited with status {done.returncode}")
+            for b in json.loads(done.stdout)["benchmarks"]:
+                if b.get("aggregate_name") == "median":
+                    rounds.setdefault(benchmark_name(b["run_name"]), []).append(b["cpu_time"] * scale[b["time_unit"]])
+        return {name: statistics.median(values) for name, values in rounds.items()}
 
     def micro(self, name):
         if "micro" not in self.groups:
