@@ -6,9 +6,10 @@
 #include <string_view>
 
 #include "extract/CharacterReferences.h"
-#include "extract/Settings.h"
+#include "extract/PageMarkers.h"
+#include "extract/ServiceAddresses.h"
 #include "extract/SongWalk.h"
-#include "extract/Text.h"
+#include "extract/TextSearch.h"
 #include "tests/support/ScriptedTransport.h"
 #include "text/Utf8.h"
 
@@ -20,6 +21,7 @@ std::string SongId(int number)
     return "S" + std::string(16 - digits.size(), '0') + digits;
 }
 
+// Pages written out in full, as the service writes them, rather than from the code's markers.
 std::u16string AlbumPage(int songs)
 {
     std::string page = "<html><head><title>album</title></head><body><table>";
@@ -116,7 +118,7 @@ void CountAndStepThroughSongs(benchmark::State& state)
         CountSongs(page, job);
         int block = 0;
         for (int place = 0; place < job.nSongCount; ++place)
-            block = Find(page, u"<tbody id=", block + 1);
+            block = Find(page, kSongBlock, block + 1);
         benchmark::DoNotOptimize(block);
     }
     state.SetItemsProcessed(state.iterations() * songs);

@@ -6,7 +6,9 @@
 #include "cli/CliOutput.h"
 #include "cli/Options.h"
 #include "cli/TerminalProgress.h"
-#include "sorvane/Settings.h"
+#include "sorvane/BuildSettings.h"
+
+namespace cli {
 
 namespace {
 
@@ -19,8 +21,7 @@ int RunJob(const CliOptions& options, std::ostream& out, std::ostream& err, bool
         std::optional<TerminalProgress> progress;
         if (showProgress)
             progress.emplace(err);
-        std::u16string address = options.address;  // the job puts its wait message in its place
-        const AlbumResult result = RunAlbumJob(address, progress ? &*progress : nullptr, options.job);
+        const AlbumResult result = RunAlbumJob(options.address, progress ? &*progress : nullptr, options.job);
         progress.reset();
         const CliOutput output = FormatOutcome(options.format, options.address, result);
         out << output.out << std::flush;
@@ -56,3 +57,5 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     return RunJob(options, out, err, errIsTerminal && !options.quiet);
 }
+
+}  // namespace cli

@@ -3,6 +3,8 @@
 #include "cli/JsonFormat.h"
 #include "cli/TextFormats.h"
 
+namespace cli {
+
 CliOutput FormatOutcome(OutputFormat format, const std::u16string& address, const AlbumResult& result)
 {
     switch (format) {
@@ -24,3 +26,5 @@ int ExitStatus(const AlbumResult& result)
         return 4;
     return result.job.failed.empty() ? 0 : 3;
 }
+
+}  // namespace cli

@@ -5,6 +5,8 @@
 #include "cli/Options.h"
 #include "extract/AlbumRun.h"
 
+namespace cli {
+
 // What the command gives for a finished job: its output in the chosen format and its exit status.
 
 // What the command writes, UTF-8: `out` to standard output, `err` to standard error.
@@ -18,3 +20,5 @@ CliOutput FormatOutcome(OutputFormat format, const std::u16string& address, cons
 
 // 0 when every song was resolved, 3 when some failed, 4 when the job ended with a message.
 int ExitStatus(const AlbumResult& result);
+
+}  // namespace cli

@@ -5,6 +5,8 @@
 #include "cli/TerminalText.h"
 #include "text/Utf8.h"
 
+namespace cli {
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -12,7 +14,7 @@ using Json = nlohmann::ordered_json;
 Json SongObject(const SongEntry& song)
 {
     Json object;
-    object["number"] = std::stoi(text::ToUtf8(song.strNumber));
+    object["number"] = song.nPlace + 1;
     object["name"] = text::ToUtf8(song.strName);
     object["link"] = text::ToUtf8(song.strLink);
     return object;
@@ -50,3 +52,5 @@ CliOutput FormatJson(const std::u16string& address, const AlbumResult& result)
     document["message"] = Message(result);
     return {document.dump(2) + "\n", {}};
 }
+
+}  // namespace cli

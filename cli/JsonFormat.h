@@ -4,9 +4,13 @@
 
 #include "cli/CliOutput.h"
 
+namespace cli {
+
 // One JSON object on standard output, whatever the outcome, with its keys in this order:
 // {"address": ..., "songCount": 11, "songs": [{"number": 1, "name": ..., "link": ...}, ...],
 //  "failed": [3, 7], "message": null}
 // "failed" holds song numbers counted from 1; "message" is the job's message when it ended with
 // one (the counts are then 0 and the lists empty). Indented by two spaces, one value per line.
 CliOutput FormatJson(const std::u16string& address, const AlbumResult& result);
+
+}  // namespace cli

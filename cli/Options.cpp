@@ -9,6 +9,8 @@
 #include "extract/DefaultAlbum.h"
 #include "text/Utf8.h"
 
+namespace cli {
+
 namespace {
 
 constexpr std::array<std::pair<std::string_view, OutputFormat>, 4> kFormatNames{{
@@ -137,3 +139,5 @@ std::string UsageText()
            "Exit status: 0 all songs resolved, 3 some failed, 4 no album page or no song,\n"
            "1 an error ended the job, 2 a usage error.\n";
 }
+
+}  // namespace cli

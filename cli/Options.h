@@ -6,6 +6,8 @@
 
 #include "extract/AlbumJobOptions.h"
 
+namespace cli {
+
 enum class OutputFormat { Report, Links, Aria2, Json };
 
 struct CliOptions {
@@ -35,3 +37,5 @@ CliOptions ParseOptions(const std::vector<std::string>& args);
 
 // The usage lines, each ending in "\n".
 std::string UsageText();
+
+}  // namespace cli

@@ -6,6 +6,8 @@
 #include "text/ControlCharacter.h"
 #include "text/Utf8.h"
 
+namespace cli {
+
 namespace {
 
 constexpr std::string_view kEraseToEndOfLine = "\x1B[K";
@@ -70,3 +72,5 @@ void TerminalProgress::Show(const std::string& line, bool ended)
     m_lineOpen = !ended;
     m_attemptShown = false;
 }
+
+}  // namespace cli

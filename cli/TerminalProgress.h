@@ -5,6 +5,8 @@
 
 #include "extract/AlbumJobObserver.h"
 
+namespace cli {
+
 // Shows the job's progress on a terminal: the wait message once the album page is in, then one
 // line per finished song, "[3/11] NAME", where 3 counts the songs finished so far. While songs are
 // being resolved the line stands open as "[3/11] ", updated in place with "\r", and tells of a
@@ -34,3 +36,5 @@ private:
     // The open line tells of an attempt: what replaces it may be shorter, so its rest is erased.
     bool m_attemptShown = false;
 };
+
+}  // namespace cli

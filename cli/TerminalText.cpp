@@ -2,6 +2,8 @@
 
 #include "text/Utf8.h"
 
+namespace cli {
+
 std::string TerminalText(std::u16string_view text)
 {
     const std::string bytes = text::ToUtf8(text);
@@ -15,3 +17,5 @@ std::string TerminalText(std::u16string_view text)
         lines.push_back('\n');
     return lines;
 }
+
+}  // namespace cli

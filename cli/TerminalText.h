@@ -3,6 +3,10 @@
 #include <string>
 #include <string_view>
 
+namespace cli {
+
 // A system text as a terminal prints it: UTF-8, "\r\n" line breaks as "\n", and ending in one
 // "\n" (added only when the text does not already end in one).
 std::string TerminalText(std::u16string_view text);
+
+}  // namespace cli

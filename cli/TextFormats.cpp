@@ -5,9 +5,10 @@
 #include <functional>
 
 #include "cli/TerminalText.h"
-#include "extract/Text.h"
 #include "text/ControlCharacter.h"
 #include "text/Utf8.h"
+
+namespace cli {
 
 namespace {
 
@@ -62,10 +63,12 @@ std::u16string Extension(std::u16string_view link)
     return std::u16string(link.substr(dot));
 }
 
-std::u16string PaddedNumber(const std::u16string& number, int songCount)
+// The song's number with zeros in front, as wide as the album's song count: "007".
+std::string PaddedNumber(int number, int songCount)
 {
-    const std::size_t width = FormatNumber(songCount).size();
-    return std::u16string(width > number.size() ? width - number.size() : 0, u'0') + number;
+    const std::string digits = std::to_string(number);
+    const std::size_t width = std::to_string(songCount).size();
+    return std::string(width > digits.size() ? width - digits.size() : 0, '0') + digits;
 }
 
 // What a file name has left once `used` of its bytes are taken.
@@ -123,7 +126,7 @@ std::string LinkLine(std::u16string_view link)
 
 std::string Aria2FileName(const SongEntry& song, int songCount)
 {
-    const std::string number = text::ToUtf8(PaddedNumber(song.strNumber, songCount)) + ". ";
+    const std::string number = PaddedNumber(song.nPlace + 1, songCount) + ". ";
     // A link may end in a "dot" and any number of bytes: what the number leaves is its limit.
     std::string extension = SafeUtf8(Extension(song.strLink));
     TruncateUtf8(extension, BytesLeft(number.size()));
@@ -131,3 +134,5 @@ std::string Aria2FileName(const SongEntry& song, int songCount)
     TruncateUtf8(name, BytesLeft(number.size() + extension.size()));
     return number + name + extension;
 }
+
+}  // namespace cli

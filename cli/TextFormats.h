@@ -5,6 +5,8 @@
 
 #include "cli/CliOutput.h"
 
+namespace cli {
+
 // The plain-text formats, UTF-8 with "\n" line breaks.
 //
 // report: what the Download page's edit box shows at the end, report or message alike, on
@@ -32,3 +34,5 @@ std::string LinkLine(std::u16string_view link);
 // shortened to keep the whole within 255 bytes, so the file lands in the download folder itself. The number in front means the file name is
 // never empty, "." or "..", nor hidden, whatever the song's name.
 std::string Aria2FileName(const SongEntry& song, int songCount);
+
+}  // namespace cli

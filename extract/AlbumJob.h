@@ -9,13 +9,19 @@ inline constexpr int kMaxRetries = 25;
 // Attempts at one address: the first and its retries.
 inline constexpr int kMaxAttempts = kMaxRetries + 1;
 
+// A song's place in the album counts from 0 wherever the code keeps one (nPlace, AlbumJob::failed,
+// the observer's calls); users read place + 1, which strNumber holds as text for the report.
 struct SongEntry {
-    std::u16string strNumber;  // place in the album from 1, "1", "2", ...
+    std::u16string strNumber;  // place + 1 as text: "1", "2", ...
     std::u16string strId;  // cut from the album page
     std::u16string strName;  // from the song page, character references decoded
     std::u16string strPageUrl;  // the song's download page
     std::u16string strLink;  // the direct link to the song's file
+    int nPlace = 0;
 };
+
+// A song record for `place`, numbered.
+SongEntry NumberedSong(int place);
 
 // One album job. Once walked, every place 0 .. nSongCount - 1 stands in exactly one list:
 // as the entry numbered place + 1 in `songs`, or in `failed`.

@@ -11,8 +11,8 @@ public:
     static constexpr int kAlbumPage = -1;
 
     virtual ~AlbumJobObserver() = default;
-    // The album page fetch is over. `fetched`: the address opened and the wait message stands in
-    // its place, even when the page's body was empty; otherwise the address stays.
+    // The album page fetch is over. `fetched`: the address opened, even when the page's body was
+    // empty; the front end shows the wait message then.
     virtual void AlbumPageFetched(bool /*fetched*/) {}
     virtual void SongStarted(int /*place*/, int /*count*/) {}
     // `resolved` is the song's entry, or nullptr when the song failed.

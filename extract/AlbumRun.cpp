@@ -5,7 +5,7 @@
 #include "extract/SongWalk.h"
 #include "extract/UserTexts.h"
 
-AlbumResult RunAlbumJob(std::u16string& address, AlbumJobObserver* observer, const AlbumJobOptions& options)
+AlbumResult RunAlbumJob(const std::u16string& address, AlbumJobObserver* observer, const AlbumJobOptions& options)
 {
     const RetryPacing pacing(options.retryWait, [observer](int attempt) {
         if (observer)

@@ -20,9 +20,9 @@ struct AlbumResult {
     std::u16string text;  // what replaces the address: the report, or the message for the outcome
 };
 
-// One whole album job, as the download button runs it: fetch the album page (which puts the wait
-// message in place of `address` once the page is in), count, walk and report. Internet errors
-// other than an address that cannot be opened propagate. The album page is fetched alone; then the
-// songs are resolved as `options` say.
-AlbumResult RunAlbumJob(std::u16string& address, AlbumJobObserver* observer = nullptr,
+// One whole album job, as the download button runs it: fetch the album page, count, walk and
+// report. The observer hears when the album page came, so that its front end can show the wait
+// message before the songs are walked. Internet errors other than an address that cannot be opened
+// propagate. The album page is fetched alone; then the songs are resolved as `options` say.
+AlbumResult RunAlbumJob(const std::u16string& address, AlbumJobObserver* observer = nullptr,
                         const AlbumJobOptions& options = {});

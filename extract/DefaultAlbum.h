@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "sorvane/Settings.h"
+#include "sorvane/BuildSettings.h"
 
 // The album the Download page shows at start and the command-line front end fetches when given no
 // address: the example of the address form the program expects.

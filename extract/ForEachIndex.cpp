@@ -20,6 +20,13 @@ public:
         return m_failure || m_next == m_count ? -1 : m_next++;
     }
 
+    // Whether a call of a lower index than `index` has failed.
+    bool GivenUp(int index)
+    {
+        const std::scoped_lock lock(m_mutex);
+        return index > m_failedIndex;
+    }
+
     void Failed(int index, std::exception_ptr failure)
     {
         const std::scoped_lock lock(m_mutex);
@@ -46,11 +53,13 @@ private:
 
 }  // namespace
 
-void ForEachIndex(int count, int workers, const std::function<void(int index)>& work)
+void ForEachIndex(int count, int workers, const std::function<void(int index, const GivenUp& givenUp)>& work)
 {
     if (workers <= 1) {
+        // One call at a time: none is under way when another fails.
+        const GivenUp never = [] { return false; };
         for (int index = 0; index < count; ++index)
-            work(index);
+            work(index, never);
         return;
     }
     Schedule schedule(count);
@@ -59,8 +68,9 @@ void ForEachIndex(int count, int workers, const std::function<void(int index)>& 
         for (int worker = 0; worker < std::min(workers, count); ++worker) {
             threads.emplace_back([&schedule, &work] {
                 for (int index = schedule.Next(); index != -1; index = schedule.Next()) {
+                    const GivenUp givenUp = [&schedule, index] { return schedule.GivenUp(index); };
                     try {
-                        work(index);
+                        work(index, givenUp);
                     } catch (...) {
                         schedule.Failed(index, std::current_exception());
                     }

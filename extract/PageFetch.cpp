@@ -43,19 +43,19 @@ FetchedPage FetchPageText(const std::u16string& address)
 
 std::u16string FetchAlbumPage(std::u16string& address)
 {
-    return FetchAlbumPageWithRetries(address).text;
+    FetchedPage page = FetchAlbumPageWithRetries(address);
+    if (page.opened)
+        address = kWaitMessage;
+    return std::move(page.text);
 }
 
-FetchedPage FetchAlbumPageWithRetries(std::u16string& address, const RetryPacing& pacing)
+FetchedPage FetchAlbumPageWithRetries(const std::u16string& address, const RetryPacing& pacing)
 {
     for (int attempt = 1;; ++attempt) {
         FetchedPage page = FetchPageText(address);
-        if (page.opened) {
-            address = kWaitMessage;
+        if (page.opened)
             return page;
-        }
-        if (attempt == kMaxAttempts)
+        if (attempt == kMaxAttempts || !pacing.BeforeRetry(attempt + 1))
             return {};
-        pacing.BeforeRetry(attempt + 1);
     }
 }

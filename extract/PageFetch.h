@@ -13,10 +13,12 @@ struct FetchedPage {
 // opened (making the session, reading the body) propagate as CInternetException.
 FetchedPage FetchPageText(const std::u16string& address);
 
-// Fetches the album page with retries. Once it is in, `address` becomes kWaitMessage; when it
-// never opens, `address` is left alone and the result is empty.
-std::u16string FetchAlbumPage(std::u16string& address);
+// Fetches the album page with up to kMaxAttempts attempts, telling whether the address opened: an
+// empty text alone cannot tell an address that never opened from a page with an empty body.
+// `pacing` runs before each retry.
+FetchedPage FetchAlbumPageWithRetries(const std::u16string& address, const RetryPacing& pacing = {});
 
-// FetchAlbumPage, telling also whether the address opened: an empty text alone cannot tell an
-// address that never opened from a page with an empty body. `pacing` runs before each retry.
-FetchedPage FetchAlbumPageWithRetries(std::u16string& address, const RetryPacing& pacing = {});
+// The classic form of the fetch, for callers that keep the address in the box's own text: once
+// the page is in, `address` becomes kWaitMessage; when it never opens, `address` is left alone and
+// the result is empty. RunAlbumJob uses the form above and leaves showing the message to its caller.
+std::u16string FetchAlbumPage(std::u16string& address);

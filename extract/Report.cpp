@@ -1,6 +1,6 @@
 #include "extract/Report.h"
 
-#include "extract/Text.h"
+#include "extract/TextSearch.h"
 #include "extract/UserTexts.h"
 
 namespace {

@@ -9,13 +9,19 @@
 class RetryPacing {
 public:
     using Listener = std::function<void(int attempt)>;
+    // True once the job is ending with an error elsewhere, so that further attempts would be lost.
+    using GivenUp = std::function<bool()>;
 
     RetryPacing() = default;
-    RetryPacing(std::chrono::milliseconds wait, Listener listener);
+    RetryPacing(std::chrono::milliseconds wait, Listener listener, GivenUp givenUp = {});
 
-    void BeforeRetry(int attempt) const;
+    // False when the address is given up instead: no attempt is to follow.
+    [[nodiscard]] bool BeforeRetry(int attempt) const;
 
 private:
+    bool IsGivenUp() const { return m_givenUp && m_givenUp(); }
+
     std::chrono::milliseconds m_wait{0};
     Listener m_listener;
+    GivenUp m_givenUp;
 };

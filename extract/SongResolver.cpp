@@ -6,18 +6,12 @@
 #include "extract/AlbumJob.h"
 #include "extract/CharacterReferences.h"
 #include "extract/PageFetch.h"
-#include "extract/Settings.h"
-#include "extract/Text.h"
+#include "extract/PageMarkers.h"
+#include "extract/ServiceAddresses.h"
+#include "extract/TextSearch.h"
 #include "text/ControlCharacter.h"
 
 namespace {
-
-constexpr std::u16string_view kLinkStart = u"/music/top100/url";
-constexpr std::u16string_view kLinkEnd = u"\"><";
-constexpr std::u16string_view kFileHost = u"http://file";
-constexpr std::u16string_view kExtension = u".mp3";
-constexpr std::u16string_view kNameStart = u"<tr class=\"meta-data-tr\"><td class=\"td-song-name\">";
-constexpr std::u16string_view kNameEnd = u"</td>";
 
 struct SongPage {
     std::u16string name;
@@ -26,7 +20,7 @@ struct SongPage {
 
 std::u16string PrivacyPolicyAddress()
 {
-    return std::u16string(kPartnerBaseUrl) + u"/privatepolicy.html";
+    return std::u16string(kPartnerBaseUrl) + std::u16string(kPrivacyPolicyPath);
 }
 
 // Collapses every "%25" to "%", including those that a collapse forms ("%2525" -> "%").
@@ -96,17 +90,12 @@ std::optional<SongPage> CutSongPage(const std::u16string& page)
 
 }  // namespace
 
-bool ResolveSong(std::u16string& strName, std::u16string& strLink, const std::u16string& strPageUrl)
-{
-    return ResolveSong(strName, strLink, strPageUrl, RetryPacing());
-}
-
 bool ResolveSong(std::u16string& strName, std::u16string& strLink, const std::u16string& strPageUrl,
                  const RetryPacing& pacing)
 {
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
-        if (attempt > 1)
-            pacing.BeforeRetry(attempt);
+        if (attempt > 1 && !pacing.BeforeRetry(attempt))
+            return false;
         const FetchedPage page = FetchPageText(strPageUrl);
         if (!page.opened)
             continue;

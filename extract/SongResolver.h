@@ -4,10 +4,8 @@
 
 #include "extract/RetryPacing.h"
 
-// Fetches a song's download page (with retries) and cuts its name and direct link. On success
-// assigns both and returns true; otherwise leaves both as they were.
-bool ResolveSong(std::u16string& strName, std::u16string& strLink, const std::u16string& strPageUrl);
-
-// The same, with `pacing` run before each retry.
+// Fetches a song's download page (with up to kMaxAttempts attempts, `pacing` run before each retry)
+// and cuts its name and direct link. On success assigns both and returns true; otherwise leaves
+// both as they were.
 bool ResolveSong(std::u16string& strName, std::u16string& strLink, const std::u16string& strPageUrl,
-                 const RetryPacing& pacing);
+                 const RetryPacing& pacing = {});

@@ -4,23 +4,18 @@
 
 #include "extract/ForEachIndex.h"
 #include "extract/LockedObserver.h"
-#include "extract/Settings.h"
+#include "extract/PageMarkers.h"
+#include "extract/ServiceAddresses.h"
 #include "extract/SongResolver.h"
-#include "extract/Text.h"
+#include "extract/TextSearch.h"
 #include "platform/net/Transport.h"
 #include "text/PercentEncoding.h"
 
 namespace {
 
-constexpr std::u16string_view kSongMarker = u"/music/images/download_icon.gif";
-constexpr std::u16string_view kSongBlock = u"<tbody id=";
-// The id starts after the marker and the opening quote of its value.
-constexpr int kIdOffset = static_cast<int>(kSongBlock.size()) + 1;
-constexpr int kIdLength = 17;
-
 std::u16string SongPageAddress(const std::u16string& id)
 {
-    return std::u16string(kServiceBaseUrl) + u"/music/top100/musicdownload?id=" + text::PercentEncode(id);
+    return std::u16string(kServiceBaseUrl) + std::u16string(kSongPagePath) + text::PercentEncode(id);
 }
 
 bool Resolve(SongEntry& song, const RetryPacing& pacing)
@@ -60,16 +55,16 @@ void CountSongs(const std::u16string& page, AlbumJob& job)
 
 std::vector<SongEntry> ListSongs(const std::u16string& albumPage, int count)
 {
-    std::vector<SongEntry> songs(count > 0 ? count : 0);
+    std::vector<SongEntry> songs;
+    songs.reserve(count > 0 ? count : 0);
     int block = 0;  // so the first search starts at 1, as CountSongs counts
     for (int place = 0; place < count; ++place) {
-        SongEntry& song = songs[place];
-        song.strNumber = FormatNumber(place + 1);
+        SongEntry& song = songs.emplace_back(NumberedSong(place));
         if (block != -1)
             block = Find(albumPage, kSongBlock, block + 1);
         if (block == -1)
             continue;
-        song.strId = Mid(albumPage, block + kIdOffset, kIdLength);
+        song.strId = Mid(albumPage, block + kSongIdOffset, kSongIdLength);
         song.strPageUrl = SongPageAddress(song.strId);
     }
     return songs;
@@ -83,10 +78,11 @@ void ResolveListedSongs(AlbumJob& job, std::vector<SongEntry> songs, AlbumJobObs
     LockedObserver told(observer);
     if (options.jobs > 1)
         net::PrepareForThreads();
-    ForEachIndex(count, options.jobs, [&](int place) {
+    ForEachIndex(count, options.jobs, [&](int place, const GivenUp& givenUp) {
         told.SongStarted(place, count);
-        const RetryPacing pacing(options.retryWait,
-                                 [&told, place](int attempt) { told.RetryScheduled(place, attempt, kMaxAttempts); });
+        const RetryPacing pacing(
+            options.retryWait, [&told, place](int attempt) { told.RetryScheduled(place, attempt, kMaxAttempts); },
+            givenUp);
         SongEntry& song = songs[place];
         resolved[place] = Resolve(song, pacing);
         told.SongFinished(place, count, resolved[place] ? &song : nullptr);

@@ -12,7 +12,9 @@ void CountSongs(const std::u16string& page, AlbumJob& job);
 
 // Resolves the album's songs into job.songs and job.failed, both in page order, telling
 // `observer` about each song. With options.jobs above 1 several songs are resolved at once, on
-// threads of their own; the job ends the same whatever the number.
+// threads of their own; the job ends the same whatever the number. The walk in one call stays for
+// callers that hold the album page anyway (the tests, benchmarks and fuzzers drive it so);
+// RunAlbumJob takes the two steps below, to let the page go first.
 void ResolveAllSongs(AlbumJob& job, const std::u16string& albumPage, AlbumJobObserver* observer = nullptr,
                      const AlbumJobOptions& options = {});
 

@@ -1,8 +1,8 @@
 #include "extract/UserTexts.h"
 
 #include "extract/AlbumJob.h"
-#include "extract/Settings.h"
-#include "extract/Text.h"
+#include "extract/ServiceAddresses.h"
+#include "extract/TextSearch.h"
 
 std::u16string PageNotFetchedMessage()
 {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "extract/Text.h"
 #include "text/Utf8.h"
 
 namespace fuzz {
@@ -34,8 +33,7 @@ AlbumJob ConsumeWalkedJob(FuzzedDataProvider& input)
             job.failed.push_back(place);
             continue;
         }
-        SongEntry song;
-        song.strNumber = FormatNumber(place + 1);
+        SongEntry song = NumberedSong(place);
         song.strName = ConsumeText(input, kLongestText);
         song.strLink = ConsumeText(input, kLongestText);
         job.songs.push_back(std::move(song));

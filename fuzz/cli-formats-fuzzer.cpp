@@ -22,6 +22,8 @@
 #include "fuzz/TextChecks.h"
 #include "text/Utf8.h"
 
+using namespace cli;
+
 namespace {
 
 constexpr std::size_t kMaxFileNameBytes = 255;
@@ -74,7 +76,7 @@ void CheckFileName(std::string_view line, const SongEntry& song)
     FUZZ_REQUIRE(fuzz::IsValidUtf8(name));
     FUZZ_REQUIRE(name.find_first_of("/\\") == std::string_view::npos && !HasControlByte(name));
     // The song's number, with zeros in front, then ". ".
-    const std::string number = text::ToUtf8(song.strNumber) + ". ";
+    const std::string number = std::to_string(song.nPlace + 1) + ". ";
     const auto numberAt = name.find(number);
     FUZZ_REQUIRE(numberAt != std::string_view::npos && name.find_first_not_of('0') == numberAt);
 }
@@ -90,7 +92,7 @@ void CheckJson(const std::u16string& address, const AlbumResult& result)
     FUZZ_REQUIRE(songs.size() == result.job.songs.size());
     for (std::size_t i = 0; i < songs.size(); ++i) {
         const SongEntry& song = result.job.songs[i];
-        FUZZ_REQUIRE(text::ToUtf8(song.strNumber) == std::to_string(songs[i]["number"].get<int>()));
+        FUZZ_REQUIRE(songs[i]["number"] == song.nPlace + 1);
         FUZZ_REQUIRE(songs[i]["name"] == text::ToUtf8(song.strName));
         FUZZ_REQUIRE(songs[i]["link"] == text::ToUtf8(song.strLink));
     }

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "extract/AlbumJob.h"
-#include "extract/Settings.h"
+#include "extract/ServiceAddresses.h"
 #include "extract/SongResolver.h"
-#include "extract/Text.h"
+#include "extract/TextSearch.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/TextChecks.h"
 #include "platform/net/Transport.h"
@@ -19,6 +19,7 @@
 
 namespace {
 
+// The page markers restated on purpose, so that the invariants do not take the code's word for them.
 const std::string kSongUrl = text::ToUtf8(kServiceBaseUrl) + "/music/top100/musicdownload?id=S0000000000000001";
 
 bool HasControlCharacter(std::u16string_view text)

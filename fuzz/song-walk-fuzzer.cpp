@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "extract/AlbumJob.h"
-#include "extract/Settings.h"
+#include "extract/ServiceAddresses.h"
 #include "extract/SongWalk.h"
+#include "extract/TextSearch.h"
 #include "fuzz/FuzzCheck.h"
 #include "platform/net/Transport.h"
 #include "tests/support/ScriptedTransport.h"
@@ -18,6 +19,7 @@
 
 namespace {
 
+// The page markers restated on purpose, so that the invariants do not take the code's word for them.
 constexpr std::u16string_view kSongMarker = u"/music/images/download_icon.gif";
 const std::string kSongPagePrefix = text::ToUtf8(kServiceBaseUrl) + "/music/top100/musicdownload?id=";
 const std::string kGoodSongPage =
@@ -63,20 +65,6 @@ int IconsFromPositionOne(const std::u16string& page)
     return count;
 }
 
-// "1", "2", ... "10" back to 0, 1, ... 9; -1 for anything else.
-int PlaceOf(std::u16string_view number)
-{
-    if (number.empty() || number.size() > 9 || number[0] == u'0')
-        return -1;
-    int value = 0;
-    for (const char16_t digit : number) {
-        if (digit < u'0' || digit > u'9')
-            return -1;
-        value = value * 10 + (digit - u'0');
-    }
-    return value - 1;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -100,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<int> listed(job.songs.size() + job.failed.size(), 0);
     int previous = -1;
     for (const SongEntry& song : job.songs) {
-        const int place = PlaceOf(song.strNumber);
+        const int place = song.nPlace;
+        FUZZ_REQUIRE(song.strNumber == FormatNumber(place + 1));
         FUZZ_REQUIRE(place > previous && place < job.nSongCount);
         ++listed[place];
         previous = place;

@@ -1,6 +1,7 @@
 #include "pages/PageDownload.h"
 
 #include "extract/DefaultAlbum.h"
+#include "extract/UserTexts.h"
 #include "platform/ui/Clipboard.h"
 
 namespace {
@@ -41,8 +42,11 @@ void CPageDownload::OnClear()
     UpdateData(FALSE);
 }
 
-void CPageDownload::AlbumPageFetched(bool)
+void CPageDownload::AlbumPageFetched(bool fetched)
 {
+    if (!fetched)
+        return;
+    m_strText = kWaitMessage;
     UpdateData(FALSE);
     RedrawWindow();
 }

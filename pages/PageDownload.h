@@ -19,7 +19,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Shows m_strText as the fetch left it (the wait message once the page is in) before the first
+    // Once the album page is in, shows the wait message in place of the address before the first
     // song request, while no events run.
     void AlbumPageFetched(bool fetched) override;
 };

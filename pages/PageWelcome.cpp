@@ -1,6 +1,6 @@
 #include "pages/PageWelcome.h"
 
-#include "extract/Settings.h"
+#include "extract/ServiceAddresses.h"
 
 namespace {
 

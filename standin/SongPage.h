@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "sorvane/Settings.h"
+#include "sorvane/BuildSettings.h"
 #include "standin/Catalogue.h"
 
 namespace standin {

@@ -11,6 +11,7 @@ import urllib.parse
 import urllib.request
 
 ATTEMPTS = 26
+# The program's page markers, restated on purpose: a peer shares no code with what it is measured against.
 SERVICE = os.environ.get("SORVANE_SERVICE_BASE_URL", "http://www.google.cn")
 PRIVACY_POLICY = os.environ.get("SORVANE_PARTNER_BASE_URL", "http://www.top100.cn") + "/privatepolicy.html"
 

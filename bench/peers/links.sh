@@ -10,6 +10,7 @@ if (($# != 1)); then
   exit 2
 fi
 attempts=26
+# The program's page markers, restated on purpose: a peer shares no code with what it is measured against.
 service=${SORVANE_SERVICE_BASE_URL:-http://www.google.cn}
 privacy_policy=${SORVANE_PARTNER_BASE_URL:-http://www.top100.cn}/privatepolicy.html
 

@@ -5,7 +5,7 @@
 
 #include "text/Utf8.h"
 
-namespace platform {
+namespace appname {
 
 namespace {
 
@@ -25,4 +25,4 @@ std::u16string ApplicationName()
     return name;
 }
 
-}  // namespace platform
+}  // namespace appname

@@ -20,7 +20,7 @@ CInternetException CannotLoad(const char* detail)
 }
 
 template <typename Function>
-void Find(void* library, const char* name, Function& function)
+void Bind(void* library, const char* name, Function& function)
 {
     function = reinterpret_cast<Function>(dlsym(library, name));
     if (function == nullptr)
@@ -34,12 +34,15 @@ CurlLibrary Open()
     if (library == nullptr)
         throw CannotLoad(dlerror());
     CurlLibrary curl{};
-    Find(library, "curl_global_init", curl.globalInit);
-    Find(library, "curl_easy_init", curl.easyInit);
-    Find(library, "curl_easy_setopt", curl.easySetopt);
-    Find(library, "curl_easy_perform", curl.easyPerform);
-    Find(library, "curl_easy_cleanup", curl.easyCleanup);
-    Find(library, "curl_easy_strerror", curl.easyStrerror);
+    Bind(library, "curl_global_init", curl.globalInit);
+    Bind(library, "curl_easy_init", curl.easyInit);
+    Bind(library, "curl_easy_setopt", curl.easySetopt);
+    Bind(library, "curl_easy_perform", curl.easyPerform);
+    Bind(library, "curl_easy_cleanup", curl.easyCleanup);
+    Bind(library, "curl_easy_strerror", curl.easyStrerror);
+    Bind(library, "curl_share_init", curl.shareInit);
+    Bind(library, "curl_share_setopt", curl.shareSetopt);
+    Bind(library, "curl_share_cleanup", curl.shareCleanup);
     return curl;
 }
 

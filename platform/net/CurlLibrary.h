@@ -14,6 +14,9 @@ struct CurlLibrary {
     decltype(&curl_easy_perform) easyPerform;
     decltype(&curl_easy_cleanup) easyCleanup;
     decltype(&curl_easy_strerror) easyStrerror;
+    decltype(&curl_share_init) shareInit;
+    decltype(&curl_share_setopt) shareSetopt;
+    decltype(&curl_share_cleanup) shareCleanup;
 };
 
 // Opens libcurl once per process, on any thread. Throws CInternetException when it cannot.

@@ -8,7 +8,8 @@
 #include "platform/net/BufferedResponse.h"
 #include "platform/net/CurlError.h"
 #include "platform/net/CurlLibrary.h"
-#include "platform/net/CurlTransfer.h"
+#include "platform/net/CurlReceiver.h"
+#include "platform/net/SharedConnections.h"
 
 namespace net {
 namespace {
@@ -37,11 +38,14 @@ public:
         // A proxy's own "200 Connection established" must not pass for the answer.
         Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
         Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeout.count()));
+        Set(CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+        Set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.lowSpeedTime.count()));
+        Set(CURLOPT_SHARE, SharedConnections());
     }
 
     std::unique_ptr<Response> Open(const std::string& url) override
     {
-        CurlTransfer transfer(m_limits);
+        CurlReceiver transfer(m_limits);
         transfer.Attach(m_handle.get(), m_errorBuffer.data());
         Set(CURLOPT_URL, url.c_str());
         m_errorBuffer.fill('\0');

@@ -14,15 +14,20 @@ struct CurlLimits {
     // A larger body is a read error at its first read, none of it kept, so memory stays bounded
     // whatever a server sends.
     std::size_t maxBodyBytes;
+    // A transfer that moves fewer bytes a second than this, on average over lowSpeedTime, fails:
+    // a server that drips a byte now and then, just inside the stall time, cannot hold it for hours.
+    long lowSpeedBytesPerSecond;
+    std::chrono::seconds lowSpeedTime;
 };
 
 // The limits the build chose: the CMake cache variables SORVANE_NET_CONNECT_TIMEOUT_MS,
-// SORVANE_NET_STALL_TIMEOUT_MS and SORVANE_NET_MAX_BODY_BYTES (60 s, 60 s and 64 MiB by default).
+// SORVANE_NET_STALL_TIMEOUT_MS, SORVANE_NET_MAX_BODY_BYTES, SORVANE_NET_LOW_SPEED_BYTES_PER_S and
+// SORVANE_NET_LOW_SPEED_TIME_S (60 s, 60 s, 64 MiB, and 100 bytes a second over 60 s by default).
 CurlLimits BuiltInLimits();
 
-// The real transport: one libcurl easy handle per connection, synchronous. Redirects are
-// followed (at most 10, to http and https only); the proxy comes from the standard environment
-// variables; TLS peers are verified. Connections may be made and used on several threads at once,
+// The real transport: one libcurl easy handle per session, synchronous, over connections kept alive
+// for the whole process (SharedConnections). Redirects are followed (at most 10, to http and https
+// only); the proxy comes from the standard environment variables; TLS peers are verified. Connections may be made and used on several threads at once,
 // each on one thread.
 class CurlTransport : public Transport {
 public:

@@ -28,5 +28,5 @@ void CInternetSession::Close()
 
 std::u16string CInternetSession::ApplicationAgent()
 {
-    return platform::ApplicationName();
+    return appname::ApplicationName();
 }

@@ -36,5 +36,5 @@ CWinApp* AfxGetApp()
 
 std::u16string AfxGetAppName()
 {
-    return platform::ApplicationName();
+    return appname::ApplicationName();
 }

@@ -7,7 +7,7 @@
 #include <QMimeData>
 #include <QTest>
 
-#include "extract/Settings.h"
+#include "extract/ServiceAddresses.h"
 #include "platform/net/Transport.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/CaseName.h"

@@ -1,14 +1,12 @@
 #include "tests/cli/SampleOutcomes.h"
 
 #include "extract/Report.h"
-#include "extract/Text.h"
 
 namespace clitest {
 
 SongEntry Song(int number, std::u16string name, std::u16string link)
 {
-    SongEntry song;
-    song.strNumber = FormatNumber(number);
+    SongEntry song = NumberedSong(number - 1);
     song.strName = std::move(name);
     song.strLink = std::move(link);
     return song;

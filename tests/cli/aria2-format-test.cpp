@@ -6,6 +6,8 @@
 #include "tests/cli/SampleOutcomes.h"
 #include "tests/support/CaseName.h"
 
+using namespace cli;
+
 namespace {
 
 using clitest::Song;

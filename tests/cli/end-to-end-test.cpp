@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "sorvane/Settings.h"
+#include "sorvane/BuildSettings.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Fixtures.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "sorvane/Settings.h"
+#include "sorvane/BuildSettings.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RunningStandin.h"

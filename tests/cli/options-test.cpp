@@ -7,8 +7,10 @@
 #include "cli/Cli.h"
 #include "cli/Options.h"
 #include "extract/DefaultAlbum.h"
-#include "sorvane/Settings.h"
+#include "sorvane/BuildSettings.h"
 #include "tests/support/CaseName.h"
+
+using namespace cli;
 
 namespace {
 

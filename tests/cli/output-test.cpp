@@ -5,9 +5,11 @@
 #include "cli/CliOutput.h"
 #include "cli/TerminalText.h"
 #include "cli/TextFormats.h"
-#include "sorvane/Settings.h"
+#include "sorvane/BuildSettings.h"
 #include "tests/cli/SampleOutcomes.h"
 #include "tests/support/CaseName.h"
+
+using namespace cli;
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include "cli/TerminalProgress.h"
 #include "tests/cli/SampleOutcomes.h"
 
+using namespace cli;
+
 namespace {
 
 using clitest::Song;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "extract/AlbumRun.h"
-#include "extract/Settings.h"
+#include "extract/ServiceAddresses.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ScriptedTransport.h"
@@ -15,7 +15,6 @@ namespace {
 
 const std::string kAlbumUrl = "http://www.google.cn/music/album?id=B65d782a644a84a7e";
 const std::u16string kAlbumAddress = text::FromUtf8(kAlbumUrl);
-const std::u16string kWait = u"地址提取中，请稍候。";
 const std::u16string kNotAnAddress = u"抱歉，恐怕你输入的不是一个正常的网址，请检查。\r\n"
                                      u"如果默认的下载地址也不能获得链接，请检查你的网络连接。";
 const std::u16string kNotAnAlbum = u"抱歉，恐怕你输入的不是Google音乐专辑下载地址，请检查。\r\n"
@@ -28,24 +27,21 @@ struct RecordingObserver : AlbumJobObserver {
     std::ostringstream events;
 };
 
-// Jobs that end before any song is walked: what they end with, and what the address shows.
+// Jobs that end before any song is walked: what they end with, and whether the observer heard
+// that the page came (the front end shows the wait message then).
 struct EndCase {
     const char* name;
     ScriptedAnswer albumPage;
     AlbumOutcome outcome;
     std::u16string text;
-    std::u16string address;
     std::string events;
 };
 
 const EndCase kEnds[] = {
-    {"NeverOpened", ScriptedAnswer::Refused(), AlbumOutcome::PageNotFetched, kNotAnAddress, kAlbumAddress,
-     "fetched 0;"},
-    {"OpenedToNothing", ScriptedAnswer::NoFile(), AlbumOutcome::PageNotFetched, kNotAnAddress, kAlbumAddress,
-     "fetched 0;"},
-    {"EmptyBody", ScriptedAnswer::Page(""), AlbumOutcome::PageEmpty, kNotAnAddress, kWait, "fetched 1;"},
-    {"NoSongMarker", ScriptedAnswer::Page("<html>no songs here</html>"), AlbumOutcome::NoSongs, kNotAnAlbum, kWait,
-     "fetched 1;"},
+    {"NeverOpened", ScriptedAnswer::Refused(), AlbumOutcome::PageNotFetched, kNotAnAddress, "fetched 0;"},
+    {"OpenedToNothing", ScriptedAnswer::NoFile(), AlbumOutcome::PageNotFetched, kNotAnAddress, "fetched 0;"},
+    {"EmptyBody", ScriptedAnswer::Page(""), AlbumOutcome::PageEmpty, kNotAnAddress, "fetched 1;"},
+    {"NoSongMarker", ScriptedAnswer::Page("<html>no songs here</html>"), AlbumOutcome::NoSongs, kNotAnAlbum, "fetched 1;"},
 };
 
 class AlbumRunEnds : public testing::TestWithParam<EndCase> {
@@ -58,14 +54,12 @@ TEST_P(AlbumRunEnds, WithTheirMessage)
 {
     const EndCase& c = GetParam();
     transport.Script(kAlbumUrl, {c.albumPage});
-    std::u16string address = kAlbumAddress;
     RecordingObserver observer;
 
-    const AlbumResult result = RunAlbumJob(address, &observer);
+    const AlbumResult result = RunAlbumJob(kAlbumAddress, &observer);
 
     EXPECT_EQ(result.outcome, c.outcome);
     EXPECT_EQ(result.text, c.text);
-    EXPECT_EQ(address, c.address);
     EXPECT_EQ(observer.events.str(), c.events);
     EXPECT_EQ(result.job.nSongCount, 0);
     EXPECT_TRUE(result.job.songs.empty());
@@ -82,13 +76,11 @@ TEST(AlbumRun, WalkedJobEndsWithTheReport)
     const std::string songPageBase = text::ToUtf8(kServiceBaseUrl) + "/music/top100/musicdownload?id=S000000000000000";
     for (const char* number : {"1", "2", "4", "5"})
         transport.Script(songPageBase + number, {ScriptedAnswer::Page(LoadFixture("extract/fixtures/song-page.html"))});
-    std::u16string address = kAlbumAddress;
     RecordingObserver observer;
 
-    const AlbumResult result = RunAlbumJob(address, &observer);
+    const AlbumResult result = RunAlbumJob(kAlbumAddress, &observer);
 
     EXPECT_EQ(result.outcome, AlbumOutcome::Walked);
-    EXPECT_EQ(address, kWait);
     EXPECT_EQ(result.job.nSongCount, 5);
     EXPECT_EQ(result.job.songs.size(), 4u);
     EXPECT_EQ(result.job.failed, std::vector<std::int32_t>{2});

@@ -119,24 +119,22 @@ TEST_F(FetchTest, EmptyBodyStillCountsAsOpened)
     EXPECT_EQ(transport.RequestsFor(kAlbumUrl), 1);
 }
 
-// What FetchAlbumPage tells besides the text: whether the address opened at all.
+// What the fetch tells besides the text: whether the address opened at all.
 struct OpenedCase {
     const char* name;
     std::vector<ScriptedAnswer> answers;
     bool opened;
     std::u16string text;
-    std::u16string address;
     int requests;
 };
 
 const OpenedCase kOpened[] = {
-    {"NeverOpened", {ScriptedAnswer::Refused()}, false, u"", kAlbumAddress, 26},
-    {"EmptyBody", {ScriptedAnswer::Page("")}, true, u"", std::u16string(kWaitMessage), 1},
+    {"NeverOpened", {ScriptedAnswer::Refused()}, false, u"", 26},
+    {"EmptyBody", {ScriptedAnswer::Page("")}, true, u"", 1},
     {"PageAfterTwoFailures",
      {ScriptedAnswer::Refused(), ScriptedAnswer::NoFile(), ScriptedAnswer::Page("<html>album</html>")},
      true,
      u"<html>album</html>",
-     std::u16string(kWaitMessage),
      3},
 };
 
@@ -146,13 +144,10 @@ TEST_P(AlbumPageOpened, IsTold)
 {
     const OpenedCase& c = GetParam();
     transport.Script(kAlbumUrl, c.answers);
-    std::u16string address = kAlbumAddress;
-
-    const FetchedPage page = FetchAlbumPageWithRetries(address);
+    const FetchedPage page = FetchAlbumPageWithRetries(kAlbumAddress);
 
     EXPECT_EQ(page.opened, c.opened);
     EXPECT_EQ(page.text, c.text);
-    EXPECT_EQ(address, c.address);
     EXPECT_EQ(transport.RequestsFor(kAlbumUrl), c.requests);
 }
 

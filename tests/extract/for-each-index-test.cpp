@@ -33,7 +33,7 @@ TEST_P(EveryIndex, IsCalledOnceAndNoMoreAtATimeThanWorkers)
     std::vector<std::atomic<int>> calls(static_cast<std::size_t>(c.count));
     std::atomic<int> running = 0;
     std::atomic<int> mostRunning = 0;
-    ForEachIndex(c.count, c.workers, [&](int index) {
+    ForEachIndex(c.count, c.workers, [&](int index, const GivenUp&) {
         const int now = ++running;
         for (int seen = mostRunning; now > seen && !mostRunning.compare_exchange_weak(seen, now);) {
         }
@@ -52,7 +52,7 @@ TEST(ForEachIndex, OneWorkerRunsInOrderOnTheCallingThread)
 {
     const std::thread::id caller = std::this_thread::get_id();
     std::vector<int> order;
-    ForEachIndex(5, 1, [&](int index) {
+    ForEachIndex(5, 1, [&](int index, const GivenUp&) {
         EXPECT_EQ(std::this_thread::get_id(), caller);
         order.push_back(index);
     });
@@ -63,7 +63,7 @@ TEST(ForEachIndex, SeveralWorkersRunOffTheCallingThread)
 {
     const std::thread::id caller = std::this_thread::get_id();
     std::atomic<int> onCaller = 0;
-    ForEachIndex(6, 3, [&](int) { onCaller += std::this_thread::get_id() == caller ? 1 : 0; });
+    ForEachIndex(6, 3, [&](int, const GivenUp&) { onCaller += std::this_thread::get_id() == caller ? 1 : 0; });
     EXPECT_EQ(onCaller, 0);
 }
 
@@ -71,7 +71,7 @@ TEST(ForEachIndex, OneWorkerStopsAtTheFirstFailure)
 {
     std::vector<int> called;
     EXPECT_THROW(ForEachIndex(6, 1,
-                              [&](int index) {
+                              [&](int index, const GivenUp&) {
                                   called.push_back(index);
                                   if (index == 2)
                                       throw std::runtime_error("two");
@@ -86,7 +86,7 @@ TEST(ForEachIndex, LowestFailingIndexWinsWhateverFailsFirst)
 {
     std::atomic<bool> fiveFailed = false;
     try {
-        ForEachIndex(8, 8, [&](int index) {
+        ForEachIndex(8, 8, [&](int index, const GivenUp&) {
             if (index == 5) {
                 fiveFailed = true;
                 throw std::runtime_error("five");
@@ -103,11 +103,44 @@ TEST(ForEachIndex, LowestFailingIndexWinsWhateverFailsFirst)
     }
 }
 
+// Index 2 fails while 1 and 3 are under way: 3 is told that its work is lost, 1 is not, since
+// one worker would have finished it before meeting the failure.
+TEST(ForEachIndex, CallsAboveAFailureAreToldTheyAreGivenUp)
+{
+    std::atomic<int> started = 0;
+    std::atomic<bool> oneToldGivenUp = false;
+    std::atomic<bool> threeToldGivenUp = false;
+    std::atomic<bool> threeEnded = false;
+    EXPECT_THROW(ForEachIndex(4, 4,
+                              [&](int index, const GivenUp& givenUp) {
+                                  ++started;
+                                  if (index == 2) {
+                                      while (started < 4)
+                                          std::this_thread::yield();
+                                      throw std::runtime_error("two");
+                                  }
+                                  if (index == 3) {
+                                      // Bounded, so that a fault fails the test rather than hanging it.
+                                      for (int turn = 0; turn < 100'000'000 && !threeToldGivenUp; ++turn)
+                                          threeToldGivenUp = givenUp();
+                                      threeEnded = true;
+                                  }
+                                  if (index == 1) {
+                                      while (!threeEnded)
+                                          std::this_thread::yield();
+                                      oneToldGivenUp = givenUp();
+                                  }
+                              }),
+                 std::runtime_error);
+    EXPECT_TRUE(threeToldGivenUp);
+    EXPECT_FALSE(oneToldGivenUp);
+}
+
 TEST(ForEachIndex, NoIndexStartsAfterAFailure)
 {
     std::atomic<int> calls = 0;
     EXPECT_THROW(ForEachIndex(1000, 2,
-                              [&](int) {
+                              [&](int, const GivenUp&) {
                                   ++calls;
                                   throw std::runtime_error("every call fails");
                               }),

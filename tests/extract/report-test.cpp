@@ -3,7 +3,7 @@
 #include <string>
 
 #include "extract/Report.h"
-#include "extract/Settings.h"
+#include "extract/ServiceAddresses.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "extract/AlbumRun.h"
 #include "extract/PageFetch.h"
-#include "extract/Settings.h"
+#include "extract/ServiceAddresses.h"
 #include "extract/SongResolver.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ScriptedTransport.h"

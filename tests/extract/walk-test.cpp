@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "extract/Settings.h"
+#include "extract/ServiceAddresses.h"
 #include "extract/SongWalk.h"
 #include "platform/net/InternetException.h"
 #include "tests/support/CaseName.h"
@@ -56,7 +56,7 @@ protected:
     {
         std::multiset<int> places(job.failed.begin(), job.failed.end());
         for (const SongEntry& song : job.songs)
-            places.insert(std::stoi(text::ToUtf8(song.strNumber)) - 1);
+            places.insert(song.nPlace);
         ASSERT_EQ(static_cast<int>(places.size()), job.nSongCount);
         for (int place = 0; place < job.nSongCount; ++place)
             EXPECT_EQ(places.count(place), 1u) << "place " << place;
@@ -330,6 +330,37 @@ TEST(ManyJobsError, EndsTheWalkWithTheFirstSongsError)
             EXPECT_STREQ(error.what(), "song 2 cut") << jobs << " jobs";
         }
     }
+}
+
+// Song 1's body is cut while song 2 keeps asking for a verification code: once song 1 has ended
+// the job, song 2 stops at its next attempt instead of running through all of them.
+TEST(ManyJobsError, SongsAfterTheFailedOneStopAtTheirNextAttempt)
+{
+    ScriptedTransport transport;
+    net::ScopedTransport scope(transport);
+    ScriptAnswering(transport, 2);
+    transport.Script(SongPageUrl(1), {ScriptedAnswer::CutAfter({"<html>"}, "song 1 cut")});
+    transport.Script(SongPageUrl(2), {ScriptedAnswer::Page(LoadFixture("extract/fixtures/verification-page.html"))});
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool songTwoAsked = false;
+    transport.OnRequest([&](const std::string& url) {
+        std::unique_lock lock(mutex);
+        if (url == SongPageUrl(2)) {
+            songTwoAsked = true;
+            changed.notify_all();
+        } else {
+            // Song 1 fails only once song 2 is under way. Bounded, so that a fault fails the test.
+            EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return songTwoAsked; }));
+        }
+    });
+    const std::u16string page = text::FromUtf8(LoadFixture("extract/fixtures/album-page.html"));
+    AlbumJob job;
+    job.nSongCount = 2;
+
+    EXPECT_THROW(ResolveAllSongs(job, page, nullptr, {2, std::chrono::milliseconds(20)}), CInternetException);
+
+    EXPECT_LT(transport.RequestsFor(SongPageUrl(2)), 26);
 }
 
 }  // namespace

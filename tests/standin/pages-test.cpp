@@ -11,7 +11,7 @@
 #include "extract/SongResolver.h"
 #include "extract/SongWalk.h"
 #include "platform/net/Transport.h"
-#include "sorvane/Settings.h"
+#include "sorvane/BuildSettings.h"
 #include "standin/AlbumPage.h"
 #include "standin/CatalogueFile.h"
 #include "standin/SilentMp3.h"

@@ -8,7 +8,7 @@
 #include "extract/PageFetch.h"
 #include "extract/SongResolver.h"
 #include "extract/SongWalk.h"
-#include "sorvane/Settings.h"
+#include "sorvane/BuildSettings.h"
 #include "standin/AlbumPage.h"
 #include "standin/CatalogueFile.h"
 #include "standin/SilentMp3.h"

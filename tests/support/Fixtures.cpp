@@ -4,7 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "sorvane/Settings.h"
+#include "sorvane/BuildSettings.h"
 
 std::string LoadFixture(std::string_view path)
 {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "sorvane/Settings.h"
+#include "sorvane/BuildSettings.h"
 
 // Build-time settings (CMake cache variables SORVANE_*); nothing else spells these values.
 inline constexpr std::u16string_view kServiceBaseUrl = u"" SORVANE_SERVICE_BASE_URL;

@@ -1,4 +1,4 @@
-#include "extract/Text.h"
+#include "extract/TextSearch.h"
 
 #include <algorithm>
 #include <string>
@@ -81,11 +81,6 @@ std::u16string Mid(std::u16string_view text, int first, int count)
     if (start > length)
         size = 0;
     return size <= 0 ? std::u16string() : std::u16string(text.substr(start, size));
-}
-
-std::u16string Mid(std::u16string_view text, int first)
-{
-    return Mid(text, first, static_cast<int>(std::min<std::size_t>(text.size(), INT32_MAX)));
 }
 
 namespace {

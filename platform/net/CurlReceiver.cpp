@@ -1,4 +1,4 @@
-#include "platform/net/CurlTransfer.h"
+#include "platform/net/CurlReceiver.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,9 +18,9 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 
 }  // namespace
 
-CurlTransfer::CurlTransfer(const CurlLimits& limits) : m_limits(limits) {}
+CurlReceiver::CurlReceiver(const CurlLimits& limits) : m_limits(limits) {}
 
-void CurlTransfer::Attach(CURL* handle, const char* errorBuffer)
+void CurlReceiver::Attach(CURL* handle, const char* errorBuffer)
 {
     SetOption(handle, CURLOPT_WRITEFUNCTION, OnBody, errorBuffer);
     SetOption(handle, CURLOPT_WRITEDATA, this, errorBuffer);
@@ -33,12 +33,12 @@ void CurlTransfer::Attach(CURL* handle, const char* errorBuffer)
     SetOption(handle, CURLOPT_NOPROGRESS, 0L, errorBuffer);
 }
 
-bool CurlTransfer::Failed(CURLcode code) const
+bool CurlReceiver::Failed(CURLcode code) const
 {
     return code != CURLE_OK || HeadCutShort();
 }
 
-CInternetException CurlTransfer::Failure(CURLcode code, const char* errorBuffer) const
+CInternetException CurlReceiver::Failure(CURLcode code, const char* errorBuffer) const
 {
     if (code == CURLE_OK)
         return CurlError(CURLE_PARTIAL_FILE, "the answer ended inside its headers");
@@ -56,33 +56,33 @@ CInternetException CurlTransfer::Failure(CURLcode code, const char* errorBuffer)
     return CurlError(code, errorBuffer);
 }
 
-size_t CurlTransfer::OnBody(char* data, size_t size, size_t count, void* self)
+size_t CurlReceiver::OnBody(char* data, size_t size, size_t count, void* self)
 {
     const std::size_t length = size * count;
-    return static_cast<CurlTransfer*>(self)->Append(std::string_view(data, length)) ? length : 0;
+    return static_cast<CurlReceiver*>(self)->Append(std::string_view(data, length)) ? length : 0;
 }
 
-size_t CurlTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
+size_t CurlReceiver::OnHeader(char* data, size_t size, size_t count, void* self)
 {
     const std::size_t length = size * count;
-    static_cast<CurlTransfer*>(self)->HeaderLine(std::string_view(data, length));
+    static_cast<CurlReceiver*>(self)->HeaderLine(std::string_view(data, length));
     return length;
 }
 
-int CurlTransfer::OnConnected(void* self, char*, char*, int, int)
+int CurlReceiver::OnConnected(void* self, char*, char*, int, int)
 {
-    auto& transfer = *static_cast<CurlTransfer*>(self);
+    auto& transfer = *static_cast<CurlReceiver*>(self);
     transfer.m_connected = true;
     transfer.m_lastMoved = Clock::now();
     return CURL_PREREQFUNC_OK;
 }
 
-int CurlTransfer::OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+int CurlReceiver::OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    return static_cast<CurlTransfer*>(self)->HasStalled() ? 1 : 0;
+    return static_cast<CurlReceiver*>(self)->HasStalled() ? 1 : 0;
 }
 
-void CurlTransfer::HeaderLine(std::string_view line)
+void CurlReceiver::HeaderLine(std::string_view line)
 {
     m_lastMoved = Clock::now();
     if (StartsWithNoCase(line, "HTTP/")) {
@@ -100,18 +100,18 @@ void CurlTransfer::HeaderLine(std::string_view line)
     }
 }
 
-bool CurlTransfer::HeadCutShort() const
+bool CurlReceiver::HeadCutShort() const
 {
     // curl takes a connection closed inside the headers for the end of an empty answer.
     return m_status != 0 && !m_answered;
 }
 
-bool CurlTransfer::IsRedirect() const
+bool CurlReceiver::IsRedirect() const
 {
     return m_status >= 300 && m_status < 400 && m_hasLocation;
 }
 
-bool CurlTransfer::Append(std::string_view bytes)
+bool CurlReceiver::Append(std::string_view bytes)
 {
     m_lastMoved = Clock::now();
     if (bytes.size() > m_limits.maxBodyBytes - m_body.size()) {
@@ -126,7 +126,7 @@ bool CurlTransfer::Append(std::string_view bytes)
     return true;
 }
 
-bool CurlTransfer::HasStalled()
+bool CurlReceiver::HasStalled()
 {
     m_stalled = m_connected && Clock::now() - m_lastMoved >= m_limits.stallTimeout;
     return m_stalled;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "extract/Text.h"
+#include "extract/TextSearch.h"
 #include "tests/support/CaseName.h"
 
 namespace {

@@ -12,11 +12,11 @@
 namespace net {
 
 // What one curl_easy_perform has received so far. Attach() points the handle's callbacks at it.
-class CurlTransfer {
+class CurlReceiver {
 public:
-    explicit CurlTransfer(const CurlLimits& limits);
-    CurlTransfer(const CurlTransfer&) = delete;
-    CurlTransfer& operator=(const CurlTransfer&) = delete;
+    explicit CurlReceiver(const CurlLimits& limits);
+    CurlReceiver(const CurlReceiver&) = delete;
+    CurlReceiver& operator=(const CurlReceiver&) = delete;
 
     // Throws CInternetException when curl refuses a callback option.
     void Attach(CURL* handle, const char* errorBuffer);
