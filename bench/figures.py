@@ -163,12 +163,20 @@ def reset_counts(port):
                    check=True, timeout=30)
 
 
+def stats(port):
+    """The stand-in's counts since the last reset: requests per address, connections, bytes sent."""
+    done = subprocess.run(["curl", "-s", "--noproxy", "*", f"http://127.0.0.1:{port}/__stats"],
+                          capture_output=True, text=True, check=True, timeout=30)
+    return json.loads(done.stdout)
+
+
 class Bench:
     def __init__(self, args):
         self.build = pathlib.Path(args.build)
         self.bench_dir = pathlib.Path(__file__).resolve().parent
         self.settings = build_settings(self.build)
         self.port, self.latency_port, self.latency = args.port, args.latency_port, args.latency
+        self.connect_port = args.connect_port  # a stand-in that charges a latency for each new connection
         self.references = {}
         self.groups = {}
 
@@ -176,8 +184,8 @@ class Bench:
         argv = [str(self.build / "cli/sorvane-cli"), *options, "--quiet", "--format", "links", address]
         return self.command("sorvane-cli", argv, address, port, is_reference=not options and port is None)
 
-    def floor(self, address):
-        return self.command("sorvane-floor", [str(self.build / "bench/sorvane-floor"), address], address)
+    def floor(self, address, *options, port=None):
+        return self.command("sorvane-floor", [str(self.build / "bench/sorvane-floor"), *options, address], address, port)
 
     def shell(self, address):
         return self.command("links.sh", ["bash", str(self.bench_dir / "peers/links.sh"), address], address)
@@ -258,6 +266,35 @@ class Bench:
             for jobs in (1, 8)
         })
 
+    def round_trip_runs(self):
+        """On the stand-in that charges for connections: the job one song after another, the floor
+        that connects anew for every request, and the storm of verification pages with --jobs 8."""
+        return self.alternate("round-trips", {
+            "cli": (self.cli(SONGS_300, "--jobs", "1", port=self.connect_port), SONGS_300),
+            "fresh-floor": (self.floor(SONGS_300, "--fresh-connections", port=self.connect_port), SONGS_300),
+            "storm": (self.cli(SONGS_RETRY, "--jobs", "8", port=self.connect_port), SONGS_RETRY),
+        })
+
+    def connections_per_job(self):
+        """The most connections a worker needed, beyond one for the album page: for --jobs 1 and 8,
+        the connections the stand-in accepted for the 300-song album, less one, over the jobs."""
+        worst = 0.0
+        for jobs in (1, 8):
+            command = self.cli(SONGS_300, "--jobs", str(jobs))
+            self.check(command, SONGS_300)
+            reset_counts(self.port)
+            command.timed()
+            accepted = stats(self.port)["connections"]
+            self.groups.setdefault("connections", {})[f"jobs{jobs}"] = accepted
+            worst = max(worst, max(accepted - 1, 0) / jobs)
+        return worst
+
+    def requests_made(self, address, *options):
+        """How many requests sorvane-cli makes for the album: each is one round trip at the least."""
+        reset_counts(self.connect_port)
+        self.cli(address, *options, port=self.connect_port).output()
+        return sum(stats(self.connect_port)["requests"].values())
+
     def microbenchmarks(self):
         """Medians of the ratio parts of extract-bench, by name: CPU nanoseconds a run. The program
         runs ROUNDS times, so that the parts of a ratio take turns as whole commands do; each
@@ -324,6 +361,7 @@ class Bench:
 
         python, shell = (lambda: self.against_scripts("python")), (lambda: self.against_scripts("shell"))
         ideal_serial = (1 + 300) * self.latency / 1000  # the album page and 300 song pages, one latency each
+        round_trip = self.latency / 1000
         return [
             Figure("floor-wall", 1.10, True, ratio(self.against_floor, "cli3000", "floor3000")),
             Figure("floor-cpu", 1.15, True, ratio(self.against_floor, "cli3000", "floor3000", "cpu")),
@@ -339,6 +377,13 @@ class Bench:
                    micro_ratio("CountAndStepThroughSongs/10000", "CountAndStepThroughSongs/1000", 1_000 / 10_000)),
             Figure("decode", 1.2, True, micro_ratio("Decode/References/10000", "Decode/References/10", 10 / 10_000)),
             Figure("window", 1.5, True, self.window),
+            Figure("connections", 1.05, True, self.connections_per_job),
+            Figure("round-trips", 1.08, True,
+                   lambda: self.round_trip_runs()["cli"].wall / (self.requests_made(SONGS_300) * round_trip)),
+            Figure("fresh-floor", 1.8, False, ratio(self.round_trip_runs, "fresh-floor", "cli")),
+            Figure("verify-storm", 1.15, True,
+                   lambda: self.round_trip_runs()["storm"].wall
+                   / (self.requests_made(SONGS_RETRY, "--jobs", "8") * round_trip / 8)),
         ]
 
 
@@ -348,6 +393,8 @@ def main():
     parser.add_argument("--port", type=int, required=True, help="the stand-in's port")
     parser.add_argument("--latency-port", type=int, required=True, help="the port of a stand-in with --latency")
     parser.add_argument("--latency", type=int, required=True, help="that stand-in's latency in milliseconds")
+    parser.add_argument("--connect-port", type=int, required=True,
+                        help="the port of a stand-in with the same --latency and as much --connect-latency")
     parser.add_argument("--results", required=True, help="the JSON file to write")
     args = parser.parse_args()
 

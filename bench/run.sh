@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Measures the program against its peers: builds in release mode what is missing, starts two
-# stand-ins on free loopback ports (one plain, one answering after a latency), and prints one
+# Measures the program against its peers: builds in release mode what is missing, starts three
+# stand-ins on free loopback ports (one plain, one answering after a latency, one charging that
+# latency for every new connection as well), and prints one
 # line per figure, `NAME  VALUE  TARGET  ok|MISS`, then `targets met: K of N`. The figures go
 # to bench/results.json too. Build output goes to standard error.
 # Usage: bench/run.sh
@@ -43,5 +44,6 @@ start_standin() {
 
 start_standin port
 start_standin latency_port --latency "$latency_ms"
+start_standin connect_port --latency "$latency_ms" --connect-latency "$latency_ms"
 python3 bench/figures.py --build "$build_dir" --port "$port" --latency-port "$latency_port" \
-  --latency "$latency_ms" --results bench/results.json
+  --connect-port "$connect_port" --latency "$latency_ms" --results bench/results.json

@@ -1,8 +1,10 @@
-// sorvane-floor ADDRESS: the bare transfers of an album job, the floor sorvane-cli is measured
-// against. It makes the program's requests one after another, each on a fresh easy handle (the
-// proxy from http_proxy, as libcurl reads it), keeps each body as bytes and throws it away, and
-// cuts the links as the program does, printing them one per line as `sorvane-cli --format links`.
+// sorvane-floor [--fresh-connections] ADDRESS: the bare transfers of an album job, the floor
+// sorvane-cli is measured against. It makes the program's requests one after another, each on a
+// fresh easy handle (the proxy from http_proxy, as libcurl reads it) over connections kept alive
+// in a shared cache, as the program's are, keeps each body as bytes and throws it away, and cuts
+// the links as the program does, printing them one per line as `sorvane-cli --format links`.
 // Unlike the program it takes the album page's first answer and walks every song block on it.
+// --fresh-connections opens a new connection for every request instead, as the program once did.
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -13,11 +15,12 @@
 #include <string>
 #include <string_view>
 
-#include "sorvane/Settings.h"
+#include "sorvane/BuildSettings.h"
 
 namespace {
 
 constexpr int kAttempts = 26;
+// The program's page markers, restated on purpose: a peer shares no code with what it is measured against.
 constexpr std::string_view kSongBlock = "<tbody id=";
 constexpr std::size_t kIdOffset = kSongBlock.size() + 1;  // past the opening quote
 constexpr std::size_t kIdLength = 17;
@@ -30,6 +33,10 @@ constexpr auto npos = std::string::npos;
 struct EasyCleanup {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
+
+// The connection cache every request uses; none, when each request is to connect anew. One
+// thread: no locks are needed.
+CURLSH* g_connections = nullptr;
 
 size_t KeepBody(char* data, size_t size, size_t count, void* body)
 {
@@ -45,6 +52,7 @@ std::optional<std::string> Fetch(const std::string& address)
     if (!handle || curl_easy_setopt(handle.get(), CURLOPT_URL, address.c_str()) != CURLE_OK ||
         curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, KeepBody) != CURLE_OK ||
         curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, &body) != CURLE_OK ||
+        curl_easy_setopt(handle.get(), CURLOPT_SHARE, g_connections) != CURLE_OK ||
         curl_easy_perform(handle.get()) != CURLE_OK)
         return std::nullopt;
     return body;
@@ -107,19 +115,27 @@ void PrintLink(const std::string& address)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: sorvane-floor ADDRESS\n";
+    const bool fresh = argc == 3 && argv[1] == std::string_view("--fresh-connections");
+    if (argc != 2 && !fresh) {
+        std::cerr << "usage: sorvane-floor [--fresh-connections] ADDRESS\n";
         return 2;
     }
+    const std::string address = argv[argc - 1];
     if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
         return 1;
-    const auto album = Fetch(argv[1]);
+    std::unique_ptr<CURLSH, decltype(&curl_share_cleanup)> share(fresh ? nullptr : curl_share_init(),
+                                                                      &curl_share_cleanup);
+    if (share && curl_share_setopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT) != CURLSHE_OK)
+        return 1;
+    g_connections = share.get();
+    const auto album = Fetch(address);
     if (!album) {
-        std::cerr << "sorvane-floor: no answer from " << argv[1] << '\n';
+        std::cerr << "sorvane-floor: no answer from " << address << '\n';
         return 1;
     }
     for (auto block = album->find(kSongBlock); block != npos; block = album->find(kSongBlock, block + 1))
         PrintLink(SongPageAddress(album->substr(std::min(block + kIdOffset, album->size()), kIdLength)));
+    share.reset();
     curl_global_cleanup();
     return 0;
 }
