@@ -1,30 +1,10 @@
 #include "standin/RequestCounter.h"
 
-#include <cstdio>
+#include <nlohmann/json.hpp>
+
 #include <utility>
 
 namespace standin {
-namespace {
-
-std::string JsonString(const std::string& text)
-{
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[7];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-            quoted += escape;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "\"";
-}
-
-}  // namespace
 
 int RequestCounter::Add(const std::string& address)
 {
@@ -46,13 +26,11 @@ RequestCounter::Counts RequestCounter::Reset()
 
 std::string CountsAsJson(const RequestCounter::Counts& counts)
 {
-    std::string json = "{";
-    for (const auto& [address, count] : counts) {
-        if (json.size() > 1)
-            json += ", ";
-        json += JsonString(address) + ": " + std::to_string(count);
-    }
-    return json + "}";
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    for (const auto& [address, count] : counts)
+        json[address] = count;
+    // A client may send bytes that are not UTF-8 in its request line; they are counted all the same.
+    return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace standin

@@ -23,7 +23,7 @@ private:
     Counts m_counts;
 };
 
-// {"address": count, ...}, addresses in ascending order.
+// {"address": count, ...}, addresses in ascending order, one to a line.
 std::string CountsAsJson(const RequestCounter::Counts& counts);
 
 }  // namespace standin

@@ -18,7 +18,10 @@ TEST(RequestCounterTest, CountsPerAddressAndResetsGivingTheCountsBefore)
 TEST(RequestCounterTest, WritesCountsAsJsonWithEscapes)
 {
     EXPECT_EQ(standin::CountsAsJson({}), "{}");
-    EXPECT_EQ(standin::CountsAsJson({{"/a\"b\\c\x01", 3}, {"/b", 1}}), "{\"/a\\\"b\\\\c\\u0001\": 3, \"/b\": 1}");
+    EXPECT_EQ(standin::CountsAsJson({{"/a\"b\\c\x01", 3}, {"/b", 1}}),
+              "{\n  \"/a\\\"b\\\\c\\u0001\": 3,\n  \"/b\": 1\n}");
+    // A request line may carry bytes that are not UTF-8; the document stays JSON.
+    EXPECT_EQ(standin::CountsAsJson({{"/\xFF", 1}}), "{\n  \"/\xEF\xBF\xBD\": 1\n}");
 }
 
 }  // namespace
