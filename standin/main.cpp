@@ -14,6 +14,7 @@
 #include "standin/CatalogueFile.h"
 #include "standin/CatalogueLocation.h"
 #include "standin/StandinServer.h"
+#include "text/Decimal.h"
 
 namespace {
 
@@ -28,19 +29,6 @@ constexpr std::string_view kUsage = "usage: sorvane-standin [--port N] [--latenc
 constexpr int kMaxPort = 65535;
 constexpr int kMaxLatency = 60'000;
 
-// A whole decimal number from 0 to `max`.
-std::optional<int> ParseNumber(const std::string& text, int max)
-{
-    std::size_t used = 0;
-    try {
-        const int number = std::stoi(text, &used);
-        if (used == text.size() && number >= 0 && number <= max)
-            return number;
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
-}
-
 std::optional<Options> ParseOptions(int argc, char** argv)
 {
     Options options;
@@ -51,9 +39,9 @@ std::optional<Options> ParseOptions(int argc, char** argv)
         const std::string value = argv[++i];
         if (name == "--catalogue") {
             options.catalogue = value;
-        } else if (const auto port = ParseNumber(value, kMaxPort); name == "--port" && port) {
+        } else if (const auto port = text::ParseDecimal(value, 0, kMaxPort); name == "--port" && port) {
             options.port = *port;
-        } else if (const auto latency = ParseNumber(value, kMaxLatency); name == "--latency" && latency) {
+        } else if (const auto latency = text::ParseDecimal(value, 0, kMaxLatency); name == "--latency" && latency) {
             options.latency = std::chrono::milliseconds(*latency);
         } else {
             return std::nullopt;
