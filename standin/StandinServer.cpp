@@ -2,7 +2,9 @@
 
 #include <sys/socket.h>
 
+#include <cerrno>
 #include <stdexcept>
+#include <system_error>
 
 #include "standin/AlbumPage.h"
 #include "standin/Html.h"
@@ -57,7 +59,15 @@ void SetCutPage(Response& response, std::string page)
                                   });
 }
 
-// The port bound, or -1. httplib listens with room for 5 waiting connections, and a client whose
+[[noreturn]] void ThrowCannotListen(int port, int error)
+{
+    const std::string what = "cannot listen on " + std::string(kHost) + ":" + std::to_string(port);
+    if (error == 0)
+        throw std::runtime_error(what + ": the listening socket failed");
+    throw std::system_error(error, std::generic_category(), what);
+}
+
+// The port bound. httplib listens with room for 5 waiting connections, and a client whose
 // connection finds no room tries again only a second later; listening once more on the bound
 // socket makes more room.
 int BindWithRoom(httplib::Server& http, int port)
@@ -67,10 +77,15 @@ int BindWithRoom(httplib::Server& http, int port)
         httplib::default_socket_options(socket);
         listening = socket;
     });
+    // httplib gives no reason, but the failed call's errno survives its clean-up.
+    errno = 0;
     const int bound = port == 0 ? http.bind_to_any_port(kHost) : (http.bind_to_port(kHost, port) ? port : -1);
+    const int bindError = errno;
     http.set_socket_options(httplib::default_socket_options);
-    if (bound >= 0 && listen(listening, kWaitingConnections) != 0)
-        return -1;
+    if (bound < 0)
+        ThrowCannotListen(port, bindError);
+    if (listen(listening, kWaitingConnections) != 0)
+        ThrowCannotListen(port, errno);
     return bound;
 }
 
@@ -94,12 +109,18 @@ StandinServer::StandinServer(Catalogue catalogue, int port, std::chrono::millise
     // a client that sent a malformed request is not left waiting on an idle connection.
     m_http.set_keep_alive_max_count(1);
     m_port = BindWithRoom(m_http, port);
-    if (m_port < 0)
-        throw std::runtime_error("cannot listen on " + std::string(kHost) + ":" + std::to_string(port));
-    m_serving = std::thread([this] { m_http.listen_after_bind(); });
-    // stop() only takes effect once the loop runs.
-    while (!m_http.is_running())
+    m_serving = std::thread([this] {
+        m_http.listen_after_bind();
+        m_loopEnded = true;
+    });
+    // stop() only takes effect once the loop runs. A loop that ends at once (its socket failed)
+    // would leave is_running() false for good.
+    while (!m_http.is_running() && !m_loopEnded)
         std::this_thread::yield();
+    if (m_loopEnded) {
+        m_serving.join();
+        ThrowCannotListen(m_port, 0);
+    }
 }
 
 StandinServer::~StandinServer()

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <set>
 #include <string>
@@ -24,7 +25,8 @@ namespace standin {
 // requests are served at once on many threads, so the waits overlap rather than add up.
 class StandinServer {
 public:
-    // Port 0 picks a free port. Throws std::runtime_error when the port cannot be bound.
+    // Port 0 picks a free port. Throws std::runtime_error, with the reason, when the port cannot be
+    // bound.
     StandinServer(Catalogue catalogue, int port, std::chrono::milliseconds latency = {});
     ~StandinServer();
     StandinServer(const StandinServer&) = delete;
@@ -45,6 +47,7 @@ private:
     StopSignal m_stopping;  // raised first on destruction, so that raw answers end
     httplib::Server m_http;
     int m_port = 0;
+    std::atomic<bool> m_loopEnded = false;
     std::thread m_serving;
 };
 
