@@ -12,6 +12,7 @@
 #include "standin/RequestTarget.h"
 #include "standin/SilentMp3.h"
 #include "standin/SongPage.h"
+#include "standin/StatsDocument.h"
 
 namespace standin {
 namespace {
@@ -25,6 +26,10 @@ constexpr const char* kHost = "127.0.0.1";
 // once, each after the latency alone.
 constexpr std::size_t kWorkers = 32;
 constexpr int kWaitingConnections = 64;
+// A client that keeps its connection for a whole album (3000 songs, each asked up to 26 times) is
+// not cut; a connection idle for this long is closed.
+constexpr std::size_t kKeepAliveRequests = 1'000'000;
+constexpr time_t kKeepAliveSeconds = 5;
 constexpr std::string_view kHtml = "text/html; charset=utf-8";
 
 // Decoded as httplib decodes request paths, so "%E5%A4%9C.mp3" matches the request for it.
@@ -67,6 +72,17 @@ void SetCutPage(Response& response, std::string page)
     throw std::system_error(error, std::generic_category(), what);
 }
 
+// Announces the whole page, then sends one byte of it every `interval`, for a client's low-speed limit.
+void SetDrippingPage(Response& response, std::string page, std::chrono::milliseconds interval, const StopSignal& stop)
+{
+    const std::size_t length = page.size();
+    response.set_content_provider(
+        length, std::string(kHtml),
+        [page = std::move(page), interval, &stop](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            return stop.Sleep(interval) && sink.write(page.data() + offset, 1);
+        });
+}
+
 // The port bound. httplib listens with room for 5 waiting connections, and a client whose
 // connection finds no room tries again only a second later; listening once more on the bound
 // socket makes more room.
@@ -91,23 +107,26 @@ int BindWithRoom(httplib::Server& http, int port)
 
 }  // namespace
 
-StandinServer::StandinServer(Catalogue catalogue, int port, std::chrono::milliseconds latency)
-    : m_catalogue(std::move(catalogue)), m_filePaths(FilePaths(m_catalogue)), m_latency(latency)
+StandinServer::StandinServer(Catalogue catalogue, int port, std::chrono::milliseconds latency,
+                             std::chrono::milliseconds connectLatency)
+    : m_catalogue(std::move(catalogue)), m_filePaths(FilePaths(m_catalogue)), m_latency(latency),
+      m_http(m_connections, connectLatency, m_stopping)
 {
     // httplib takes ownership of the queue it is handed.
     m_http.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     m_http.set_pre_routing_handler(
         [this](const Request& request, Response& response) { return Answer(request, response); });
-    // httplib's own refusals (a malformed request, a method nobody serves) get a page too.
+    // httplib's own refusals (a malformed request, a method nobody serves) get a page too, and end
+    // the connection, so that a client that sent a malformed request is not left waiting on it.
     m_http.set_error_handler(httplib::Server::HandlerWithResponse([](const Request&, Response& response) {
         if (!response.body.empty())
             return HandlerResponse::Unhandled;
         SetErrorPage(response, response.status);
+        ConnectionServer::CloseAfterAnswer();
         return HandlerResponse::Handled;
     }));
-    // One request per connection: the program opens a new session for every attempt anyway, and
-    // a client that sent a malformed request is not left waiting on an idle connection.
-    m_http.set_keep_alive_max_count(1);
+    m_http.set_keep_alive_max_count(kKeepAliveRequests);
+    m_http.set_keep_alive_timeout(kKeepAliveSeconds);
     m_port = BindWithRoom(m_http, port);
     m_serving = std::thread([this] {
         m_http.listen_after_bind();
@@ -154,8 +173,10 @@ HandlerResponse StandinServer::Answer(const Request& request, Response& response
 
 void StandinServer::AnswerStats(const Request& request, Response& response)
 {
-    const auto counts = request.get_param_value("reset") == "1" ? m_counter.Reset() : m_counter.Snapshot();
-    response.set_content(CountsAsJson(counts), "application/json");
+    const bool reset = request.get_param_value("reset") == "1";
+    const auto counts = reset ? m_counter.Reset() : m_counter.Snapshot();
+    const auto totals = reset ? m_connections.Reset() : m_connections.Snapshot();
+    response.set_content(StatsAsJson(counts, totals), "application/json");
 }
 
 void StandinServer::AnswerAlbum(const std::string& id, Response& response) const
@@ -169,7 +190,7 @@ void StandinServer::AnswerAlbum(const std::string& id, Response& response) const
         SetPage(response, AlbumPage(*album, m_catalogue));
 }
 
-void StandinServer::AnswerSong(const Request& request, int requestCount, Response& response) const
+void StandinServer::AnswerSong(const Request& request, int requestCount, Response& response)
 {
     const Song* song = m_catalogue.FindSong(request.get_param_value("id"));
     if (song == nullptr) {
@@ -191,8 +212,11 @@ void StandinServer::AnswerSong(const Request& request, int requestCount, Respons
     case Delivery::Redirect:
         response.set_redirect(song->redirect);
         break;
+    case Delivery::Dripped:
+        SetDrippingPage(response, SongPage(*song), song->dripInterval, m_stopping);
+        break;
     default: {
-        RawConnection connection(request, m_stopping);
+        RawConnection connection(request, m_stopping, m_connections);
         WriteRawAnswer(song->delivery, SongPage(*song), connection);
     }
     }

@@ -1,4 +1,5 @@
-// sorvane-standin [--port N] [--latency MS] [--catalogue FILE]: the stand-in music service on 127.0.0.1.
+// sorvane-standin [--port N] [--latency MS] [--connect-latency MS] [--catalogue FILE]: the stand-in
+// music service on 127.0.0.1.
 // Without --catalogue it serves the catalogue installed beside it, or, run from a build folder,
 // the source tree's.
 #include <chrono>
@@ -21,11 +22,13 @@ namespace {
 struct Options {
     int port = 0;
     std::chrono::milliseconds latency{0};
+    std::chrono::milliseconds connectLatency{0};
     std::filesystem::path catalogue =
         standin::DefaultCataloguePath(SORVANE_STANDIN_INSTALLED_CATALOGUE, SORVANE_STANDIN_CATALOGUE);
 };
 
-constexpr std::string_view kUsage = "usage: sorvane-standin [--port N] [--latency MS] [--catalogue FILE]\n";
+constexpr std::string_view kUsage =
+    "usage: sorvane-standin [--port N] [--latency MS] [--connect-latency MS] [--catalogue FILE]\n";
 constexpr int kMaxPort = 65535;
 constexpr int kMaxLatency = 60'000;
 
@@ -41,8 +44,10 @@ std::optional<Options> ParseOptions(int argc, char** argv)
             options.catalogue = value;
         } else if (const auto port = text::ParseDecimal(value, 0, kMaxPort); name == "--port" && port) {
             options.port = *port;
-        } else if (const auto latency = text::ParseDecimal(value, 0, kMaxLatency); name == "--latency" && latency) {
-            options.latency = std::chrono::milliseconds(*latency);
+        } else if (const auto wait = text::ParseDecimal(value, 0, kMaxLatency); name == "--latency" && wait) {
+            options.latency = std::chrono::milliseconds(*wait);
+        } else if (name == "--connect-latency" && wait) {
+            options.connectLatency = std::chrono::milliseconds(*wait);
         } else {
             return std::nullopt;
         }
@@ -73,8 +78,8 @@ int main(int argc, char** argv)
     }
     const sigset_t stopSignals = BlockStopSignals();
     try {
-        const standin::StandinServer server(standin::LoadCatalogue(options->catalogue), options->port,
-                                            options->latency);
+        const standin::StandinServer server(standin::LoadCatalogue(options->catalogue), options->port, options->latency,
+                                            options->connectLatency);
         std::cout << "listening on http://127.0.0.1:" << server.Port() << std::endl;
         int signal = 0;
         sigwait(&stopSignals, &signal);
