@@ -1,5 +1,7 @@
 #include "standin/ConnectionServer.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -36,6 +38,10 @@ void ConnectionServer::CloseAfterAnswer()
 bool ConnectionServer::process_and_close_socket(socket_t socket)
 {
     m_counter.AddConnection();
+    // A head and its body are written apart; without this the body would wait for the client's
+    // delayed acknowledgement of the head, about 40 ms, on every request of a kept-alive connection.
+    const int noDelay = 1;
+    ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     ConnectionStream stream(socket, m_counter, Timeout(read_timeout_sec_, read_timeout_usec_),
                             Timeout(write_timeout_sec_, write_timeout_usec_));
     bool served = m_stop.Sleep(m_connectLatency);
