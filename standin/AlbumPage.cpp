@@ -5,14 +5,17 @@
 namespace standin {
 namespace {
 
+// The program's page markers, restated on purpose: the stand-in plays the service and must not
+// read the program's own constants.
+constexpr std::string_view kSongBlockStart = "<tbody id=\"";
 constexpr std::string_view kDownloadIcon = "<img src=\"/music/images/download_icon.gif\" alt=\"下载\">";
 
 // The id stands in the block as it is: the program takes the 17 characters after the quote
 // without decoding them.
 std::string SongBlock(int number, const Song& song)
 {
-    std::string block = "<tbody id=\"" + song.id + "\">\n<tr><td class=\"number\">" + std::to_string(number) +
-                        "</td><td class=\"song-name\">" + EscapeHtml(song.name) + "</td>\n";
+    std::string block = std::string(kSongBlockStart) + song.id + "\">\n<tr><td class=\"number\">" +
+                        std::to_string(number) + "</td><td class=\"song-name\">" + EscapeHtml(song.name) + "</td>\n";
     block += "<td class=\"download\"><a href=\"/music/top100/musicdownload?id=" + EscapeHtml(song.id) + "\">";
     block += kDownloadIcon;
     block += "</a></td></tr>\n</tbody>\n";

@@ -22,6 +22,7 @@ enum class Delivery {
     LongHeaderLine,  // the page behind a header line of a megabyte
     ManyHeaderLines,  // the page behind ten thousand header lines
     Redirect,  // a redirect to Song::redirect
+    Dripped,  // the whole page announced, then sent one byte every Song::dripInterval
 };
 
 struct Song {
@@ -31,6 +32,7 @@ struct Song {
     std::string file;
     int codeRequests = 0;  // this many first requests get the verification-code page
     std::chrono::milliseconds delay{0};
+    std::chrono::milliseconds dripInterval{0};
     Delivery delivery = Delivery::Whole;
     std::string redirect;  // the Location of a Delivery::Redirect
     bool nameIsHtml = false;  // `name` goes into the page as written, references and all

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <fstream>
 #include <limits>
 #include <optional>
 #include <utility>
 
+#include "text/Decimal.h"
 #include "text/Utf8.h"
 
 namespace standin {
@@ -36,12 +36,10 @@ std::string Trimmed(std::string_view text)
 
 int ParseCount(std::string_view text)
 {
-    int value = -1;
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
-    if (result.ec != std::errc{} || result.ptr != end || value < 0)
+    const auto count = text::ParseDecimal(text, 0, std::numeric_limits<int>::max());
+    if (!count)
         throw CatalogueError("\"" + std::string(text) + "\" is not a count");
-    return value;
+    return *count;
 }
 
 // "verify=25" with key "verify" gives "25"; a token with another key gives nothing.
@@ -104,6 +102,9 @@ void ApplySongScenario(std::string_view token, Song& song)
         song.codeRequests = ParseCount(*times);
     } else if (const auto milliseconds = ValueOf(token, "delay")) {
         song.delay = std::chrono::milliseconds(ParseCount(*milliseconds));
+    } else if (const auto interval = ValueOf(token, "drip")) {
+        song.delivery = Delivery::Dripped;
+        song.dripInterval = std::chrono::milliseconds(ParseCount(*interval));
     } else if (const auto delivery = DeliveryNamed(token)) {
         song.delivery = *delivery;
     } else if (const auto location = ValueOf(token, "redirect")) {

@@ -2,21 +2,14 @@
 
 #include <cctype>
 
+#include "text/Utf8.h"
+
 namespace standin {
 namespace {
 
-// Decodes one UTF-8 sequence at `pos` and moves past it. Bytes that start no valid sequence
-// come back one by one as their own values; the catalogue is meant to hold valid UTF-8.
-char32_t TakeCodePoint(std::string_view utf8, std::size_t& pos)
+bool IsHighSurrogate(char16_t unit)
 {
-    const auto lead = static_cast<unsigned char>(utf8[pos++]);
-    const int continuation = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    if (continuation == 0 || pos + continuation > utf8.size())
-        return lead;
-    char32_t codePoint = lead & (0x3F >> continuation);
-    for (int i = 0; i < continuation; ++i)
-        codePoint = (codePoint << 6) | (static_cast<unsigned char>(utf8[pos++]) & 0x3F);
-    return codePoint;
+    return unit >= 0xD800 && unit <= 0xDBFF;
 }
 
 }  // namespace
@@ -50,9 +43,13 @@ std::string EscapeHtml(std::string_view text)
 
 std::string AsCharacterReferences(std::string_view utf8)
 {
+    // Decoded as the program decodes pages: bytes that are not UTF-8 become U+FFFD.
+    const std::u16string decoded = text::FromUtf8(utf8);
     std::string written;
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const char32_t c = TakeCodePoint(utf8, pos);
+    for (std::size_t i = 0; i < decoded.size(); ++i) {
+        char32_t c = decoded[i];
+        if (IsHighSurrogate(decoded[i]))  // decoding leaves no lone surrogate: a low one follows
+            c = 0x10000 + ((c - 0xD800) << 10) + (decoded[++i] - 0xDC00);
         if (c < 0x80 && (std::isalnum(static_cast<int>(c)) || c == ' '))
             written += static_cast<char>(c);
         else if (c == '&')

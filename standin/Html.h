@@ -10,6 +10,7 @@ std::string EscapeHtml(std::string_view text);
 
 // Writes a song name as the service's song pages do: ASCII letters, digits and blanks stay,
 // "'" becomes "&#39;", "&" "&amp;", every other character a decimal reference ("夜" is "&#22812;").
+// Bytes that are not UTF-8 are written as U+FFFD ("&#65533;"), as the program would read them.
 std::string AsCharacterReferences(std::string_view utf8);
 
 // What a broken page carries besides its text: bytes that are not UTF-8 (a three-byte sequence

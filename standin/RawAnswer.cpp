@@ -60,6 +60,7 @@ void WriteRawAnswer(Delivery delivery, const std::string& page, RawConnection& c
     case Delivery::Whole:
     case Delivery::Cut:
     case Delivery::Redirect:
+    case Delivery::Dripped:
         break;
     }
 }

@@ -67,8 +67,23 @@ void StopSignal::Raise()
     [[maybe_unused]] const ssize_t written = ::write(m_write, &stop, 1);
 }
 
-RawConnection::RawConnection(const httplib::Request& request, const StopSignal& stop)
-    : m_socket(SocketOf(request)), m_stop(stop.Descriptor())
+bool StopSignal::Sleep(std::chrono::milliseconds duration) const
+{
+    const auto end = std::chrono::steady_clock::now() + duration;
+    pollfd watched{m_read, POLLIN, 0};
+    for (auto left = duration; left.count() > 0;
+         left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())) {
+        const int ready = ::poll(&watched, 1, static_cast<int>(left.count()));
+        if (ready > 0)
+            return false;
+        if (ready < 0 && errno != EINTR)
+            break;
+    }
+    return true;
+}
+
+RawConnection::RawConnection(const httplib::Request& request, const StopSignal& stop, ConnectionCounter& counter)
+    : m_socket(SocketOf(request)), m_stop(stop.Descriptor()), m_counter(counter)
 {
 }
 
@@ -88,6 +103,7 @@ bool RawConnection::Send(std::string_view bytes)
             continue;
         if (sent <= 0)
             return false;
+        m_counter.AddSent(static_cast<std::size_t>(sent));
         bytes.remove_prefix(static_cast<std::size_t>(sent));
     }
     return true;

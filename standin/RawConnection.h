@@ -2,7 +2,10 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <string_view>
+
+#include "standin/ConnectionCounter.h"
 
 namespace standin {
 
@@ -16,6 +19,8 @@ public:
 
     void Raise();
     int Descriptor() const { return m_read; }
+    // Waits `duration`; false when the signal is raised first.
+    bool Sleep(std::chrono::milliseconds duration) const;
 
 private:
     int m_read = -1;
@@ -28,7 +33,8 @@ private:
 // written, and nothing more (its server ignores SIGPIPE).
 class RawConnection {
 public:
-    RawConnection(const httplib::Request& request, const StopSignal& stop);
+    // What it sends is added to `counter`.
+    RawConnection(const httplib::Request& request, const StopSignal& stop, ConnectionCounter& counter);
     ~RawConnection();
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
@@ -42,8 +48,9 @@ private:
     // Waits until the socket is ready for `events`; false when it never will be or the server stops.
     bool WaitFor(short events) const;
 
-    int m_socket = -1;  // httplib's, which closes it
+    int m_socket = -1;  // the connection loop's, which closes it
     int m_stop;
+    ConnectionCounter& m_counter;
 };
 
 }  // namespace standin

@@ -23,7 +23,4 @@ private:
     Counts m_counts;
 };
 
-// {"address": count, ...}, addresses in ascending order.
-std::string CountsAsJson(const RequestCounter::Counts& counts);
-
 }  // namespace standin

@@ -7,6 +7,11 @@
 namespace standin {
 namespace {
 
+// The program's page markers, restated on purpose: the stand-in plays the service and must not
+// read the program's own constants.
+constexpr std::string_view kNameCell = "<tr class=\"meta-data-tr\"><td class=\"td-song-name\">";
+constexpr std::string_view kLinkStart = "/music/top100/url?q=";
+
 // The service escaped the file address once more inside the link: "%E5" became "%25E5".
 std::string EscapedPercents(std::string_view file)
 {
@@ -35,14 +40,15 @@ std::string Signature(std::string_view id)
 
 std::string DownloadLink(const Song& song)
 {
-    return "/music/top100/url?q=" + EscapedPercents(song.file) + "&amp;ct=rdl&amp;sig=" + Signature(song.id);
+    return std::string(kLinkStart) + EscapedPercents(song.file) + "&amp;ct=rdl&amp;sig=" + Signature(song.id);
 }
 
 }  // namespace
 
 std::string SongPage(const Song& song)
 {
-    std::string body = "<table class=\"meta-data\">\n<tr class=\"meta-data-tr\"><td class=\"td-song-name\">";
+    std::string body = "<table class=\"meta-data\">\n";
+    body += kNameCell;
     body += song.nameIsHtml ? song.name : AsCharacterReferences(song.name);
     if (song.brokenBytes)
         body += kMalformedUtf8;

@@ -8,7 +8,9 @@
 
 namespace standin {
 
-// Its presence is what tells the program a usable song page from any other.
+// Its presence is what tells the program a usable song page from any other. One of the program's
+// page markers, restated on purpose: the stand-in plays the service and must not read the program's
+// own constants.
 inline constexpr std::string_view kPrivacyPolicyAddress = SORVANE_PARTNER_BASE_URL "/privatepolicy.html";
 
 // The song's download page, holding in this order: the name cell with the name as character

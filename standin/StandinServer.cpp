@@ -2,7 +2,9 @@
 
 #include <sys/socket.h>
 
+#include <cerrno>
 #include <stdexcept>
+#include <system_error>
 
 #include "standin/AlbumPage.h"
 #include "standin/Html.h"
@@ -10,6 +12,7 @@
 #include "standin/RequestTarget.h"
 #include "standin/SilentMp3.h"
 #include "standin/SongPage.h"
+#include "standin/StatsDocument.h"
 
 namespace standin {
 namespace {
@@ -23,6 +26,10 @@ constexpr const char* kHost = "127.0.0.1";
 // once, each after the latency alone.
 constexpr std::size_t kWorkers = 32;
 constexpr int kWaitingConnections = 64;
+// A client that keeps its connection for a whole album (3000 songs, each asked up to 26 times) is
+// not cut; a connection idle for this long is closed.
+constexpr std::size_t kKeepAliveRequests = 1'000'000;
+constexpr time_t kKeepAliveSeconds = 5;
 constexpr std::string_view kHtml = "text/html; charset=utf-8";
 
 // Decoded as httplib decodes request paths, so "%E5%A4%9C.mp3" matches the request for it.
@@ -57,7 +64,26 @@ void SetCutPage(Response& response, std::string page)
                                   });
 }
 
-// The port bound, or -1. httplib listens with room for 5 waiting connections, and a client whose
+[[noreturn]] void ThrowCannotListen(int port, int error)
+{
+    const std::string what = "cannot listen on " + std::string(kHost) + ":" + std::to_string(port);
+    if (error == 0)
+        throw std::runtime_error(what + ": the listening socket failed");
+    throw std::system_error(error, std::generic_category(), what);
+}
+
+// Announces the whole page, then sends one byte of it every `interval`, for a client's low-speed limit.
+void SetDrippingPage(Response& response, std::string page, std::chrono::milliseconds interval, const StopSignal& stop)
+{
+    const std::size_t length = page.size();
+    response.set_content_provider(
+        length, std::string(kHtml),
+        [page = std::move(page), interval, &stop](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            return stop.Sleep(interval) && sink.write(page.data() + offset, 1);
+        });
+}
+
+// The port bound. httplib listens with room for 5 waiting connections, and a client whose
 // connection finds no room tries again only a second later; listening once more on the bound
 // socket makes more room.
 int BindWithRoom(httplib::Server& http, int port)
@@ -67,39 +93,53 @@ int BindWithRoom(httplib::Server& http, int port)
         httplib::default_socket_options(socket);
         listening = socket;
     });
+    // httplib gives no reason, but the failed call's errno survives its clean-up.
+    errno = 0;
     const int bound = port == 0 ? http.bind_to_any_port(kHost) : (http.bind_to_port(kHost, port) ? port : -1);
+    const int bindError = errno;
     http.set_socket_options(httplib::default_socket_options);
-    if (bound >= 0 && listen(listening, kWaitingConnections) != 0)
-        return -1;
+    if (bound < 0)
+        ThrowCannotListen(port, bindError);
+    if (listen(listening, kWaitingConnections) != 0)
+        ThrowCannotListen(port, errno);
     return bound;
 }
 
 }  // namespace
 
-StandinServer::StandinServer(Catalogue catalogue, int port, std::chrono::milliseconds latency)
-    : m_catalogue(std::move(catalogue)), m_filePaths(FilePaths(m_catalogue)), m_latency(latency)
+StandinServer::StandinServer(Catalogue catalogue, int port, std::chrono::milliseconds latency,
+                             std::chrono::milliseconds connectLatency)
+    : m_catalogue(std::move(catalogue)), m_filePaths(FilePaths(m_catalogue)), m_latency(latency),
+      m_http(m_connections, connectLatency, m_stopping)
 {
     // httplib takes ownership of the queue it is handed.
     m_http.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     m_http.set_pre_routing_handler(
         [this](const Request& request, Response& response) { return Answer(request, response); });
-    // httplib's own refusals (a malformed request, a method nobody serves) get a page too.
+    // httplib's own refusals (a malformed request, a method nobody serves) get a page too, and end
+    // the connection, so that a client that sent a malformed request is not left waiting on it.
     m_http.set_error_handler(httplib::Server::HandlerWithResponse([](const Request&, Response& response) {
         if (!response.body.empty())
             return HandlerResponse::Unhandled;
         SetErrorPage(response, response.status);
+        ConnectionServer::CloseAfterAnswer();
         return HandlerResponse::Handled;
     }));
-    // One request per connection: the program opens a new session for every attempt anyway, and
-    // a client that sent a malformed request is not left waiting on an idle connection.
-    m_http.set_keep_alive_max_count(1);
+    m_http.set_keep_alive_max_count(kKeepAliveRequests);
+    m_http.set_keep_alive_timeout(kKeepAliveSeconds);
     m_port = BindWithRoom(m_http, port);
-    if (m_port < 0)
-        throw std::runtime_error("cannot listen on " + std::string(kHost) + ":" + std::to_string(port));
-    m_serving = std::thread([this] { m_http.listen_after_bind(); });
-    // stop() only takes effect once the loop runs.
-    while (!m_http.is_running())
+    m_serving = std::thread([this] {
+        m_http.listen_after_bind();
+        m_loopEnded = true;
+    });
+    // stop() only takes effect once the loop runs. A loop that ends at once (its socket failed)
+    // would leave is_running() false for good.
+    while (!m_http.is_running() && !m_loopEnded)
         std::this_thread::yield();
+    if (m_loopEnded) {
+        m_serving.join();
+        ThrowCannotListen(m_port, 0);
+    }
 }
 
 StandinServer::~StandinServer()
@@ -133,8 +173,10 @@ HandlerResponse StandinServer::Answer(const Request& request, Response& response
 
 void StandinServer::AnswerStats(const Request& request, Response& response)
 {
-    const auto counts = request.get_param_value("reset") == "1" ? m_counter.Reset() : m_counter.Snapshot();
-    response.set_content(CountsAsJson(counts), "application/json");
+    const bool reset = request.get_param_value("reset") == "1";
+    const auto counts = reset ? m_counter.Reset() : m_counter.Snapshot();
+    const auto totals = reset ? m_connections.Reset() : m_connections.Snapshot();
+    response.set_content(StatsAsJson(counts, totals), "application/json");
 }
 
 void StandinServer::AnswerAlbum(const std::string& id, Response& response) const
@@ -148,7 +190,7 @@ void StandinServer::AnswerAlbum(const std::string& id, Response& response) const
         SetPage(response, AlbumPage(*album, m_catalogue));
 }
 
-void StandinServer::AnswerSong(const Request& request, int requestCount, Response& response) const
+void StandinServer::AnswerSong(const Request& request, int requestCount, Response& response)
 {
     const Song* song = m_catalogue.FindSong(request.get_param_value("id"));
     if (song == nullptr) {
@@ -170,8 +212,11 @@ void StandinServer::AnswerSong(const Request& request, int requestCount, Respons
     case Delivery::Redirect:
         response.set_redirect(song->redirect);
         break;
+    case Delivery::Dripped:
+        SetDrippingPage(response, SongPage(*song), song->dripInterval, m_stopping);
+        break;
     default: {
-        RawConnection connection(request, m_stopping);
+        RawConnection connection(request, m_stopping, m_connections);
         WriteRawAnswer(song->delivery, SongPage(*song), connection);
     }
     }

@@ -2,12 +2,15 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <set>
 #include <string>
 #include <thread>
 
 #include "standin/Catalogue.h"
+#include "standin/ConnectionCounter.h"
+#include "standin/ConnectionServer.h"
 #include "standin/RawConnection.h"
 #include "standin/RequestCounter.h"
 
@@ -19,13 +22,18 @@ namespace standin {
 //   /music/album?id=ID                  album pages
 //   /music/top100/musicdownload?id=ID   song pages, with each song's scenario
 //   the songs' file addresses           a short silent MP3
-//   /__stats, /__stats?reset=1          the request counts as JSON (before the reset)
+//   /__stats, /__stats?reset=1          the request counts, the connections accepted and the bytes
+//                                       sent, as JSON (before the reset)
 // With a latency, every answer waits that long before its status line, as over a real network;
-// requests are served at once on many threads, so the waits overlap rather than add up.
+// with a connect latency, every new connection waits that long before its first request is read,
+// as a handshake would. Connections are kept alive for many requests. Requests are served at once
+// on many threads, so the waits overlap rather than add up.
 class StandinServer {
 public:
-    // Port 0 picks a free port. Throws std::runtime_error when the port cannot be bound.
-    StandinServer(Catalogue catalogue, int port, std::chrono::milliseconds latency = {});
+    // Port 0 picks a free port. Throws std::runtime_error, with the reason, when the port cannot be
+    // bound.
+    StandinServer(Catalogue catalogue, int port, std::chrono::milliseconds latency = {},
+                  std::chrono::milliseconds connectLatency = {});
     ~StandinServer();
     StandinServer(const StandinServer&) = delete;
     StandinServer& operator=(const StandinServer&) = delete;
@@ -36,15 +44,17 @@ private:
     httplib::Server::HandlerResponse Answer(const httplib::Request& request, httplib::Response& response);
     void AnswerStats(const httplib::Request& request, httplib::Response& response);
     void AnswerAlbum(const std::string& id, httplib::Response& response) const;
-    void AnswerSong(const httplib::Request& request, int requestCount, httplib::Response& response) const;
+    void AnswerSong(const httplib::Request& request, int requestCount, httplib::Response& response);
 
     const Catalogue m_catalogue;
     const std::set<std::string, std::less<>> m_filePaths;  // decoded, without host
     const std::chrono::milliseconds m_latency;
     RequestCounter m_counter;
-    StopSignal m_stopping;  // raised first on destruction, so that raw answers end
-    httplib::Server m_http;
+    ConnectionCounter m_connections;
+    StopSignal m_stopping;  // raised first on destruction, so that raw answers and idle connections end
+    ConnectionServer m_http;
     int m_port = 0;
+    std::atomic<bool> m_loopEnded = false;
     std::thread m_serving;
 };
 

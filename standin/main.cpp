@@ -1,4 +1,5 @@
-// sorvane-standin [--port N] [--latency MS] [--catalogue FILE]: the stand-in music service on 127.0.0.1.
+// sorvane-standin [--port N] [--latency MS] [--connect-latency MS] [--catalogue FILE]: the stand-in
+// music service on 127.0.0.1.
 // Without --catalogue it serves the catalogue installed beside it, or, run from a build folder,
 // the source tree's.
 #include <chrono>
@@ -14,32 +15,22 @@
 #include "standin/CatalogueFile.h"
 #include "standin/CatalogueLocation.h"
 #include "standin/StandinServer.h"
+#include "text/Decimal.h"
 
 namespace {
 
 struct Options {
     int port = 0;
     std::chrono::milliseconds latency{0};
+    std::chrono::milliseconds connectLatency{0};
     std::filesystem::path catalogue =
         standin::DefaultCataloguePath(SORVANE_STANDIN_INSTALLED_CATALOGUE, SORVANE_STANDIN_CATALOGUE);
 };
 
-constexpr std::string_view kUsage = "usage: sorvane-standin [--port N] [--latency MS] [--catalogue FILE]\n";
+constexpr std::string_view kUsage =
+    "usage: sorvane-standin [--port N] [--latency MS] [--connect-latency MS] [--catalogue FILE]\n";
 constexpr int kMaxPort = 65535;
 constexpr int kMaxLatency = 60'000;
-
-// A whole decimal number from 0 to `max`.
-std::optional<int> ParseNumber(const std::string& text, int max)
-{
-    std::size_t used = 0;
-    try {
-        const int number = std::stoi(text, &used);
-        if (used == text.size() && number >= 0 && number <= max)
-            return number;
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
-}
 
 std::optional<Options> ParseOptions(int argc, char** argv)
 {
@@ -51,10 +42,12 @@ std::optional<Options> ParseOptions(int argc, char** argv)
         const std::string value = argv[++i];
         if (name == "--catalogue") {
             options.catalogue = value;
-        } else if (const auto port = ParseNumber(value, kMaxPort); name == "--port" && port) {
+        } else if (const auto port = text::ParseDecimal(value, 0, kMaxPort); name == "--port" && port) {
             options.port = *port;
-        } else if (const auto latency = ParseNumber(value, kMaxLatency); name == "--latency" && latency) {
-            options.latency = std::chrono::milliseconds(*latency);
+        } else if (const auto wait = text::ParseDecimal(value, 0, kMaxLatency); name == "--latency" && wait) {
+            options.latency = std::chrono::milliseconds(*wait);
+        } else if (name == "--connect-latency" && wait) {
+            options.connectLatency = std::chrono::milliseconds(*wait);
         } else {
             return std::nullopt;
         }
@@ -85,8 +78,8 @@ int main(int argc, char** argv)
     }
     const sigset_t stopSignals = BlockStopSignals();
     try {
-        const standin::StandinServer server(standin::LoadCatalogue(options->catalogue), options->port,
-                                            options->latency);
+        const standin::StandinServer server(standin::LoadCatalogue(options->catalogue), options->port, options->latency,
+                                            options->connectLatency);
         std::cout << "listening on http://127.0.0.1:" << server.Port() << std::endl;
         int signal = 0;
         sigwait(&stopSignals, &signal);

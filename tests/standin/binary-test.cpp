@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <string>
@@ -11,6 +12,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HttpExchange.h"
+#include "tests/support/LoopbackSocket.h"
 #include "tests/support/RunningStandin.h"
 
 namespace {
@@ -65,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Arguments, RefusedStartTest,
                          testing::Values(RefusedStartCase{"PortWithoutValue", {"--port"}, 2},
                                          RefusedStartCase{"PortNotANumber", {"--port", "eighty"}, 2},
                                          RefusedStartCase{"PortOutOfRange", {"--port", "65536"}, 2},
+                                         RefusedStartCase{"PortWithSign", {"--port", "+8600"}, 2},
+                                         RefusedStartCase{"PortWithBlank", {"--port", " 8600"}, 2},
                                          RefusedStartCase{"UnknownOption", {"--host", "0.0.0.0"}, 2},
                                          RefusedStartCase{"LatencyWithoutValue", {"--latency"}, 2},
                                          RefusedStartCase{"LatencyWithUnit", {"--latency", "20ms"}, 2},
@@ -73,5 +77,31 @@ INSTANTIATE_TEST_SUITE_P(Arguments, RefusedStartTest,
                                          RefusedStartCase{
                                              "MissingCatalogue", {"--catalogue", "/nonexistent/catalogue.txt"}, 1}),
                          CaseName());
+
+struct TakenPortCase {
+    const char* name;
+    bool listening;  // the socket that holds the port listens on it too
+};
+
+class TakenPortTest : public testing::TestWithParam<TakenPortCase> {};
+
+TEST_P(TakenPortTest, SaysWhyItCannotListenAndExitsNonZero)
+{
+    const LoopbackSocket taken = BindLoopback();
+    if (GetParam().listening) {
+        ASSERT_EQ(::listen(taken.fd.Get(), 1), 0);
+    }
+    const std::string port = std::to_string(taken.port);
+
+    const Finished run = RunProgram(StandinProgram(), {"--port", port}, {});
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    const std::string message = "sorvane-standin: cannot listen on 127.0.0.1:" + port + ": ";
+    EXPECT_TRUE(run.err.starts_with(message)) << run.err;
+    EXPECT_GT(run.err.size(), message.size() + 1) << "no reason given";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sockets, TakenPortTest,
+                         testing::Values(TakenPortCase{"Bound", false}, TakenPortCase{"Listening", true}), CaseName());
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "standin/ConnectionCounter.h"
 #include "standin/RequestCounter.h"
+#include "standin/StatsDocument.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -15,10 +18,48 @@ TEST(RequestCounterTest, CountsPerAddressAndResetsGivingTheCountsBefore)
     EXPECT_EQ(counter.Add("/a?id=1"), 1);
 }
 
-TEST(RequestCounterTest, WritesCountsAsJsonWithEscapes)
+TEST(ConnectionCounterTest, AddsAndResetsGivingTheTotalsBefore)
 {
-    EXPECT_EQ(standin::CountsAsJson({}), "{}");
-    EXPECT_EQ(standin::CountsAsJson({{"/a\"b\\c\x01", 3}, {"/b", 1}}), "{\"/a\\\"b\\\\c\\u0001\": 3, \"/b\": 1}");
+    standin::ConnectionCounter counter;
+    counter.AddConnection();
+    counter.AddSent(100);
+    counter.AddConnection();
+    counter.AddSent(23);
+    EXPECT_EQ(counter.Snapshot(), (standin::ConnectionTotals{2, 123}));
+    EXPECT_EQ(counter.Reset(), (standin::ConnectionTotals{2, 123}));
+    EXPECT_EQ(counter.Snapshot(), (standin::ConnectionTotals{0, 0}));
 }
+
+struct StatsCase {
+    const char* name;
+    standin::RequestCounter::Counts counts;
+    standin::ConnectionTotals totals;
+    const char* json;
+};
+
+class StatsDocumentTest : public testing::TestWithParam<StatsCase> {};
+
+TEST_P(StatsDocumentTest, WritesOneKeyToALine)
+{
+    EXPECT_EQ(standin::StatsAsJson(GetParam().counts, GetParam().totals), GetParam().json);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, StatsDocumentTest,
+    testing::Values(StatsCase{"Nothing", {}, {}, "{\n  \"connections\": 0,\n  \"bytesSent\": 0\n}"},
+                    StatsCase{"AddressesInOrderThenConnections",
+                              {{"/b", 1}, {"/a", 3}},
+                              {2, 4096},
+                              "{\n  \"/a\": 3,\n  \"/b\": 1,\n  \"connections\": 2,\n  \"bytesSent\": 4096\n}"},
+                    StatsCase{"EscapedAddress",
+                              {{"/a\"b\\c\x01", 3}},
+                              {1, 10},
+                              "{\n  \"/a\\\"b\\\\c\\u0001\": 3,\n  \"connections\": 1,\n  \"bytesSent\": 10\n}"},
+                    // A request line may carry bytes that are not UTF-8; the document stays JSON.
+                    StatsCase{"AddressNotUtf8",
+                              {{"/\xFF", 1}},
+                              {1, 10},
+                              "{\n  \"/\xEF\xBF\xBD\": 1,\n  \"connections\": 1,\n  \"bytesSent\": 10\n}"}),
+    CaseName());
 
 }  // namespace

@@ -164,7 +164,7 @@ TEST_F(ServerTest, AsksForTheCode25TimesThenAnswersAndStartsOverAfterAReset)
         ASSERT_FALSE(IsSongPage("Sasks25thenanswer")) << "request " << request;
     EXPECT_TRUE(IsSongPage("Sasks25thenanswer"));
     const std::string address = "/music/top100/musicdownload?id=Sasks25thenanswer";
-    EXPECT_EQ(Get("/__stats?reset=1").body, "{\"" + address + "\": 26}");
+    EXPECT_EQ(RequestCountsIn(Get("/__stats?reset=1").body), (std::map<std::string, int>{{address, 26}}));
     EXPECT_FALSE(IsSongPage("Sasks25thenanswer"));
 }
 
@@ -283,13 +283,13 @@ TEST_F(ServerTest, StatsCountEachAddressButNotThemselves)
     Get(kDefaultAlbum);
     Get("/music/album?id=B65d782a644a84a7e");
     Get(kSongPage + std::string("S65d782a644a84a01"));
-    const std::string expected = "{\"/music/album?id=B65d782a644a84a7e\": 2, "
-                                 "\"/music/top100/musicdownload?id=S65d782a644a84a01\": 1}";
+    const std::map<std::string, int> expected{{"/music/album?id=B65d782a644a84a7e", 2},
+                                              {"/music/top100/musicdownload?id=S65d782a644a84a01", 1}};
     const HttpAnswer stats = Get("/__stats");
     EXPECT_EQ(stats.Header("Content-Type"), "application/json");
-    EXPECT_EQ(stats.body, expected);
-    EXPECT_EQ(Get("http://www.google.cn/__stats?reset=1").body, expected);
-    EXPECT_EQ(Get("/__stats").body, "{}");
+    EXPECT_EQ(RequestCountsIn(stats.body), expected);
+    EXPECT_EQ(RequestCountsIn(Get("http://www.google.cn/__stats?reset=1").body), expected);
+    EXPECT_EQ(RequestCountsIn(Get("/__stats").body), (std::map<std::string, int>{}));
 }
 
 }  // namespace

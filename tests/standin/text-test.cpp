@@ -35,6 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"ReferenceForAmpersand", kReferences, "雨 & 晴", "&#38632; &amp; &#26228;"},
         TextCase{"ReferencesForMarkup", kReferences, "<a\">", "&#60;a&#34;&#62;"},
         TextCase{"ReferencesOfNothing", kReferences, "", ""},
+        TextCase{"ReferenceForCharacterBeyondSixteenBits", kReferences, "\xF0\x9F\x8E\xB5 x", "&#127925; x"},
+        TextCase{"ReferencesForBytesThatAreNotUtf8", kReferences, "a\xFF\xC0\xAF", "a&#65533;&#65533;&#65533;"},
         // Titles and names on album pages.
         TextCase{"EscapeMarkup", kEscape, "<a href=\"x\">", "&lt;a href=&quot;x&quot;&gt;"},
         TextCase{"EscapeAmpersandAndApostrophe", kEscape, "Let's & go", "Let&#39;s &amp; go"},

@@ -2,7 +2,8 @@
 
 #include <unistd.h>
 
-#include <regex>
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 #include <string_view>
 
@@ -33,17 +34,23 @@ std::string StandinProgram()
     return SORVANE_STANDIN_PROGRAM;
 }
 
+std::map<std::string, int> RequestCountsIn(const std::string& stats)
+{
+    const nlohmann::json document = nlohmann::json::parse(stats);
+    std::map<std::string, int> counts;
+    for (const auto& [key, value] : document.items()) {
+        if (key.starts_with('/'))
+            counts[key] = value.get<int>();
+    }
+    return counts;
+}
+
 std::map<std::string, int> StandinRequestCounts(int port)
 {
     const HttpAnswer answer = HttpGet(port, "/__stats");
     if (answer.status != 200)
         throw std::runtime_error("GET /__stats failed");
-    // {"address": count, ...}
-    static const std::regex kEntry(R"re("([^"]*)": ([0-9]+))re");
-    std::map<std::string, int> counts;
-    for (std::sregex_iterator it(answer.body.begin(), answer.body.end(), kEntry), end; it != end; ++it)
-        counts[(*it)[1]] = std::stoi((*it)[2]);
-    return counts;
+    return RequestCountsIn(answer.body);
 }
 
 void RunningStandin::ResetCounts() const

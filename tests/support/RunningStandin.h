@@ -10,8 +10,11 @@
 // The build's sorvane-standin executable.
 std::string StandinProgram();
 
-// How often a stand-in listening on 127.0.0.1:port was asked for each address
-// ("/music/album?id=..."), as its /__stats page tells.
+// How often a stand-in was asked for each address ("/music/album?id=..."), read from its
+// /__stats document, whose other keys are not addresses.
+std::map<std::string, int> RequestCountsIn(const std::string& stats);
+
+// The same, from the stand-in listening on 127.0.0.1:port.
 std::map<std::string, int> StandinRequestCounts(int port);
 
 // The real sorvane-standin, started with "--port 0" and `args`, on the free loopback port it
