@@ -1,12 +1,12 @@
 #include "cli/Options.h"
 
 #include <array>
-#include <charconv>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 #include "extract/DefaultAlbum.h"
+#include "text/Decimal.h"
 #include "text/Utf8.h"
 
 namespace cli {
@@ -29,19 +29,9 @@ OutputFormat FormatNamed(std::string_view name)
     throw UsageError("unknown format '" + std::string(name) + "'");
 }
 
-// A whole decimal number from `min` to `max`, or nothing.
-std::optional<int> NumberIn(std::string_view text, int min, int max)
-{
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < min || value > max)
-        return std::nullopt;
-    return value;
-}
-
 int NumberOption(std::string_view name, std::string_view value, int min, int max, std::string_view unit)
 {
-    if (const auto number = NumberIn(value, min, max))
+    if (const auto number = text::ParseDecimal(value, min, max))
         return *number;
     throw UsageError(std::string(name) + " takes " + std::string(unit) + " from " + std::to_string(min) + " to " +
                      std::to_string(max) + ", got '" + std::string(value) + "'");

@@ -33,6 +33,9 @@ struct Song {
     int codeRequests = 0;  // this many first requests get the verification-code page
     std::chrono::milliseconds delay{0};
     std::chrono::milliseconds dripInterval{0};
+    // When set, the first request's answer drips its head one byte at a time, without end; later
+    // requests get the page.
+    std::chrono::milliseconds headDripInterval{0};
     Delivery delivery = Delivery::Whole;
     std::string redirect;  // the Location of a Delivery::Redirect
     bool nameIsHtml = false;  // `name` goes into the page as written, references and all

@@ -102,6 +102,8 @@ void ApplySongScenario(std::string_view token, Song& song)
         song.codeRequests = ParseCount(*times);
     } else if (const auto milliseconds = ValueOf(token, "delay")) {
         song.delay = std::chrono::milliseconds(ParseCount(*milliseconds));
+    } else if (const auto interval = ValueOf(token, "drip-head")) {
+        song.headDripInterval = std::chrono::milliseconds(ParseCount(*interval));
     } else if (const auto interval = ValueOf(token, "drip")) {
         song.delivery = Delivery::Dripped;
         song.dripInterval = std::chrono::milliseconds(ParseCount(*interval));

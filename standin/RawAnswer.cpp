@@ -65,4 +65,18 @@ void WriteRawAnswer(Delivery delivery, const std::string& page, RawConnection& c
     }
 }
 
+void DripHead(RawConnection& connection, std::chrono::milliseconds interval, const StopSignal& stop)
+{
+    constexpr std::string_view kStatusLine = "HTTP/1.1 200 OK\r\n";
+    constexpr std::string_view kHeaderLine = "X-Drip: 1\r\n";
+    for (const char byte : kStatusLine) {
+        if (!stop.Sleep(interval) || !connection.Send(std::string_view(&byte, 1)))
+            return;
+    }
+    for (std::size_t next = 0;; next = (next + 1) % kHeaderLine.size()) {
+        if (!stop.Sleep(interval) || !connection.Send(kHeaderLine.substr(next, 1)))
+            return;
+    }
+}
+
 }  // namespace standin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "standin/Catalogue.h"
@@ -11,5 +12,9 @@ namespace standin {
 // NotHttp, LongHeaderLine, ManyHeaderLines) around `page`, the page it would otherwise carry.
 // Returns once the answer is over; the connection is closed when `connection` goes.
 void WriteRawAnswer(Delivery delivery, const std::string& page, RawConnection& connection);
+
+// A status line, then short header lines without end, one byte every `interval`: each line is
+// whole soon enough to keep a stall clock going, but the answer never opens.
+void DripHead(RawConnection& connection, std::chrono::milliseconds interval, const StopSignal& stop);
 
 }  // namespace standin

@@ -198,6 +198,11 @@ void StandinServer::AnswerSong(const Request& request, int requestCount, Respons
         return;
     }
     std::this_thread::sleep_for(song->delay);
+    if (song->headDripInterval.count() > 0 && requestCount == 1) {
+        RawConnection connection(request, m_stopping, m_connections);
+        DripHead(connection, song->headDripInterval, m_stopping);
+        return;
+    }
     if (requestCount <= song->codeRequests) {
         SetPage(response, VerificationPage(*song));
         return;

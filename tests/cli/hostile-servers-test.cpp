@@ -57,6 +57,8 @@ struct ErrorEndingCase {
 const ErrorEndingCase kErrorEndings[] = {
     {"BodyThatNeverEnds", kShortLimitsCli, "Bendlesssongbody1", "网页太大，超出了读取上限。"},
     {"BodyThatStallsMidway", kShortLimitsCli, "Bstalledsongbody1", "服务器没有及时响应。"},
+    // A byte every 200 ms keeps the stall clock going; the low-speed limit ends it.
+    {"BodyThatDrips", kShortLimitsCli, "Bdripsongbody0001", "服务器没有及时响应。"},
     {"BodyCutShort", kCli, "Bbodycutmidstream", "读取网页时连接中断。"},
 };
 
@@ -112,6 +114,8 @@ const SongEndingCase kSongEndings[] = {
     {"StatusLineNotHttp", kCli, "Bstatusnothttp001", 3, 3, {2}, "Sstatusnothttp002", 26},
     {"HeaderLineOfAMegabyte", kCli, "Bmegabyteheader01", 3, 3, {2}, "Smegabyteheader02", 26},
     {"TenThousandHeaderLines", kCli, "Btenthousandheads", 0, 3, {}, "Stenthousandhead2", 1},
+    // The first answer's head drips without end: the low-speed limit ends that attempt, the next gets the page.
+    {"HeadThatDripsOnce", kShortLimitsCli, "Bdripsongheads001", 0, 3, {}, "Sdripheadsong0002", 2},
 };
 
 class SongEndings : public HostileServers, public testing::WithParamInterface<SongEndingCase> {};
