@@ -2,6 +2,7 @@
 #include <QTabBar>
 #include <QTest>
 
+#include "app/resources/Resource.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/CaseName.h"
 
@@ -119,15 +120,18 @@ TEST_P(PageKeyTest, LeavesThePageAndTheWindowShown)
     EXPECT_EQ(edit->toPlainText(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, PageKeyTest,
-    testing::Values(KeyCase{"WelcomeReturn", 0, 1001, Qt::Key_Return},
-                    KeyCase{"WelcomeEscape", 0, 1001, Qt::Key_Escape}, KeyCase{"IntroReturn", 1, 1002, Qt::Key_Return},
-                    KeyCase{"IntroEscape", 1, 1002, Qt::Key_Escape}, KeyCase{"DownloadReturn", 2, 1006, Qt::Key_Return},
-                    KeyCase{"DownloadKeypadEnter", 2, 1006, Qt::Key_Enter},
-                    KeyCase{"DownloadEscape", 2, 1006, Qt::Key_Escape}, KeyCase{"AboutReturn", 3, 1003, Qt::Key_Return},
-                    KeyCase{"AboutEscape", 3, 1003, Qt::Key_Escape}, KeyCase{"HistoryReturn", 4, 1005, Qt::Key_Return},
-                    KeyCase{"HistoryEscape", 4, 1005, Qt::Key_Escape}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Keys, PageKeyTest,
+                         testing::Values(KeyCase{"WelcomeReturn", 0, IDC_WELCOME_EDIT, Qt::Key_Return},
+                                         KeyCase{"WelcomeEscape", 0, IDC_WELCOME_EDIT, Qt::Key_Escape},
+                                         KeyCase{"IntroReturn", 1, IDC_INTRO_EDIT, Qt::Key_Return},
+                                         KeyCase{"IntroEscape", 1, IDC_INTRO_EDIT, Qt::Key_Escape},
+                                         KeyCase{"DownloadReturn", 2, IDC_DOWNLOAD_EDIT, Qt::Key_Return},
+                                         KeyCase{"DownloadKeypadEnter", 2, IDC_DOWNLOAD_EDIT, Qt::Key_Enter},
+                                         KeyCase{"DownloadEscape", 2, IDC_DOWNLOAD_EDIT, Qt::Key_Escape},
+                                         KeyCase{"AboutReturn", 3, IDC_ABOUT_EDIT, Qt::Key_Return},
+                                         KeyCase{"AboutEscape", 3, IDC_ABOUT_EDIT, Qt::Key_Escape},
+                                         KeyCase{"HistoryReturn", 4, IDC_HISTORY_EDIT, Qt::Key_Return},
+                                         KeyCase{"HistoryEscape", 4, IDC_HISTORY_EDIT, Qt::Key_Escape}),
+                         CaseName());
 
 }  // namespace

@@ -5,16 +5,28 @@
 #include <QFile>
 #include <QImage>
 
+#include "app/resources/Resource.h"
+
 namespace {
 
-QByteArray Resource(const char* path)
+QByteArray Resource(const QString& path)
 {
-    QFile file(QString::fromLatin1(path));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "resource missing: " << path;
+        ADD_FAILURE() << "resource missing: " << path.toStdString();
         return {};
     }
     return file.readAll();
+}
+
+QByteArray Banner()
+{
+    return Resource(QStringLiteral(":/bitmaps/%1.bmp").arg(IDB_BANNER));
+}
+
+QByteArray Icon()
+{
+    return Resource(QStringLiteral(":/icons/%1.ico").arg(IDI_SORVANE));
 }
 
 std::uint32_t U16(const QByteArray& b, int at)
@@ -34,7 +46,7 @@ std::int32_t S32(const QByteArray& b, int at)
 
 TEST(BannerBitmap, Is320By60At24BitsUncompressedBottomUpAt2834PixelsPerMetre)
 {
-    const QByteArray bmp = Resource(":/bitmaps/136.bmp");
+    const QByteArray bmp = Banner();
     ASSERT_GE(bmp.size(), 54);
     EXPECT_EQ(bmp.left(2), QByteArray("BM"));
     EXPECT_EQ(U32(bmp, 2), static_cast<std::uint32_t>(bmp.size()));
@@ -55,7 +67,7 @@ TEST(BannerBitmap, Is320By60At24BitsUncompressedBottomUpAt2834PixelsPerMetre)
 
 TEST(BannerBitmap, HasALightBackground)
 {
-    const QImage banner = QImage::fromData(Resource(":/bitmaps/136.bmp"), "BMP");
+    const QImage banner = QImage::fromData(Banner(), "BMP");
     ASSERT_EQ(banner.size(), QSize(320, 60));
     for (const QPoint corner : {QPoint(0, 0), QPoint(319, 0), QPoint(0, 59), QPoint(319, 59)}) {
         EXPECT_GT(qGray(banner.pixel(corner)), 200) << corner.x() << "," << corner.y();
@@ -64,7 +76,7 @@ TEST(BannerBitmap, HasALightBackground)
 
 TEST(ProgramIcon, HoldsFourThirtyTwoBitDibImagesOf48To16Pixels)
 {
-    const QByteArray ico = Resource(":/icons/128.ico");
+    const QByteArray ico = Icon();
     ASSERT_GE(ico.size(), 6 + 4 * 16);
     EXPECT_EQ(U16(ico, 0), 0u);
     EXPECT_EQ(U16(ico, 2), 1u) << "an icon, not a cursor";
@@ -94,7 +106,7 @@ TEST(ProgramIcon, HoldsFourThirtyTwoBitDibImagesOf48To16Pixels)
 
 TEST(ProgramIcon, UsesItsAlphaChannel)
 {
-    const QByteArray ico = Resource(":/icons/128.ico");
+    const QByteArray ico = Icon();
     const int at = static_cast<int>(U32(ico, 6 + 12)) + 40;
     bool transparent = false;
     bool opaque = false;
