@@ -90,10 +90,14 @@ HCURSOR CSorvaneDlg::OnQueryDragIcon()
     return m_hIcon;
 }
 
+// With no tab selected (-1) there is no page to show instead, so the shown page stays.
 void CSorvaneDlg::OnTcnSelchangeTab(NMHDR*, LRESULT* pResult)
 {
     *pResult = 0;
+    const int selected = m_tab.GetCurSel();
+    if (selected < 0 || selected >= static_cast<int>(m_pages.size()))
+        return;
     m_pages[m_nCurPage]->ShowWindow(SW_HIDE);
-    m_nCurPage = m_tab.GetCurSel();
+    m_nCurPage = selected;
     m_pages[m_nCurPage]->ShowWindow(SW_SHOW);
 }

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTest>
 
@@ -59,6 +60,25 @@ TEST_F(MainWindowTest, ClickingTheSelectedTabChangesNothing)
     ClickTab(m_dlg.m_tab, 3);
     EXPECT_EQ(m_dlg.m_nCurPage, 3);
     EXPECT_EQ(ShownPages(), QStringLiteral("00010"));
+}
+
+// Removing the last tab leaves no selection, and the tab control tells the window so: there is no
+// page to show instead, so the shown page stays.
+TEST_F(MainWindowTest, KeepsItsPageWhenNoTabIsSelected)
+{
+    ClickTab(m_dlg.m_tab, 2);
+    QTabBar* bar = TabBarOf(m_dlg.m_tab);
+    ASSERT_NE(bar, nullptr);
+    {
+        // Tab 2 first, quietly, so that removing the tabs after it leaves it selected to the end.
+        const QSignalBlocker quiet(bar);
+        bar->moveTab(2, 0);
+    }
+    for (int tab = bar->count() - 1; tab >= 0; --tab)
+        bar->removeTab(tab);
+    ASSERT_EQ(m_dlg.m_tab.GetCurSel(), -1);
+    EXPECT_EQ(m_dlg.m_nCurPage, 2);
+    EXPECT_EQ(ShownPages(), QStringLiteral("00100"));
 }
 
 TEST_F(MainWindowTest, PlacesEveryPageOnTheTabControlsClientAreaBelowTheTabs)
