@@ -1,6 +1,7 @@
 #include "app/SorvaneDlg.h"
 
 #include "app/IconPlacement.h"
+#include "app/resources/Resource.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/SystemMetrics.h"
@@ -8,8 +9,6 @@
 
 namespace {
 
-constexpr int kTab = 1000;
-constexpr UINT kIcon = 128;
 constexpr COLORREF kBackground = RGB(239, 239, 239);
 
 // The pages sit inside the tab control's frame, below a row of tabs 24 pixels high.
@@ -21,15 +20,15 @@ constexpr int kTabRowHeight = 24;
 BEGIN_MESSAGE_MAP(CSorvaneDlg, CDialogEx)
     ON_WM_PAINT()
     ON_WM_QUERYDRAGICON()
-    ON_NOTIFY(TCN_SELCHANGE, kTab, &CSorvaneDlg::OnTcnSelchangeTab)
+    ON_NOTIFY(TCN_SELCHANGE, IDC_TAB, &CSorvaneDlg::OnTcnSelchangeTab)
 END_MESSAGE_MAP()
 
-CSorvaneDlg::CSorvaneDlg(CWnd* pParent) : CDialogEx(IDD, pParent), m_hIcon(AfxGetApp()->LoadIcon(kIcon)) {}
+CSorvaneDlg::CSorvaneDlg(CWnd* pParent) : CDialogEx(IDD, pParent), m_hIcon(AfxGetApp()->LoadIcon(IDI_SORVANE)) {}
 
 void CSorvaneDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialogEx::DoDataExchange(pDX);
-    DDX_Control(pDX, kTab, m_tab);
+    DDX_Control(pDX, IDC_TAB, m_tab);
 }
 
 BOOL CSorvaneDlg::OnInitDialog()
@@ -91,10 +90,14 @@ HCURSOR CSorvaneDlg::OnQueryDragIcon()
     return m_hIcon;
 }
 
+// With no tab selected (-1) there is no page to show instead, so the shown page stays.
 void CSorvaneDlg::OnTcnSelchangeTab(NMHDR*, LRESULT* pResult)
 {
     *pResult = 0;
+    const int selected = m_tab.GetCurSel();
+    if (selected < 0 || selected >= static_cast<int>(m_pages.size()))
+        return;
     m_pages[m_nCurPage]->ShowWindow(SW_HIDE);
-    m_nCurPage = m_tab.GetCurSel();
+    m_nCurPage = selected;
     m_pages[m_nCurPage]->ShowWindow(SW_SHOW);
 }

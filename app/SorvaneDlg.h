@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "app/resources/Resource.h"
 #include "pages/PageAbout.h"
 #include "pages/PageDownload.h"
 #include "pages/PageHistory.h"
@@ -14,7 +15,7 @@
 // The main window: the banner over a tab control that holds the five pages, one shown at a time.
 class CSorvaneDlg : public CDialogEx {
 public:
-    enum { IDD = 102 };
+    enum { IDD = IDD_SORVANE_DIALOG };
 
     explicit CSorvaneDlg(CWnd* pParent = nullptr);
 

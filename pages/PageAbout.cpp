@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int kEdit = 1003;
-
 // Every line ends with a line break. The five ideographic spaces put the second home page under
 // the first one's address.
 std::u16string AboutText()
@@ -44,4 +42,4 @@ std::u16string AboutText()
 
 }  // namespace
 
-CPageAbout::CPageAbout() : CTextPage(IDD, kEdit, AboutText()) {}
+CPageAbout::CPageAbout() : CTextPage(IDD, IDC_ABOUT_EDIT, AboutText()) {}

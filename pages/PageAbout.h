@@ -1,11 +1,12 @@
 #pragma once
 
+#include "app/resources/Resource.h"
 #include "pages/TextPage.h"
 
 // Tab "关于": title, version, author and the terms of the service.
 class CPageAbout : public CTextPage {
 public:
-    enum { IDD = 134 };
+    enum { IDD = IDD_PAGE_ABOUT };
 
     explicit CPageAbout();
 };

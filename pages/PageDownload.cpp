@@ -4,22 +4,13 @@
 #include "extract/UserTexts.h"
 #include "platform/ui/Clipboard.h"
 
-namespace {
-
-constexpr int kEdit = 1006;
-constexpr int kGetAddress = 1007;
-constexpr int kCopyToClipboard = 1008;
-constexpr int kClear = 1010;
-
-}  // namespace
-
 BEGIN_MESSAGE_MAP(CPageDownload, CTextPage)
-    ON_BN_CLICKED(kGetAddress, &CPageDownload::OnGetAddress)
-    ON_BN_CLICKED(kCopyToClipboard, &CPageDownload::OnCopyToClipboard)
-    ON_BN_CLICKED(kClear, &CPageDownload::OnClear)
+    ON_BN_CLICKED(IDC_GET_ADDRESS, &CPageDownload::OnGetAddress)
+    ON_BN_CLICKED(IDC_COPY_TO_CLIPBOARD, &CPageDownload::OnCopyToClipboard)
+    ON_BN_CLICKED(IDC_CLEAR, &CPageDownload::OnClear)
 END_MESSAGE_MAP()
 
-CPageDownload::CPageDownload() : CTextPage(IDD, kEdit, std::u16string(kDefaultAlbumAddress)) {}
+CPageDownload::CPageDownload() : CTextPage(IDD, IDC_DOWNLOAD_EDIT, std::u16string(kDefaultAlbumAddress)) {}
 
 // Whatever the box holds is the address, unchanged. An internet error that escapes the job leaves
 // the box as it stands: the address, or the wait message once the album page was in.

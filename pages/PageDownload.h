@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/resources/Resource.h"
 #include "extract/AlbumRun.h"
 #include "pages/TextPage.h"
 
@@ -7,7 +8,7 @@
 // album job runs inside the button's handler, on the user-interface thread.
 class CPageDownload : public CTextPage, private AlbumJobObserver {
 public:
-    enum { IDD = 133 };
+    enum { IDD = IDD_PAGE_DOWNLOAD };
 
     explicit CPageDownload();
 

@@ -2,8 +2,6 @@
 
 namespace {
 
-constexpr int kEdit = 1005;
-
 // A date line and a change line per entry, newest first, with no empty line between entries.
 std::u16string HistoryText()
 {
@@ -19,4 +17,4 @@ std::u16string HistoryText()
 
 }  // namespace
 
-CPageHistory::CPageHistory() : CTextPage(IDD, kEdit, HistoryText()) {}
+CPageHistory::CPageHistory() : CTextPage(IDD, IDC_HISTORY_EDIT, HistoryText()) {}

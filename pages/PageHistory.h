@@ -1,11 +1,12 @@
 #pragma once
 
+#include "app/resources/Resource.h"
 #include "pages/TextPage.h"
 
 // Tab "历史": the change log, newest entry first.
 class CPageHistory : public CTextPage {
 public:
-    enum { IDD = 135 };
+    enum { IDD = IDD_PAGE_HISTORY };
 
     explicit CPageHistory();
 };

@@ -2,8 +2,6 @@
 
 namespace {
 
-constexpr int kEdit = 1002;
-
 // The guide counts its steps from 0 and its notes from 1. In note 1 the closing quotation mark
 // stands after the full stop, as the note has always been written.
 std::u16string IntroText()
@@ -25,4 +23,4 @@ std::u16string IntroText()
 
 }  // namespace
 
-CPageIntro::CPageIntro() : CTextPage(IDD, kEdit, IntroText()) {}
+CPageIntro::CPageIntro() : CTextPage(IDD, IDC_INTRO_EDIT, IntroText()) {}

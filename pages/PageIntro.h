@@ -1,11 +1,12 @@
 #pragma once
 
+#include "app/resources/Resource.h"
 #include "pages/TextPage.h"
 
 // Tab "介绍": the usage guide and its notes.
 class CPageIntro : public CTextPage {
 public:
-    enum { IDD = 132 };
+    enum { IDD = IDD_PAGE_INTRO };
 
     explicit CPageIntro();
 };

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int kEdit = 1001;
-
 // One literal; the contact address closes it, with no line break after it.
 std::u16string WelcomeText()
 {
@@ -24,4 +22,4 @@ std::u16string WelcomeText()
 
 }  // namespace
 
-CPageWelcome::CPageWelcome() : CTextPage(IDD, kEdit, WelcomeText()) {}
+CPageWelcome::CPageWelcome() : CTextPage(IDD, IDC_WELCOME_EDIT, WelcomeText()) {}

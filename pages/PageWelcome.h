@@ -1,11 +1,12 @@
 #pragma once
 
+#include "app/resources/Resource.h"
 #include "pages/TextPage.h"
 
 // Tab "欢迎": what the service and the program are for.
 class CPageWelcome : public CTextPage {
 public:
-    enum { IDD = 131 };
+    enum { IDD = IDD_PAGE_WELCOME };
 
     explicit CPageWelcome();
 };

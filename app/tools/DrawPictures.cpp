@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "app/resources/Resource.h"
 #include "app/tools/DibWriter.h"
 #include "app/tools/Pictures.h"
 
@@ -45,10 +46,11 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    const QImage banner = DrawBanner(QStringLiteral("音乐专辑下载助手"), QStringLiteral("Sorvane · 专辑链接一键提取"));
     const QList<QImage> icons{DrawDiscIcon(48), DrawDiscIcon(32), DrawDiscIcon(24), DrawDiscIcon(16)};
-    const bool saved = Save(folder + QStringLiteral("/bitmaps/136.bmp"), EncodeBitmap24(banner, kPixelsPerMetre)) &&
-                       Save(folder + QStringLiteral("/icons/128.ico"), EncodeIcon32(icons)) && SaveThemeIcons(folder);
+    const bool saved = Save(folder + QStringLiteral("/bitmaps/%1.bmp").arg(IDB_BANNER),
+                            EncodeBitmap24(DrawBanner(), kPixelsPerMetre)) &&
+                       Save(folder + QStringLiteral("/icons/%1.ico").arg(IDI_SORVANE), EncodeIcon32(icons)) &&
+                       SaveThemeIcons(folder);
     if (!saved) {
         QTextStream(stderr) << "cannot write the pictures under " << folder << "\n";
         return 1;

@@ -64,7 +64,7 @@ QFont TitleFont(int pixels, bool bold)
 
 }  // namespace
 
-QImage DrawBanner(const QString& title, const QString& subtitle)
+QImage DrawBanner()
 {
     QImage banner(kBannerSize, QImage::Format_RGB32);
     QPainter painter(&banner);
@@ -77,10 +77,11 @@ QImage DrawBanner(const QString& title, const QString& subtitle)
     DrawBeamedNotes(painter, QPointF(22, 48), 20, kNoteGreen);
     painter.setPen(kInk);
     painter.setFont(TitleFont(26, true));
-    painter.drawText(QRectF(78, 4, 238, 36), Qt::AlignLeft | Qt::AlignVCenter, title);
+    painter.drawText(QRectF(78, 4, 238, 36), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("音乐专辑下载助手"));
     painter.setPen(QColor(110, 130, 160));
     painter.setFont(TitleFont(12, false));
-    painter.drawText(QRectF(80, 38, 236, 18), Qt::AlignLeft | Qt::AlignVCenter, subtitle);
+    painter.drawText(QRectF(80, 38, 236, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Sorvane · 专辑链接一键提取"));
     return banner;
 }
 

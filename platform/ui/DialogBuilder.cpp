@@ -112,21 +112,15 @@ Qt::WindowFlags TopLevelFlags(std::uint32_t style)
         flags |= Qt::WindowTitleHint;
     if (style & WS_SYSMENU)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (style & WS_MINIMIZEBOX)
-        flags |= Qt::WindowMinimizeButtonHint;
-    if (style & WS_MAXIMIZEBOX)
-        flags |= Qt::WindowMaximizeButtonHint;
     return flags;
 }
 
+// A top-level dialog has a modal frame: no minimise or maximise box, and a size of its own.
 void SizeTopLevel(QWidget* window, const DialogTemplate& dialog, QSize size)
 {
     window->setWindowFlags(TopLevelFlags(dialog.style));
     window->setWindowTitle(dialog.caption);
-    if (dialog.style & WS_THICKFRAME)
-        window->resize(size);
-    else
-        window->setFixedSize(size);
+    window->setFixedSize(size);
 }
 
 }  // namespace

@@ -18,14 +18,9 @@ inline constexpr std::uint32_t WS_BORDER = 0x00800000;
 inline constexpr std::uint32_t WS_VSCROLL = 0x00200000;
 inline constexpr std::uint32_t WS_HSCROLL = 0x00100000;
 inline constexpr std::uint32_t WS_SYSMENU = 0x00080000;
-inline constexpr std::uint32_t WS_THICKFRAME = 0x00040000;
-// One bit, two meanings, as in the templates: on a control it is a tab stop, on a top-level
-// dialog a maximise box. Controls never have a title bar and dialogs are never tab stops, so the
-// kind of window tells them apart: the builder reads WS_TABSTOP only from control styles and
-// WS_MAXIMIZEBOX only from the dialog's own style.
+// Read from control styles only: on a top-level dialog the same bit would be a maximise box, and
+// the dialogs here have modal frames.
 inline constexpr std::uint32_t WS_TABSTOP = 0x00010000;
-inline constexpr std::uint32_t WS_MAXIMIZEBOX = 0x00010000;
-inline constexpr std::uint32_t WS_MINIMIZEBOX = 0x00020000;
 inline constexpr std::uint32_t ES_AUTOHSCROLL = 0x0080;
 inline constexpr std::uint32_t ES_READONLY = 0x0800;
 inline constexpr std::uint32_t ES_WANTRETURN = 0x1000;

@@ -14,6 +14,6 @@ public:
     // Inserts a tab with a text at nItem (the end when beyond it); the first tab inserted is
     // selected, without notification. Returns the tab's index, or -1 without a window.
     int InsertItem(int nItem, const std::u16string& text);
-    // The selected tab, or -1 when there is none.
+    // The selected tab, or -1 when there is none (no window, or no tab left): not an index.
     int GetCurSel() const;
 };

@@ -16,12 +16,13 @@ public:
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
 
-    // The whole program; the base returns TRUE.
+    // The whole program. The base does nothing and returns TRUE: there is no restart manager here.
     virtual BOOL InitInstance();
     // The icon ":/icons/ID.ico", with all its sizes.
     HICON LoadIcon(UINT nIDResource) const;
 
-    // The program's main window, while it runs.
+    // The program's main window, while it runs. Nothing here reads it: the layer has no message
+    // loop of its own that would end with it.
     CWnd* m_pMainWnd = nullptr;
 };
 

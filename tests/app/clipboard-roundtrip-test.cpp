@@ -11,13 +11,11 @@
 
 #include <string>
 
+#include "app/resources/Resource.h"
 #include "extract/Report.h"
 #include "tests/app/MainWindowFixture.h"
 
 namespace {
-
-constexpr int kEdit = 1006;
-constexpr int kCopy = 1008;
 
 struct Clipboard {
     bool read = false;
@@ -100,13 +98,13 @@ protected:
         Page().m_strText = text;
         Page().UpdateData(FALSE);
         Page().m_strText.clear();
-        auto* copy = qobject_cast<QAbstractButton*>(Page().GetDlgItem(kCopy));
+        auto* copy = qobject_cast<QAbstractButton*>(Page().GetDlgItem(IDC_COPY_TO_CLIPBOARD));
         ASSERT_NE(copy, nullptr);
         copy->click();
     }
 
     // The box's text with the line breaks the program writes.
-    std::u16string Box() { return ShownText(*EditOf(Page(), kEdit)); }
+    std::u16string Box() { return ShownText(*EditOf(Page(), IDC_DOWNLOAD_EDIT)); }
 
     void ExpectCopiedWhole(const std::u16string& text)
     {

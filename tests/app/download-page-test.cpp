@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QTest>
 
+#include "app/resources/Resource.h"
 #include "extract/ServiceAddresses.h"
 #include "platform/net/Transport.h"
 #include "tests/app/MainWindowFixture.h"
@@ -16,11 +17,6 @@
 #include "tests/support/ScriptedTransport.h"
 
 namespace {
-
-constexpr int kEdit = 1006;
-constexpr int kGetAddress = 1007;
-constexpr int kCopy = 1008;
-constexpr int kClear = 1010;
 
 std::string Utf8(std::u16string_view text)
 {
@@ -75,7 +71,7 @@ protected:
     {
         MainWindowFixture::SetUp();
         ClickTab(m_dlg.m_tab, 2);
-        m_edit = EditOf(Page(), kEdit);
+        m_edit = EditOf(Page(), IDC_DOWNLOAD_EDIT);
         ASSERT_NE(m_edit, nullptr);
     }
 
@@ -130,7 +126,7 @@ TEST_F(DownloadPageTest, ShowsTheWaitMessageDuringTheSongFetchesAndThenTheReport
     m_transport.Script(kSong1, {ScriptedAnswer::Page(SongPage("&#22812;&#26354;", "a1.mp3"))});
     m_transport.Script(kSong2, {ScriptedAnswer::Page(SongPage("晴天", "a2.mp3"))});
     WatchSongRequests();
-    Press(kGetAddress);
+    Press(IDC_GET_ADDRESS);
     EXPECT_EQ(m_boxAtSongRequests, std::vector<std::u16string>(2, kWait));
     EXPECT_EQ(Box(), kReport);
     EXPECT_EQ(Page().m_strText, kReport);
@@ -147,7 +143,7 @@ TEST_F(DownloadPageTest, RepaintsTheWaitMessageBeforeTheFirstSongRequest)
     PaintCounter paints(m_edit->viewport());
     std::vector<int> paintsAtRequests;
     m_transport.OnRequest([&](const std::string&) { paintsAtRequests.push_back(paints.m_nPaints); });
-    Press(kGetAddress);
+    Press(IDC_GET_ADDRESS);
     ASSERT_EQ(paintsAtRequests.size(), 3u);
     EXPECT_GT(paintsAtRequests[1], paintsAtRequests[0]);
 }
@@ -157,7 +153,7 @@ TEST_F(DownloadPageTest, TakesTheTypedAddressUnchanged)
     const std::string typed = "http://127.0.0.1:9/music/album?id=typed ";
     m_transport.Script(typed, {ScriptedAnswer::Page(LoadFixture("app/pages/not-an-album.html"))});
     Type(QString::fromStdString(typed));
-    Press(kGetAddress);
+    Press(IDC_GET_ADDRESS);
     EXPECT_EQ(m_transport.Requests(), std::vector<std::string>{typed});
 }
 
@@ -167,7 +163,7 @@ TEST_F(DownloadPageTest, SaysTheAddressIsUnusableWhenTheAlbumPageNeverOpens)
     m_transport.Script(kAlbum, {ScriptedAnswer::Refused()});
     std::vector<std::u16string> boxAtRequests;
     m_transport.OnRequest([&](const std::string&) { boxAtRequests.push_back(Box()); });
-    Press(kGetAddress);
+    Press(IDC_GET_ADDRESS);
     EXPECT_EQ(Box(), kNotAnAddress);
     EXPECT_EQ(m_transport.RequestsFor(kAlbum), 26);
     for (const std::u16string& shown : boxAtRequests)
@@ -177,14 +173,14 @@ TEST_F(DownloadPageTest, SaysTheAddressIsUnusableWhenTheAlbumPageNeverOpens)
 TEST_F(DownloadPageTest, SaysTheAddressIsUnusableWhenTheAlbumPageIsEmpty)
 {
     m_transport.Script(kAlbum, {ScriptedAnswer::Page("")});
-    Press(kGetAddress);
+    Press(IDC_GET_ADDRESS);
     EXPECT_EQ(Box(), kNotAnAddress);
 }
 
 TEST_F(DownloadPageTest, SaysItIsNoAlbumWhenThePageHoldsNoSong)
 {
     m_transport.Script(kAlbum, {ScriptedAnswer::Page(LoadFixture("app/pages/not-an-album.html"))});
-    Press(kGetAddress);
+    Press(IDC_GET_ADDRESS);
     EXPECT_EQ(Box(), NotAnAlbum());
 }
 
@@ -194,9 +190,9 @@ TEST_F(DownloadPageTest, TakesAReportInTheBoxAsTheNextAddress)
     m_transport.Script(kAlbum, {ScriptedAnswer::Page(LoadFixture("app/pages/album.html"))});
     m_transport.Script(kSong1, {ScriptedAnswer::Page(SongPage("&#22812;&#26354;", "a1.mp3"))});
     m_transport.Script(kSong2, {ScriptedAnswer::Page(SongPage("晴天", "a2.mp3"))});
-    Press(kGetAddress);
+    Press(IDC_GET_ADDRESS);
     ASSERT_EQ(Box(), kReport);
-    Press(kGetAddress);
+    Press(IDC_GET_ADDRESS);
     EXPECT_EQ(Box(), kNotAnAddress);
     EXPECT_EQ(m_transport.RequestsFor(QString::fromStdU16String(kReport).toStdString()), 26);
 }
@@ -216,7 +212,7 @@ TEST_P(DownloadErrorTest, ShowsTheErrorBoxAndLeavesTheBoxAsItWas)
     m_transport.Script(kAlbum, {GetParam().albumFails ? cut : album});
     m_transport.Script(kSong1, {cut});
     ErrorBoxWatcher watcher;
-    Press(kGetAddress);
+    Press(IDC_GET_ADDRESS);
     EXPECT_TRUE(watcher.m_seen);
     EXPECT_EQ(watcher.m_text, QStringLiteral("The connection with the server was reset"));
     EXPECT_EQ(watcher.m_icon, QMessageBox::Critical);
@@ -243,7 +239,7 @@ TEST_P(DownloadCopyTest, PlacesExactlyTheBoxsTextAsOneText)
 {
     QGuiApplication::clipboard()->setText(QStringLiteral("something before"));
     Type(GetParam().typed);
-    Press(kCopy);
+    Press(IDC_COPY_TO_CLIPBOARD);
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->formats(), QStringList{QStringLiteral("text/plain")});
@@ -263,17 +259,17 @@ TEST_F(DownloadPageTest, CopiesTheReportWithItsLineBreaksAndTheUsersEdits)
     m_transport.Script(kAlbum, {ScriptedAnswer::Page(LoadFixture("app/pages/album.html"))});
     m_transport.Script(kSong1, {ScriptedAnswer::Page(SongPage("&#22812;&#26354;", "a1.mp3"))});
     m_transport.Script(kSong2, {ScriptedAnswer::Page(SongPage("晴天", "a2.mp3"))});
-    Press(kGetAddress);
+    Press(IDC_GET_ADDRESS);
     m_edit->moveCursor(QTextCursor::End);
     QTest::keyClicks(m_edit, QStringLiteral("edited"));
-    Press(kCopy);
+    Press(IDC_COPY_TO_CLIPBOARD);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdU16String(), kReport + u"edited");
 }
 
 TEST_F(DownloadPageTest, ClearEmptiesTheBoxEvenWhenTypedInto)
 {
     Type(QStringLiteral("typed since the last exchange"));
-    Press(kClear);
+    Press(IDC_CLEAR);
     EXPECT_EQ(Box(), u"");
     EXPECT_EQ(Page().m_strText, u"");
 }

@@ -1,6 +1,7 @@
 // The four information pages against their texts as written down in texts/.
 #include <QTest>
 
+#include "app/resources/Resource.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/Fixtures.h"
@@ -52,10 +53,10 @@ TEST_P(InfoPageTest, IsReadOnlyWrappedAndWithoutFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, InfoPageTest,
-                         testing::Values(PageCase{"Welcome", 0, 1001, "welcome.txt"},
-                                         PageCase{"Intro", 1, 1002, "intro.txt"},
-                                         PageCase{"About", 3, 1003, "about.txt"},
-                                         PageCase{"History", 4, 1005, "history.txt"}),
+                         testing::Values(PageCase{"Welcome", 0, IDC_WELCOME_EDIT, "welcome.txt"},
+                                         PageCase{"Intro", 1, IDC_INTRO_EDIT, "intro.txt"},
+                                         PageCase{"About", 3, IDC_ABOUT_EDIT, "about.txt"},
+                                         PageCase{"History", 4, IDC_HISTORY_EDIT, "history.txt"}),
                          CaseName());
 
 }  // namespace

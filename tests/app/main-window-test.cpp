@@ -1,7 +1,9 @@
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTest>
 
+#include "app/resources/Resource.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/CaseName.h"
 
@@ -58,6 +60,25 @@ TEST_F(MainWindowTest, ClickingTheSelectedTabChangesNothing)
     ClickTab(m_dlg.m_tab, 3);
     EXPECT_EQ(m_dlg.m_nCurPage, 3);
     EXPECT_EQ(ShownPages(), QStringLiteral("00010"));
+}
+
+// Removing the last tab leaves no selection, and the tab control tells the window so: there is no
+// page to show instead, so the shown page stays.
+TEST_F(MainWindowTest, KeepsItsPageWhenNoTabIsSelected)
+{
+    ClickTab(m_dlg.m_tab, 2);
+    QTabBar* bar = TabBarOf(m_dlg.m_tab);
+    ASSERT_NE(bar, nullptr);
+    {
+        // Tab 2 first, quietly, so that removing the tabs after it leaves it selected to the end.
+        const QSignalBlocker quiet(bar);
+        bar->moveTab(2, 0);
+    }
+    for (int tab = bar->count() - 1; tab >= 0; --tab)
+        bar->removeTab(tab);
+    ASSERT_EQ(m_dlg.m_tab.GetCurSel(), -1);
+    EXPECT_EQ(m_dlg.m_nCurPage, 2);
+    EXPECT_EQ(ShownPages(), QStringLiteral("00100"));
 }
 
 TEST_F(MainWindowTest, PlacesEveryPageOnTheTabControlsClientAreaBelowTheTabs)
@@ -119,15 +140,18 @@ TEST_P(PageKeyTest, LeavesThePageAndTheWindowShown)
     EXPECT_EQ(edit->toPlainText(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, PageKeyTest,
-    testing::Values(KeyCase{"WelcomeReturn", 0, 1001, Qt::Key_Return},
-                    KeyCase{"WelcomeEscape", 0, 1001, Qt::Key_Escape}, KeyCase{"IntroReturn", 1, 1002, Qt::Key_Return},
-                    KeyCase{"IntroEscape", 1, 1002, Qt::Key_Escape}, KeyCase{"DownloadReturn", 2, 1006, Qt::Key_Return},
-                    KeyCase{"DownloadKeypadEnter", 2, 1006, Qt::Key_Enter},
-                    KeyCase{"DownloadEscape", 2, 1006, Qt::Key_Escape}, KeyCase{"AboutReturn", 3, 1003, Qt::Key_Return},
-                    KeyCase{"AboutEscape", 3, 1003, Qt::Key_Escape}, KeyCase{"HistoryReturn", 4, 1005, Qt::Key_Return},
-                    KeyCase{"HistoryEscape", 4, 1005, Qt::Key_Escape}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Keys, PageKeyTest,
+                         testing::Values(KeyCase{"WelcomeReturn", 0, IDC_WELCOME_EDIT, Qt::Key_Return},
+                                         KeyCase{"WelcomeEscape", 0, IDC_WELCOME_EDIT, Qt::Key_Escape},
+                                         KeyCase{"IntroReturn", 1, IDC_INTRO_EDIT, Qt::Key_Return},
+                                         KeyCase{"IntroEscape", 1, IDC_INTRO_EDIT, Qt::Key_Escape},
+                                         KeyCase{"DownloadReturn", 2, IDC_DOWNLOAD_EDIT, Qt::Key_Return},
+                                         KeyCase{"DownloadKeypadEnter", 2, IDC_DOWNLOAD_EDIT, Qt::Key_Enter},
+                                         KeyCase{"DownloadEscape", 2, IDC_DOWNLOAD_EDIT, Qt::Key_Escape},
+                                         KeyCase{"AboutReturn", 3, IDC_ABOUT_EDIT, Qt::Key_Return},
+                                         KeyCase{"AboutEscape", 3, IDC_ABOUT_EDIT, Qt::Key_Escape},
+                                         KeyCase{"HistoryReturn", 4, IDC_HISTORY_EDIT, Qt::Key_Return},
+                                         KeyCase{"HistoryEscape", 4, IDC_HISTORY_EDIT, Qt::Key_Escape}),
+                         CaseName());
 
 }  // namespace

@@ -1,20 +1,40 @@
-// The embedded pictures as the window resources store them: header fields read byte by byte.
+// The embedded pictures as the window resources store them: header fields read byte by byte; and
+// every saved picture against the art that draws it, so that a change to the art without
+// `cmake --build BUILD --target sorvane_pictures` fails here.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/resources/Resource.h"
+#include "app/tools/Pictures.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
-QByteArray Resource(const char* path)
+QByteArray Resource(const QString& path)
 {
-    QFile file(QString::fromLatin1(path));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "resource missing: " << path;
+        ADD_FAILURE() << "resource missing: " << path.toStdString();
         return {};
     }
     return file.readAll();
+}
+
+QByteArray Banner()
+{
+    return Resource(QStringLiteral(":/bitmaps/%1.bmp").arg(IDB_BANNER));
+}
+
+QByteArray Icon()
+{
+    return Resource(QStringLiteral(":/icons/%1.ico").arg(IDI_SORVANE));
 }
 
 std::uint32_t U16(const QByteArray& b, int at)
@@ -34,7 +54,7 @@ std::int32_t S32(const QByteArray& b, int at)
 
 TEST(BannerBitmap, Is320By60At24BitsUncompressedBottomUpAt2834PixelsPerMetre)
 {
-    const QByteArray bmp = Resource(":/bitmaps/136.bmp");
+    const QByteArray bmp = Banner();
     ASSERT_GE(bmp.size(), 54);
     EXPECT_EQ(bmp.left(2), QByteArray("BM"));
     EXPECT_EQ(U32(bmp, 2), static_cast<std::uint32_t>(bmp.size()));
@@ -55,7 +75,7 @@ TEST(BannerBitmap, Is320By60At24BitsUncompressedBottomUpAt2834PixelsPerMetre)
 
 TEST(BannerBitmap, HasALightBackground)
 {
-    const QImage banner = QImage::fromData(Resource(":/bitmaps/136.bmp"), "BMP");
+    const QImage banner = QImage::fromData(Banner(), "BMP");
     ASSERT_EQ(banner.size(), QSize(320, 60));
     for (const QPoint corner : {QPoint(0, 0), QPoint(319, 0), QPoint(0, 59), QPoint(319, 59)}) {
         EXPECT_GT(qGray(banner.pixel(corner)), 200) << corner.x() << "," << corner.y();
@@ -64,7 +84,7 @@ TEST(BannerBitmap, HasALightBackground)
 
 TEST(ProgramIcon, HoldsFourThirtyTwoBitDibImagesOf48To16Pixels)
 {
-    const QByteArray ico = Resource(":/icons/128.ico");
+    const QByteArray ico = Icon();
     ASSERT_GE(ico.size(), 6 + 4 * 16);
     EXPECT_EQ(U16(ico, 0), 0u);
     EXPECT_EQ(U16(ico, 2), 1u) << "an icon, not a cursor";
@@ -94,7 +114,7 @@ TEST(ProgramIcon, HoldsFourThirtyTwoBitDibImagesOf48To16Pixels)
 
 TEST(ProgramIcon, UsesItsAlphaChannel)
 {
-    const QByteArray ico = Resource(":/icons/128.ico");
+    const QByteArray ico = Icon();
     const int at = static_cast<int>(U32(ico, 6 + 12)) + 40;
     bool transparent = false;
     bool opaque = false;
@@ -106,5 +126,187 @@ TEST(ProgramIcon, UsesItsAlphaChannel)
     EXPECT_TRUE(transparent) << "the corners around the disc";
     EXPECT_TRUE(opaque) << "the disc itself";
 }
+
+// The image of icon entry `index` (0 for 48 pixels, ..., 3 for 16): 32-bit rows, bottom-up, colour
+// with alpha.
+QImage IconImage(const QByteArray& ico, int index)
+{
+    const int at = static_cast<int>(U32(ico, 6 + 16 * index + 12));
+    const int side = S32(ico, at + 4);
+    QImage image(side, side, QImage::Format_ARGB32);
+    const int pixels = at + static_cast<int>(U32(ico, at));
+    for (int row = 0; row < side; ++row) {
+        for (int x = 0; x < side; ++x) {
+            const int p = pixels + (row * side + x) * 4;
+            const auto byte = [&](int i) { return static_cast<std::uint8_t>(ico[p + i]); };
+            image.setPixel(x, side - 1 - row, qRgba(byte(2), byte(1), byte(0), byte(3)));
+        }
+    }
+    return image;
+}
+
+// How far two pictures of one size lie apart, channel by channel, alpha included. Another version
+// of the rasteriser or of the font moves antialiased edges and gradients by a few shades and now
+// and then an edge pixel by more; a wrong picture changes much of it, or all of it a little.
+struct Difference {
+    double meanShades;  // the mean difference of a channel, in shades of 255
+    double shareOfPixels;  // the share of pixels with a channel more than kFewShades apart
+};
+
+constexpr int kFewShades = 12;
+constexpr double kMostMeanShades = 2.0;
+constexpr double kMostShareOfPixels = 0.05;
+
+Difference Compare(const QImage& first, const QImage& second)
+{
+    const QImage a = first.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = second.convertToFormat(QImage::Format_ARGB32);
+    long long shades = 0;
+    long long apart = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const int channels[] = {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))};
+            shades += channels[0] + channels[1] + channels[2] + channels[3];
+            apart += *std::max_element(std::begin(channels), std::end(channels)) > kFewShades ? 1 : 0;
+        }
+    }
+    const double pixels = static_cast<double>(a.width()) * a.height();
+    return {static_cast<double>(shades) / (pixels * 4), static_cast<double>(apart) / pixels};
+}
+
+testing::AssertionResult LookAlike(const QImage& saved, const QImage& drawn)
+{
+    if (saved.size() != drawn.size())
+        return testing::AssertionFailure() << "sizes differ";
+    const Difference difference = Compare(saved, drawn);
+    if (difference.meanShades <= kMostMeanShades && difference.shareOfPixels <= kMostShareOfPixels)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "mean difference " << difference.meanShades << " shades, "
+                                       << difference.shareOfPixels * 100 << "% of pixels more than " << kFewShades
+                                       << " shades apart";
+}
+
+const char* const kRedraw = "differs from the art: cmake --build BUILD --target sorvane_pictures draws it again";
+
+TEST(BannerBitmap, IsTheArt)
+{
+    const QImage saved = QImage::fromData(Banner(), "BMP");
+    EXPECT_TRUE(LookAlike(saved, DrawBanner())) << kRedraw;
+}
+
+TEST(ProgramIcon, IsTheArtAtEachSize)
+{
+    const QByteArray ico = Icon();
+    const int sizes[] = {48, 32, 24, 16};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(LookAlike(IconImage(ico, i), DrawDiscIcon(sizes[i]))) << sizes[i] << " pixels " << kRedraw;
+}
+
+// The icon the desktop's menu shows, saved as PNG files in the hicolor theme's sizes.
+class ThemeIcon : public testing::TestWithParam<int> {};
+
+QString ThemeIconFile(int size)
+{
+    return QStringLiteral(SORVANE_THEME_ICONS_DIR "/%1x%1/apps/sorvane.png").arg(size);
+}
+
+TEST_P(ThemeIcon, IsTheArtAtItsSize)
+{
+    const int size = GetParam();
+    const QImage saved(ThemeIconFile(size));
+    ASSERT_FALSE(saved.isNull()) << ThemeIconFile(size).toStdString() << " is missing or not a PNG";
+    ASSERT_EQ(saved.size(), QSize(size, size));
+    EXPECT_TRUE(saved.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(saved.pixel(0, 0)), 0) << "the corners are transparent";
+    EXPECT_TRUE(LookAlike(saved, DrawDiscIcon(size))) << kRedraw;
+}
+
+INSTANTIATE_TEST_SUITE_P(HicolorSizes, ThemeIcon, testing::Values(16, 24, 32, 48, 128, 256),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "px"; });
+
+// What another rasteriser may make of the banner: every colour a shade off, and one small patch
+// of pixels quite different.
+TEST(PictureComparison, LetsAShadeAndAFewPixelsOfDifferencePass)
+{
+    const QImage art = DrawBanner();
+    QImage redrawn = art.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < redrawn.height(); ++y) {
+        for (int x = 0; x < redrawn.width(); ++x) {
+            const QRgb p = redrawn.pixel(x, y);
+            const bool inPatch = x >= 100 && x < 108 && y >= 10 && y < 18;
+            redrawn.setPixel(
+                x, y,
+                inPatch ? qRgb(255 - qRed(p), 255 - qGreen(p), 255 - qBlue(p))
+                        : qRgb(std::max(qRed(p) - 1, 0), std::max(qGreen(p) - 1, 0), std::max(qBlue(p) - 1, 0)));
+        }
+    }
+    EXPECT_TRUE(LookAlike(redrawn, art));
+}
+
+// Pictures that are not the art, each beside the art it must not pass for.
+struct WrongPictureCase {
+    const char* name;
+    QImage (*wrong)();
+    QImage (*art)();
+};
+
+QImage BannerWithRedRaised()
+{
+    QImage banner = DrawBanner().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < banner.height(); ++y) {
+        for (int x = 0; x < banner.width(); ++x) {
+            const QRgb p = banner.pixel(x, y);
+            banner.setPixel(x, y, qRgb(std::min(qRed(p) + 24, 255), qGreen(p), qBlue(p)));
+        }
+    }
+    return banner;
+}
+
+QImage BannerMovedRight()
+{
+    const QImage art = DrawBanner();
+    QImage moved = art;
+    QPainter painter(&moved);
+    painter.drawImage(3, 0, art);
+    return moved;
+}
+
+QImage SmallIconScaledDown()
+{
+    return DrawDiscIcon(24).scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage SmallIcon()
+{
+    return DrawDiscIcon(16);
+}
+
+QImage LargeIconMirrored()
+{
+    return DrawDiscIcon(48).mirrored(true, false);
+}
+
+QImage LargeIcon()
+{
+    return DrawDiscIcon(48);
+}
+
+class WrongPictureTest : public testing::TestWithParam<WrongPictureCase> {};
+
+TEST_P(WrongPictureTest, DoesNotPassForTheArt)
+{
+    EXPECT_FALSE(LookAlike(GetParam().wrong(), GetParam().art()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, WrongPictureTest,
+                         testing::Values(WrongPictureCase{"BannerRedRaisedBy24Shades", BannerWithRedRaised, DrawBanner},
+                                         WrongPictureCase{"BannerMovedThreePixelsRight", BannerMovedRight, DrawBanner},
+                                         WrongPictureCase{"SixteenPixelIconScaledFromTwentyFour", SmallIconScaledDown,
+                                                          SmallIcon},
+                                         WrongPictureCase{"IconMirrored", LargeIconMirrored, LargeIcon}),
+                         CaseName());
 
 }  // namespace
