@@ -164,7 +164,8 @@ def reset_counts(port):
 
 
 def stats(port):
-    """The stand-in's counts since the last reset: requests per address, connections, bytes sent."""
+    """The stand-in's counts since the last reset: requests per address (the keys that start with
+    "/"), "connections" accepted and "bytesSent"."""
     done = subprocess.run(["curl", "-s", "--noproxy", "*", f"http://127.0.0.1:{port}/__stats"],
                           capture_output=True, text=True, check=True, timeout=30)
     return json.loads(done.stdout)
@@ -293,7 +294,7 @@ class Bench:
         """How many requests sorvane-cli makes for the album: each is one round trip at the least."""
         reset_counts(self.connect_port)
         self.cli(address, *options, port=self.connect_port).output()
-        return sum(stats(self.connect_port)["requests"].values())
+        return sum(count for key, count in stats(self.connect_port).items() if key.startswith("/"))
 
     def microbenchmarks(self):
         """Medians of the ratio parts of extract-bench, by name: CPU nanoseconds a run. The program

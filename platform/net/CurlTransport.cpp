@@ -14,6 +14,8 @@
 namespace net {
 namespace {
 
+constexpr long kIdleConnectionsKept = 64;
+
 struct EasyCleanup {
     void operator()(CURL* handle) const { Curl().easyCleanup(handle); }
 };
@@ -41,6 +43,9 @@ public:
         Set(CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
         Set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.lowSpeedTime.count()));
         Set(CURLOPT_SHARE, SharedConnections());
+        // How many idle connections the shared cache keeps when this handle's transfer ends: by
+        // default 5, fewer than the threads of a --jobs run, which would then connect over and over.
+        Set(CURLOPT_MAXCONNECTS, kIdleConnectionsKept);
     }
 
     std::unique_ptr<Response> Open(const std::string& url) override

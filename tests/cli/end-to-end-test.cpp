@@ -109,8 +109,11 @@ const CountCase kCounts[] = {
     {"AnswersOnTheTwentySixthRequest", "Bverifythenanswer", 0, "/music/top100/musicdownload?id=Sasks25thenanswer", 26},
     {"NeverAnswersAfterTwentySixRequests", "Bthirdneveranswer", 3, "/music/top100/musicdownload?id=Sneveranswersong3",
      26},
+    // 26 attempts; the first of them goes out on the connection song 1 left open, and libcurl sends
+    // a request once more on a new connection when a kept-alive one closes without a byte, as it
+    // must for a server that closed an idle connection just as the request went out.
     {"ClosedWithoutAnswerTwentySixTimes", "Bconnectionclosed", 3, "/music/top100/musicdownload?id=Sconnectionclosed",
-     26},
+     27},
     {"AnsweringSongAskedOnce", "Bverifythenanswer", 0, "/music/top100/musicdownload?id=Sverifyalbumsong3", 1},
     {"AlbumPageAskedOnce", "B65d782a644a84a7e", 0, "/music/album?id=B65d782a644a84a7e", 1},
 };
@@ -125,6 +128,36 @@ TEST_P(RequestCounts, AsTheStandInCountedThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, RequestCounts, testing::ValuesIn(kCounts), CaseName());
+
+// Every request of a job goes out on connections kept alive: one for a job that asks one page
+// after another, at most one a worker with --jobs, whatever the number of requests. A song page
+// asked for 26 times costs no connection of its own.
+struct ConnectionCase {
+    const char* name;
+    const char* album;
+    int jobs;
+    int mostConnections;
+};
+
+const ConnectionCase kConnections[] = {
+    {"ThirtySongsOneAfterAnother", "Bbenchmark030song", 1, 1},
+    {"ThirtySongsEightAtATime", "Bbenchmark030song", 8, 8},
+    {"VerificationPagesOneAfterAnother", "Bverifythenanswer", 1, 1},
+};
+
+class Connections : public EndToEnd, public testing::WithParamInterface<ConnectionCase> {};
+
+TEST_P(Connections, AreKeptAliveForTheWholeJob)
+{
+    const ConnectionCase& c = GetParam();
+    m_standIn.ResetCounts();
+    ASSERT_EQ(RunCli({"--jobs", std::to_string(c.jobs), AlbumAddress(c.album)}).status, 0);
+    const int connections = m_standIn.ConnectionsAccepted();
+    EXPECT_GE(connections, 1);
+    EXPECT_LE(connections, c.mostConnections);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, Connections, testing::ValuesIn(kConnections), CaseName());
 
 TEST_F(EndToEnd, SongThatAnswersLateIsInTheReport)
 {

@@ -53,6 +53,14 @@ std::map<std::string, int> StandinRequestCounts(int port)
     return RequestCountsIn(answer.body);
 }
 
+int RunningStandin::ConnectionsAccepted() const
+{
+    const HttpAnswer answer = HttpGet(m_port, "/__stats");
+    if (answer.status != 200)
+        throw std::runtime_error("GET /__stats failed");
+    return nlohmann::json::parse(answer.body).at("connections").get<int>() - 1;
+}
+
 void RunningStandin::ResetCounts() const
 {
     if (HttpGet(m_port, "/__stats?reset=1").status != 200)

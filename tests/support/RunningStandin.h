@@ -31,6 +31,9 @@ public:
     // "http://127.0.0.1:PORT", for http_proxy.
     std::string ProxyAddress() const;
     std::map<std::string, int> RequestCounts() const { return StandinRequestCounts(m_port); }
+    // The connections others made to it since the start or the last reset; the one this asks on
+    // is not counted.
+    int ConnectionsAccepted() const;
     // Starts every count from 0 again, so that the songs that answer on their Nth request ask again.
     void ResetCounts() const;
     // Sends `signal` and gives the exit status as Finished::status has it.
