@@ -5,7 +5,8 @@
 
 namespace cli {
 
-CliOutput FormatOutcome(OutputFormat format, const std::u16string& address, const AlbumResult& result)
+CliOutput FormatOutcome(OutputFormat format, const std::u16string& address, const AlbumResult& result,
+                        const std::map<int, SavedSong>* saved)
 {
     switch (format) {
     case OutputFormat::Links:
@@ -13,7 +14,7 @@ CliOutput FormatOutcome(OutputFormat format, const std::u16string& address, cons
     case OutputFormat::Aria2:
         return FormatAria2(result);
     case OutputFormat::Json:
-        return FormatJson(address, result);
+        return FormatJson(address, result, saved);
     case OutputFormat::Report:
         break;
     }

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include <map>
+
+#include "cli/AlbumDownload.h"
 #include "cli/Options.h"
 #include "extract/AlbumRun.h"
 
@@ -15,8 +18,10 @@ struct CliOutput {
     std::string err;
 };
 
-// The finished job in the chosen format; `address` is the address as given.
-CliOutput FormatOutcome(OutputFormat format, const std::u16string& address, const AlbumResult& result);
+// The finished job in the chosen format; `address` is the address as given. `saved`: how saving
+// each resolved song ended, with --download.
+CliOutput FormatOutcome(OutputFormat format, const std::u16string& address, const AlbumResult& result,
+                        const std::map<int, SavedSong>* saved = nullptr);
 
 // 0 when every song was resolved, 3 when some failed, 4 when the job ended with a message.
 int ExitStatus(const AlbumResult& result);

@@ -11,13 +11,25 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json SongObject(const SongEntry& song)
+Json SongObject(const SongEntry& song, const std::map<int, SavedSong>* saved)
 {
     Json object;
     object["number"] = song.nPlace + 1;
     object["name"] = text::ToUtf8(song.strName);
     object["link"] = text::ToUtf8(song.strLink);
+    if (saved && saved->contains(song.nPlace))
+        object["file"] = saved->at(song.nPlace).path.string();
     return object;
+}
+
+Json NotSaved(const std::map<int, SavedSong>& saved)
+{
+    Json songs = Json::array();
+    for (const auto& [place, song] : saved) {
+        if (!song.saved)
+            songs.push_back({{"number", place + 1}, {"reason", song.reason}});
+    }
+    return songs;
 }
 
 Json FailedSongNumbers(const AlbumJob& job)
@@ -40,16 +52,18 @@ Json Message(const AlbumResult& result)
 
 }  // namespace
 
-CliOutput FormatJson(const std::u16string& address, const AlbumResult& result)
+CliOutput FormatJson(const std::u16string& address, const AlbumResult& result, const std::map<int, SavedSong>* saved)
 {
     Json document;
     document["address"] = text::ToUtf8(address);
     document["songCount"] = result.job.nSongCount;
     document["songs"] = Json::array();
     for (const SongEntry& song : result.job.songs)
-        document["songs"].push_back(SongObject(song));
+        document["songs"].push_back(SongObject(song, saved));
     document["failed"] = FailedSongNumbers(result.job);
     document["message"] = Message(result);
+    if (saved)
+        document["notSaved"] = NotSaved(*saved);
     return {document.dump(2) + "\n", {}};
 }
 

@@ -11,6 +11,10 @@ namespace cli {
 //  "failed": [3, 7], "message": null}
 // "failed" holds song numbers counted from 1; "message" is the job's message when it ended with
 // one (the counts are then 0 and the lists empty). Indented by two spaces, one value per line.
-CliOutput FormatJson(const std::u16string& address, const AlbumResult& result);
+// With `saved` (--download), each song also gives the "file" it was saved as, and the document
+// ends with "notSaved": [{"number": 3, "reason": ...}], the songs that resolved but were not saved
+// (they are among "failed" too).
+CliOutput FormatJson(const std::u16string& address, const AlbumResult& result,
+                     const std::map<int, SavedSong>* saved = nullptr);
 
 }  // namespace cli

@@ -1,6 +1,7 @@
 #include "cli/Options.h"
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -90,6 +91,12 @@ CliOptions ParseOptions(const std::vector<std::string>& args)
             return options;
         } else if (arg == "--quiet") {
             options.quiet = true;
+        } else if (arg == "--force") {
+            options.force = true;
+        } else if (const auto folder = arguments.ValueOf("--download", arg)) {
+            if (folder->empty())
+                throw UsageError("--download needs a folder");
+            options.downloadFolder = std::filesystem::path(std::string(*folder));
         } else if (const auto format = arguments.ValueOf("--format", arg)) {
             options.format = FormatNamed(*format);
         } else if (const auto jobs = arguments.ValueOf("--jobs", arg)) {
@@ -101,6 +108,8 @@ CliOptions ParseOptions(const std::vector<std::string>& args)
             throw UsageError("unknown option '" + std::string(arg) + "'");
         }
     }
+    if (options.force && !options.downloadFolder)
+        throw UsageError("--force goes with --download");
     if (addresses.size() > 1)
         throw UsageError("one address at most, got " + std::to_string(addresses.size()));
     options.address = addresses.empty() ? std::u16string(kDefaultAlbumAddress) : text::FromUtf8(addresses.front());
@@ -110,7 +119,7 @@ CliOptions ParseOptions(const std::vector<std::string>& args)
 std::string UsageText()
 {
     return "usage: sorvane-cli [--format report|links|aria2|json] [--jobs N] [--retry-wait MS] [--quiet]\n"
-           "                   [ADDRESS]\n"
+           "                   [--download DIR [--force]] [ADDRESS]\n"
            "       sorvane-cli --help | --version\n"
            "Resolves every song of an album page into its name and direct link.\n"
            "ADDRESS defaults to " +
@@ -125,9 +134,16 @@ std::string UsageText()
            "  --retry-wait MS  wait MS milliseconds, 0 to 600000 (default 0), before each new\n"
            "                   attempt at a page that failed: for a service that asks for a\n"
            "                   verification code after many requests in a short time\n"
-           "  --quiet          no progress lines on a terminal\n"
-           "Exit status: 0 all songs resolved, 3 some failed, 4 no album page or no song,\n"
-           "1 an error ended the job, 2 a usage error.\n";
+           "  --download DIR   save every resolved song as DIR/NN. NAME.EXT as well (DIR is\n"
+           "                   made if missing): fetched into NAME.EXT.part, resumed after a\n"
+           "                   failure or an interruption, and given its name only once its\n"
+           "                   length and its first bytes show an MP3 file; a song not saved\n"
+           "                   counts as failed. A file already there is kept, with no request\n"
+           "  --force          with --download, fetch files again even when they are there\n"
+           "  --quiet          no progress on a terminal\n"
+           "Exit status: 0 all songs resolved (and saved), 3 some failed, 4 no album page or\n"
+           "no song, 1 an error ended the job, 2 a usage error, 130 interrupted (run the same\n"
+           "command again to resume the download).\n";
 }
 
 }  // namespace cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@ struct CliOptions {
     Action action = Action::Run;
     OutputFormat format = OutputFormat::Report;
     bool quiet = false;
+    std::optional<std::filesystem::path> downloadFolder;  // --download: where the songs are saved
+    bool force = false;  // --force: save files again that are there already
     AlbumJobOptions job;  // --jobs and --retry-wait
     std::u16string address;  // the default album's address unless one is given
 };

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+
+#include "extract/AlbumJob.h"
+#include "extract/ForEachIndex.h"
 
 // What the terminal front end lets its user choose about how an album job runs. The defaults are
 // the window's way: one song after another, each new attempt at once after a failed one.
@@ -11,4 +15,9 @@ struct AlbumJobOptions {
     // The pause before each new attempt at an address that failed, for a service that asks for
     // a verification code after many requests in a short time.
     std::chrono::milliseconds retryWait{0};
+    // Runs on the thread that resolved a song, right after, before that thread takes another song
+    // (`songCount` songs in all): the terminal front end saves the song's file there, so that files
+    // are fetched while later songs are still being resolved, never more at once than `jobs`. What
+    // it throws ends the job as a failed song page read would.
+    std::function<void(const SongEntry& song, int songCount, const GivenUp& givenUp)> songResolved;
 };

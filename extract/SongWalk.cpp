@@ -86,6 +86,8 @@ void ResolveListedSongs(AlbumJob& job, std::vector<SongEntry> songs, AlbumJobObs
         SongEntry& song = songs[place];
         resolved[place] = Resolve(song, pacing);
         told.SongFinished(place, count, resolved[place] ? &song : nullptr);
+        if (resolved[place] && options.songResolved)
+            options.songResolved(song, count, givenUp);
     });
     FileInPageOrder(job, std::move(songs), resolved);
 }

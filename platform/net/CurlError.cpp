@@ -50,6 +50,8 @@ std::string_view UserSentence(FailureKind kind)
         return "网页跳转被拒绝。";
     case FailureKind::NotUnderstood:
         return "服务器的回答无法识别。";
+    case FailureKind::Stopped:
+        return "传输已中断。";
     case FailureKind::Other:
         break;
     }

@@ -43,6 +43,8 @@ CurlLibrary Open()
     Bind(library, "curl_share_init", curl.shareInit);
     Bind(library, "curl_share_setopt", curl.shareSetopt);
     Bind(library, "curl_share_cleanup", curl.shareCleanup);
+    Bind(library, "curl_slist_append", curl.slistAppend);
+    Bind(library, "curl_slist_free_all", curl.slistFreeAll);
     return curl;
 }
 

@@ -17,6 +17,8 @@ struct CurlLibrary {
     decltype(&curl_share_init) shareInit;
     decltype(&curl_share_setopt) shareSetopt;
     decltype(&curl_share_cleanup) shareCleanup;
+    decltype(&curl_slist_append) slistAppend;
+    decltype(&curl_slist_free_all) slistFreeAll;
 };
 
 // Opens libcurl once per process, on any thread. Throws CInternetException when it cannot.

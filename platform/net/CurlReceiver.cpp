@@ -1,23 +1,9 @@
 #include "platform/net/CurlReceiver.h"
 
-#include <algorithm>
-#include <cctype>
-#include <charconv>
-
 #include "platform/net/CurlError.h"
+#include "platform/net/TransferStop.h"
 
 namespace net {
-namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
-}
-
-}  // namespace
-
 CurlReceiver::CurlReceiver(const CurlLimits& limits) : m_limits(limits) {}
 
 void CurlReceiver::Attach(CURL* handle, const char* errorBuffer)
@@ -42,6 +28,8 @@ CInternetException CurlReceiver::Failure(CURLcode code, const char* errorBuffer)
 {
     if (code == CURLE_OK)
         return CurlError(CURLE_PARTIAL_FILE, "the answer ended inside its headers");
+    if (code == CURLE_ABORTED_BY_CALLBACK && TransfersStopped())
+        return CurlError(code, "interrupted", FailureKind::Stopped);
     if (m_stalled)
         return CurlError(CURLE_OPERATION_TIMEDOUT,
                          "nothing arrived for " + std::to_string(m_limits.stallTimeout.count()) + " ms");
@@ -49,7 +37,7 @@ CInternetException CurlReceiver::Failure(CURLcode code, const char* errorBuffer)
         return CurlError(CURLE_FILESIZE_EXCEEDED,
                          "body larger than " + std::to_string(m_limits.maxBodyBytes) + " bytes");
     // curl names a scheme it will not follow and an answer that is not HTTP alike.
-    if (code == CURLE_UNSUPPORTED_PROTOCOL && IsRedirect())
+    if (code == CURLE_UNSUPPORTED_PROTOCOL && m_head.IsRedirect())
         return CurlError(code, errorBuffer, FailureKind::RedirectRefused);
     if (code == CURLE_UNSUPPORTED_PROTOCOL && m_connected)
         return CurlError(code, errorBuffer, FailureKind::NotUnderstood);
@@ -79,36 +67,21 @@ int CurlReceiver::OnConnected(void* self, char*, char*, int, int)
 
 int CurlReceiver::OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    return static_cast<CurlReceiver*>(self)->HasStalled() ? 1 : 0;
+    return TransfersStopped() || static_cast<CurlReceiver*>(self)->HasStalled() ? 1 : 0;
 }
 
 void CurlReceiver::HeaderLine(std::string_view line)
 {
     m_lastMoved = Clock::now();
-    if (StartsWithNoCase(line, "HTTP/")) {
-        // "HTTP/1.1 302 Found"
-        const auto space = line.find(' ');
-        m_status = 0;
-        if (space != std::string_view::npos)
-            std::from_chars(line.data() + space + 1, line.data() + line.size(), m_status);
-        m_hasLocation = false;
-    } else if (StartsWithNoCase(line, "Location:")) {
-        m_hasLocation = true;
-    } else if ((line == "\r\n" || line == "\n") && m_status != 0) {
-        // Interim answers (1xx) and redirects that curl goes on to follow are not the answer.
-        m_answered = m_status >= 200 && !IsRedirect();
-    }
+    // Interim answers (1xx) and redirects that curl goes on to follow are not the answer.
+    if (m_head.Take(line))
+        m_answered = true;
 }
 
 bool CurlReceiver::HeadCutShort() const
 {
     // curl takes a connection closed inside the headers for the end of an empty answer.
-    return m_status != 0 && !m_answered;
-}
-
-bool CurlReceiver::IsRedirect() const
-{
-    return m_status >= 300 && m_status < 400 && m_hasLocation;
+    return m_head.Status() != 0 && !m_answered;
 }
 
 bool CurlReceiver::Append(std::string_view bytes)

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/net/CurlTransport.h"
+#include "platform/net/HeaderBlock.h"
 #include "platform/net/InternetException.h"
 
 namespace net {
@@ -42,17 +43,13 @@ private:
     void HeaderLine(std::string_view line);
     // An HTTP status line arrived, but not the end of its header block.
     bool HeadCutShort() const;
-    // The last header block received asks to go elsewhere.
-    bool IsRedirect() const;
     bool Append(std::string_view bytes);
     bool HasStalled();
 
     const CurlLimits& m_limits;
     std::string m_body;
     bool m_answered = false;
-    // The header block being received: its status, and whether it names a redirect target.
-    int m_status = 0;
-    bool m_hasLocation = false;
+    HeaderBlock m_head;
     // The stall clock runs only once connected; until then the connect time-out governs.
     bool m_connected = false;
     Clock::time_point m_lastMoved = Clock::now();

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "download/SongSaver.h"
+#include "extract/AlbumJobOptions.h"
+#include "extract/AlbumRun.h"
+
+namespace cli {
+
+// How saving one resolved song ended.
+struct SavedSong {
+    std::filesystem::path path;
+    bool saved = false;
+    std::string reason;  // when not saved
+};
+
+// Saves the songs of an album job into a folder as they resolve: the hook for
+// AlbumJobOptions::songResolved, called on the job's threads.
+class AlbumDownload {
+public:
+    // Makes `folder` when missing (throws download::SaveError when it cannot). Each song gets as
+    // many attempts as a page, paced by `job.retryWait`.
+    AlbumDownload(std::filesystem::path folder, bool force, const AlbumJobOptions& job,
+                  download::SaveObserver& observer);
+
+    void Save(const SongEntry& song, int songCount, const GivenUp& givenUp);
+    // By place, once the job is over.
+    std::map<int, SavedSong> Results() const;
+
+private:
+    std::filesystem::path m_folder;
+    bool m_force;
+    std::chrono::milliseconds m_retryWait;
+    download::SaveObserver& m_observer;
+    mutable std::mutex m_mutex;
+    std::map<int, SavedSong> m_results;
+};
+
+// A song that resolved but was not saved is a failed song: it moves from job.songs to job.failed,
+// and the report is written again.
+void CountUnsavedAsFailed(AlbumResult& result, const std::map<int, SavedSong>& saved);
+
+}  // namespace cli

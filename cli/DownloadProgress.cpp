@@ -1,0 +1,122 @@
+#include "cli/DownloadProgress.h"
+
+#include <cstdio>
+#include <numeric>
+
+#include "extract/UserTexts.h"
+#include "text/Utf8.h"
+
+namespace cli {
+namespace {
+
+constexpr std::string_view kEraseToEndOfLine = "\x1B[K";
+constexpr auto kRedrawEvery = std::chrono::milliseconds(200);
+
+std::string Mebibytes(double bytes)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MiB", bytes / (1024.0 * 1024.0));
+    return text;
+}
+
+std::string Duration(double seconds)
+{
+    const auto whole = static_cast<long long>(seconds + 0.5);
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
+    return text;
+}
+
+}  // namespace
+
+DownloadProgress::DownloadProgress(std::ostream& terminal) : m_terminal(terminal) {}
+
+DownloadProgress::~DownloadProgress()
+{
+    if (m_lineOpen)
+        m_terminal << '\n' << std::flush;
+}
+
+void DownloadProgress::AlbumPageFetched(bool fetched)
+{
+    if (fetched)
+        m_terminal << text::ToUtf8(kWaitMessage) << '\n' << std::flush;
+}
+
+void DownloadProgress::SongStarted(int, int count)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_songCount = count;
+    Draw(false);
+}
+
+void DownloadProgress::FileLength(int place, std::uint64_t total, std::uint64_t kept)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_lengths[place] = total;
+    m_kept[place] = kept;
+    Draw(false);
+}
+
+void DownloadProgress::Received(std::uint64_t bytes)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_received += bytes;
+    Draw(false);
+}
+
+void DownloadProgress::Retrying(int place, int)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_retrying.insert(place);
+    Draw(true);
+}
+
+void DownloadProgress::Ended(int place, bool saved)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_retrying.erase(place);
+    m_saved += saved ? 1 : 0;
+    Draw(true);
+}
+
+void DownloadProgress::Draw(bool now)
+{
+    const Clock::time_point time = Clock::now();
+    if (!now && time - m_drawn < kRedrawEvery)
+        return;
+    m_drawn = time;
+    m_terminal << '\r' << Line() << kEraseToEndOfLine << std::flush;
+    m_lineOpen = true;
+}
+
+std::string DownloadProgress::Line() const
+{
+    std::string line = "saved " + std::to_string(m_saved) + "/" + std::to_string(m_songCount) + "  " +
+                       Mebibytes(static_cast<double>(m_received));
+    const double seconds = std::chrono::duration<double>(Clock::now() - m_started).count();
+    const double rate = seconds > 0 ? static_cast<double>(m_received) / seconds : 0;
+    line += "  " + Mebibytes(rate) + "/s";
+    // What is left: the rest of the files begun, and for the others the mean length of those.
+    if (!m_lengths.empty() && rate > 0) {
+        const std::uint64_t known = std::accumulate(m_lengths.begin(), m_lengths.end(), std::uint64_t{0},
+                                                    [](std::uint64_t sum, const auto& file) { return sum + file.second; });
+        const std::uint64_t kept = std::accumulate(m_kept.begin(), m_kept.end(), std::uint64_t{0},
+                                                   [](std::uint64_t sum, const auto& file) { return sum + file.second; });
+        const double mean = static_cast<double>(known) / static_cast<double>(m_lengths.size());
+        const int notBegun = std::max(0, m_songCount - static_cast<int>(m_lengths.size()));
+        const double left = static_cast<double>(known) - static_cast<double>(kept + m_received) + mean * notBegun;
+        line += "  " + Duration(std::max(0.0, left) / rate) + " left";
+    }
+    if (!m_retrying.empty()) {
+        line += "  retrying";
+        const char* separator = " ";
+        for (const int place : m_retrying) {
+            line += separator + std::to_string(place + 1);
+            separator = ", ";
+        }
+    }
+    return line;
+}
+
+}  // namespace cli

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <ostream>
+#include <set>
+#include <string>
+
+#include "download/SongSaver.h"
+#include "extract/AlbumJobObserver.h"
+
+namespace cli {
+
+// Shows an album being saved on a terminal: the wait message once the album page is in, then one
+// line rewritten in place, "saved 3/11  12.3 MiB  4.1 MiB/s  0:12 left  retrying 5, 7", at most a
+// few times a second, and ended when the display goes. Calls may come from several threads.
+class DownloadProgress : public AlbumJobObserver, public download::SaveObserver {
+public:
+    explicit DownloadProgress(std::ostream& terminal);
+    ~DownloadProgress() override;
+    DownloadProgress(const DownloadProgress&) = delete;
+    DownloadProgress& operator=(const DownloadProgress&) = delete;
+
+    void AlbumPageFetched(bool fetched) override;
+    void SongStarted(int place, int count) override;
+
+    void FileLength(int place, std::uint64_t total, std::uint64_t kept) override;
+    void Received(std::uint64_t bytes) override;
+    void Retrying(int place, int attempt) override;
+    void Ended(int place, bool saved) override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    // Rewrites the line; unless `now`, only when the last time was long enough ago.
+    void Draw(bool now);
+    std::string Line() const;
+
+    std::ostream& m_terminal;
+    std::mutex m_mutex;
+    const Clock::time_point m_started = Clock::now();
+    Clock::time_point m_drawn{};
+    bool m_lineOpen = false;
+    int m_songCount = 0;
+    int m_saved = 0;
+    std::uint64_t m_received = 0;  // bytes written in this run
+    std::map<int, std::uint64_t> m_lengths;  // the whole length of each file begun
+    std::map<int, std::uint64_t> m_kept;  // the bytes of each file unfinished on the disk
+    std::set<int> m_retrying;
+};
+
+}  // namespace cli

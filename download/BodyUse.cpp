@@ -1,0 +1,109 @@
+#include "download/BodyUse.h"
+
+#include <cctype>
+#include <charconv>
+#include <string_view>
+
+namespace download {
+namespace {
+
+// Reads a decimal number at the front of `text` and drops it from there.
+std::optional<std::uint64_t> TakeNumber(std::string_view& text)
+{
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc())
+        return std::nullopt;
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+    return value;
+}
+
+bool TakePrefix(std::string_view& text, std::string_view prefix)
+{
+    if (!text.starts_with(prefix))
+        return false;
+    text.remove_prefix(prefix.size());
+    return true;
+}
+
+// "bytes */200": the length a 416 answer gives.
+std::optional<std::uint64_t> UnsatisfiedTotal(const std::string& header)
+{
+    std::string_view text = header;
+    if (!TakePrefix(text, "bytes */"))
+        return std::nullopt;
+    const auto total = TakeNumber(text);
+    return text.empty() ? total : std::nullopt;
+}
+
+bool IsText(const std::string& contentType)
+{
+    std::string lower;
+    for (const char c : contentType)
+        lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    return lower.starts_with("text/") || lower.find("html") != std::string::npos;
+}
+
+BodyDecision Refused(std::string reason)
+{
+    return {BodyUse::Refuse, 0, std::move(reason), false};
+}
+
+BodyDecision RefusedStartingOver(std::string reason)
+{
+    return {BodyUse::Refuse, 0, std::move(reason), true};
+}
+
+BodyDecision Kept(BodyUse use, std::uint64_t total, const net::StreamHead& head, std::uint64_t offset)
+{
+    // A body longer or shorter than the piece it claims to be is not that piece.
+    if (head.contentLength && *head.contentLength != total - offset)
+        return RefusedStartingOver("announced length " + std::to_string(*head.contentLength) + " does not fit the file's " +
+                       std::to_string(total) + " bytes");
+    return {use, total, {}, false};
+}
+
+}  // namespace
+
+std::optional<ContentRange> ParseContentRange(const std::string& header)
+{
+    std::string_view text = header;
+    ContentRange range;
+    if (!TakePrefix(text, "bytes "))
+        return std::nullopt;
+    const auto first = TakeNumber(text);
+    if (!first || !TakePrefix(text, "-"))
+        return std::nullopt;
+    const auto last = TakeNumber(text);
+    if (!last || !TakePrefix(text, "/"))
+        return std::nullopt;
+    const auto total = TakeNumber(text);
+    if (!total || !text.empty() || *first > *last || *last >= *total)
+        return std::nullopt;
+    return ContentRange{*first, *last, *total};
+}
+
+BodyDecision DecideBodyUse(std::uint64_t offset, const net::StreamHead& head)
+{
+    if (IsText(head.contentType))
+        return Refused("the server sent a page (" + head.contentType + "), not the file");
+    if (head.status == 416 && offset > 0 && UnsatisfiedTotal(head.contentRange) == offset)
+        return {BodyUse::AlreadyWhole, offset, {}, false};
+    if (head.status == 200) {
+        if (!head.contentLength)
+            return Refused("the server did not say how long the file is");
+        return {BodyUse::FromStart, *head.contentLength, {}, false};
+    }
+    if (head.status != 206)
+        return Refused("status " + std::to_string(head.status));
+    const auto range = ParseContentRange(head.contentRange);
+    if (!range || range->last + 1 != range->total)
+        return RefusedStartingOver("a piece other than the rest of the file (" + head.contentRange + ")");
+    if (range->first == 0)
+        return Kept(BodyUse::FromStart, range->total, head, 0);
+    if (range->first != offset)
+        return RefusedStartingOver("a piece from byte " + std::to_string(range->first) + " instead of " + std::to_string(offset));
+    return Kept(BodyUse::Append, range->total, head, offset);
+}
+
+}  // namespace download

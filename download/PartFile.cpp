@@ -1,0 +1,85 @@
+#include "download/PartFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "download/SaveError.h"
+
+namespace download {
+namespace {
+
+void FlushFolder(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;  // the rename stands; only its durability is left to the system
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+PartFile::PartFile(std::filesystem::path finalPath)
+    : m_finalPath(std::move(finalPath)), m_partPath(m_finalPath.string() + ".part")
+{
+    m_fd = ::open(m_partPath.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (m_fd < 0)
+        throw SaveError(errno, m_partPath);
+    struct stat status {};
+    if (::fstat(m_fd, &status) != 0) {
+        const int error = errno;
+        ::close(m_fd);
+        throw SaveError(error, m_partPath);
+    }
+    m_size = static_cast<std::uint64_t>(status.st_size);
+}
+
+PartFile::~PartFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::string PartFile::FirstBytes(std::size_t count) const
+{
+    std::string bytes(count, '\0');
+    const ssize_t read = ::pread(m_fd, bytes.data(), count, 0);
+    bytes.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
+    return bytes;
+}
+
+void PartFile::Append(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(m_fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            throw SaveError(written < 0 ? errno : ENOSPC, m_partPath);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        m_size += static_cast<std::uint64_t>(written);
+    }
+}
+
+void PartFile::Clear()
+{
+    if (::ftruncate(m_fd, 0) != 0)
+        throw SaveError(errno, m_partPath);
+    m_size = 0;
+}
+
+void PartFile::Finish()
+{
+    if (::fsync(m_fd) != 0)
+        throw SaveError(errno, m_partPath);
+    std::error_code error;
+    std::filesystem::rename(m_partPath, m_finalPath, error);
+    if (error)
+        throw SaveError(error.value(), m_finalPath);
+    FlushFolder(m_finalPath.parent_path());
+}
+
+}  // namespace download

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace download {
+
+// A song's file while it is fetched: NAME.part beside its final name, kept between attempts and
+// between runs so that a transfer can resume. Only Finish gives the final name, once the bytes
+// are on the disk. Every failure throws SaveError naming the file.
+class PartFile {
+public:
+    // Opens `finalPath` + ".part", made empty when missing.
+    explicit PartFile(std::filesystem::path finalPath);
+    ~PartFile();
+    PartFile(const PartFile&) = delete;
+    PartFile& operator=(const PartFile&) = delete;
+
+    const std::filesystem::path& Path() const { return m_partPath; }
+    std::uint64_t Size() const { return m_size; }
+    // Up to `count` of the first bytes.
+    std::string FirstBytes(std::size_t count) const;
+    void Append(std::string_view bytes);
+    // Throws the bytes kept away: the next byte written is the file's first.
+    void Clear();
+    // Flushes the bytes to the disk, then gives them the final name, for good even if the power
+    // goes: the folder's entry is flushed too.
+    void Finish();
+
+private:
+    std::filesystem::path m_finalPath;
+    std::filesystem::path m_partPath;
+    int m_fd = -1;
+    std::uint64_t m_size = 0;
+};
+
+}  // namespace download

@@ -1,0 +1,142 @@
+#include "platform/net/StreamTransfer.h"
+
+#include <charconv>
+#include <chrono>
+#include <memory>
+
+#include "platform/net/CurlLibrary.h"
+#include "platform/net/EasyHandle.h"
+#include "platform/net/HeaderBlock.h"
+#include "platform/net/InternetSession.h"
+#include "platform/net/TransferStop.h"
+#include "text/Utf8.h"
+
+namespace net {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::optional<std::uint64_t> Number(const std::optional<std::string>& text)
+{
+    std::uint64_t value = 0;
+    if (!text || text->empty())
+        return std::nullopt;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (error != std::errc() || end != text->data() + text->size())
+        return std::nullopt;
+    return value;
+}
+
+// Passes the final answer's head and body on to the sink, and keeps the stall clock.
+class StreamReceiver {
+public:
+    StreamReceiver(StreamSink& sink, std::chrono::milliseconds stallTimeout) : m_sink(sink), m_stallTimeout(stallTimeout)
+    {
+    }
+
+    void Attach(EasyHandle& handle)
+    {
+        handle.Set(CURLOPT_WRITEFUNCTION, OnBody);
+        handle.Set(CURLOPT_WRITEDATA, this);
+        handle.Set(CURLOPT_HEADERFUNCTION, OnHeader);
+        handle.Set(CURLOPT_HEADERDATA, this);
+        handle.Set(CURLOPT_XFERINFOFUNCTION, OnProgress);
+        handle.Set(CURLOPT_XFERINFODATA, this);
+        handle.Set(CURLOPT_NOPROGRESS, 0L);
+    }
+
+    bool Refused() const { return m_refused; }
+    bool Stalled() const { return m_stalled; }
+    bool HeadCame() const { return m_headPassed; }
+
+private:
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self)
+    {
+        auto& receiver = *static_cast<StreamReceiver*>(self);
+        const std::size_t length = size * count;
+        receiver.m_lastMoved = Clock::now();
+        if (receiver.m_head.Take(std::string_view(data, length)) && !receiver.PassHead())
+            return 0;
+        return length;
+    }
+
+    static size_t OnBody(char* data, size_t size, size_t count, void* self)
+    {
+        auto& receiver = *static_cast<StreamReceiver*>(self);
+        const std::size_t length = size * count;
+        receiver.m_lastMoved = Clock::now();
+        if (!receiver.m_headPassed || !receiver.m_sink.Body(std::string_view(data, length))) {
+            receiver.m_refused = true;
+            return 0;
+        }
+        return length;
+    }
+
+    static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        auto& receiver = *static_cast<StreamReceiver*>(self);
+        receiver.m_stalled = Clock::now() - receiver.m_lastMoved >= receiver.m_stallTimeout;
+        return TransfersStopped() || receiver.m_stalled ? 1 : 0;
+    }
+
+    bool PassHead()
+    {
+        StreamHead head;
+        head.status = m_head.Status();
+        head.contentLength = Number(m_head.Value("Content-Length"));
+        head.contentType = m_head.Value("Content-Type").value_or("");
+        head.contentRange = m_head.Value("Content-Range").value_or("");
+        head.etag = m_head.Value("ETag").value_or("");
+        m_headPassed = m_sink.Head(head);
+        m_refused = !m_headPassed;
+        return m_headPassed;
+    }
+
+    StreamSink& m_sink;
+    std::chrono::milliseconds m_stallTimeout;
+    HeaderBlock m_head;
+    bool m_headPassed = false;
+    bool m_refused = false;
+    bool m_stalled = false;
+    Clock::time_point m_lastMoved = Clock::now();
+};
+
+struct HeaderListFree {
+    void operator()(curl_slist* list) const { Curl().slistFreeAll(list); }
+};
+
+}  // namespace
+
+StreamEnd Stream(const StreamRequest& request, StreamSink& sink)
+{
+    CurlTransport::InitialiseCurl();
+    const CurlLimits limits = BuiltInLimits();
+    EasyHandle handle(limits, text::ToUtf8(CInternetSession::ApplicationAgent()), "http,https");
+    StreamReceiver receiver(sink, limits.stallTimeout);
+    receiver.Attach(handle);
+    handle.Set(CURLOPT_URL, request.url.c_str());
+    const std::string range = std::to_string(request.from) + "-";
+    std::unique_ptr<curl_slist, HeaderListFree> headers;
+    if (request.from > 0) {
+        handle.Set(CURLOPT_RANGE, range.c_str());
+        if (!request.ifRange.empty()) {
+            headers.reset(Curl().slistAppend(nullptr, ("If-Range: " + request.ifRange).c_str()));
+            handle.Set(CURLOPT_HTTPHEADER, headers.get());
+        }
+    }
+    const CURLcode result = Curl().easyPerform(handle.Get());
+    if (receiver.Refused())
+        return StreamEnd::Refused;
+    if (result == CURLE_ABORTED_BY_CALLBACK && TransfersStopped())
+        throw CurlError(result, "interrupted", FailureKind::Stopped);
+    if (receiver.Stalled())
+        throw CurlError(CURLE_OPERATION_TIMEDOUT,
+                        "nothing arrived for " + std::to_string(limits.stallTimeout.count()) + " ms");
+    if (result != CURLE_OK)
+        throw CurlError(result, handle.ErrorBuffer());
+    if (!receiver.HeadCame())
+        throw CurlError(CURLE_PARTIAL_FILE, "the answer ended inside its headers");
+    return StreamEnd::Complete;
+}
+
+}  // namespace net

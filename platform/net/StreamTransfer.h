@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace net {
+
+// The head of a streamed answer: what a downloader decides on before it keeps a byte.
+struct StreamHead {
+    int status = 0;
+    std::optional<std::uint64_t> contentLength;  // of this answer's body, when announced
+    std::string contentType;
+    std::string contentRange;  // "bytes 100-199/200", or empty
+    std::string etag;
+};
+
+// Where a streamed answer goes. Head comes once, with the final answer's head, before any byte
+// of its body; false refuses the body, and the transfer ends there. Body takes the bytes in order;
+// false ends the transfer as well (the bytes could not be kept).
+class StreamSink {
+public:
+    virtual ~StreamSink() = default;
+    virtual bool Head(const StreamHead& head) = 0;
+    virtual bool Body(std::string_view bytes) = 0;
+};
+
+struct StreamRequest {
+    std::string url;
+    std::uint64_t from = 0;  // above 0: ask for the rest of the file from this byte on (a Range request)
+    std::string ifRange;  // with `from`: the validator the rest must belong to, when one is known
+};
+
+enum class StreamEnd {
+    Complete,  // the body arrived whole, as far as the connection tells
+    Refused,  // the sink refused the head or a piece of the body
+};
+
+// One GET of `request.url` (http or https) whose body goes to `sink` as it arrives, never held
+// whole: for files of any size. Same connections, proxy, redirects and limits as the sessions'
+// pages, without the page size cap. Throws CInternetException when the transfer fails, stalls,
+// crawls below the low-speed limit or is stopped (StopTransfers), with the layer's text.
+StreamEnd Stream(const StreamRequest& request, StreamSink& sink);
+
+}  // namespace net
