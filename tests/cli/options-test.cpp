@@ -128,7 +128,22 @@ const RejectedCase kRejected[] = {
     {"NegativeRetryWait", {"--retry-wait=-5"}, "--retry-wait takes milliseconds from 0 to 600000, got '-5'"},
     {"RetryWaitWithUnit", {"--retry-wait", "5s"}, "--retry-wait takes milliseconds from 0 to 600000, got '5s'"},
     {"RetryWaitFraction", {"--retry-wait=0.5"}, "--retry-wait takes milliseconds from 0 to 600000, got '0.5'"},
+    {"DownloadWithoutFolder", {"--download"}, "--download needs a value"},
+    {"DownloadToNothing", {"--download="}, "--download needs a folder"},
+    {"ForceWithoutDownload", {"--force"}, "--force goes with --download"},
 };
+
+// --download takes the folder as given, and --force only with it.
+TEST(DownloadOptions, TakeTheFolderAsGiven)
+{
+    EXPECT_FALSE(ParseOptions({}).downloadFolder);
+    const CliOptions options = ParseOptions({"--download", "专辑/城市的回声", "--force", "http://h/a"});
+    ASSERT_TRUE(options.downloadFolder);
+    EXPECT_EQ(options.downloadFolder->string(), "专辑/城市的回声");
+    EXPECT_TRUE(options.force);
+    EXPECT_EQ(ParseOptions({"--download=-dir"}).downloadFolder->string(), "-dir");
+    EXPECT_FALSE(ParseOptions({"--download", "d"}).force);
+}
 
 class RejectedArguments : public testing::TestWithParam<RejectedCase> {};
 

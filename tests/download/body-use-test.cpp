@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "download/BodyUse.h"
+#include "tests/support/CaseName.h"
+
+namespace {
+
+using download::BodyUse;
+
+net::StreamHead Head(int status, std::optional<std::uint64_t> length, std::string range = {},
+                     std::string type = "audio/mpeg")
+{
+    return {status, length, std::move(type), std::move(range), "\"etag\""};
+}
+
+// The answer to a request for the file from `offset` on, and what becomes of its body.
+struct DecisionCase {
+    const char* name;
+    std::uint64_t offset;
+    net::StreamHead head;
+    BodyUse use;
+    std::uint64_t total;
+    bool startOver;
+};
+
+const DecisionCase kDecisions[] = {
+    {"WholeFile", 0, Head(200, 1000), BodyUse::FromStart, 1000, false},
+    {"WholeFileWithoutLength", 0, Head(200, std::nullopt), BodyUse::Refuse, 0, false},
+    {"WholeFileAsRangeFromZero", 0, Head(206, 1000, "bytes 0-999/1000"), BodyUse::FromStart, 1000, false},
+    {"ExactlyTheRest", 400, Head(206, 600, "bytes 400-999/1000"), BodyUse::Append, 1000, false},
+    {"TheRestWithoutLength", 400, Head(206, std::nullopt, "bytes 400-999/1000"), BodyUse::Append, 1000, false},
+    {"WholeFileForARangedRequest", 400, Head(200, 1000), BodyUse::FromStart, 1000, false},
+    {"RangeFromElsewhere", 400, Head(206, 500, "bytes 500-999/1000"), BodyUse::Refuse, 0, true},
+    {"RangeShortOfTheEnd", 400, Head(206, 100, "bytes 400-499/1000"), BodyUse::Refuse, 0, true},
+    {"LengthDisagreesWithRange", 400, Head(206, 700, "bytes 400-999/1000"), BodyUse::Refuse, 0, true},
+    {"RangeMalformed", 400, Head(206, 600, "bytes 400-999"), BodyUse::Refuse, 0, true},
+    {"RangeUnsatisfiedAtTheEnd", 1000, Head(416, 0, "bytes */1000"), BodyUse::AlreadyWhole, 1000, false},
+    {"RangeUnsatisfiedShortOfTheEnd", 400, Head(416, 0, "bytes */1000"), BodyUse::Refuse, 0, false},
+    {"VerificationPageAsAudio", 0, Head(200, 900, "", "text/html; charset=utf-8"), BodyUse::Refuse, 0, false},
+    {"VerificationPageAsRest", 400, Head(200, 900, "", "text/plain"), BodyUse::Refuse, 0, false},
+    {"NotFound", 0, Head(404, 120), BodyUse::Refuse, 0, false},
+    {"Unavailable", 400, Head(503, 120), BodyUse::Refuse, 0, false},
+};
+
+class BodyDecisions : public testing::TestWithParam<DecisionCase> {};
+
+TEST_P(BodyDecisions, FollowTheHead)
+{
+    const DecisionCase& c = GetParam();
+    const download::BodyDecision decision = download::DecideBodyUse(c.offset, c.head);
+    EXPECT_EQ(decision.use, c.use);
+    EXPECT_EQ(decision.total, c.total);
+    EXPECT_EQ(decision.startOver, c.startOver);
+    EXPECT_EQ(decision.reason.empty(), c.use != BodyUse::Refuse) << decision.reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(Download, BodyDecisions, testing::ValuesIn(kDecisions), CaseName());
+
+TEST(ContentRange, ReadsFirstLastAndTotal)
+{
+    const auto range = download::ParseContentRange("bytes 100-199/200");
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->first, 100u);
+    EXPECT_EQ(range->last, 199u);
+    EXPECT_EQ(range->total, 200u);
+    for (const char* malformed : {"bytes */200", "bytes 200-100/300", "bytes 0-200/200", "items 0-1/2", "bytes 0-1/2 "})
+        EXPECT_FALSE(download::ParseContentRange(malformed)) << malformed;
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
+
+#include "download/PartFile.h"
+#include "download/SaveError.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Contents(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+class PartFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder = fs::temp_directory_path() / ("part-file-test-" + std::to_string(::getpid()));
+        fs::create_directories(m_folder);
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    fs::path m_folder;
+};
+
+TEST_F(PartFileTest, KeepsItsBytesUnderThePartNameUntilFinished)
+{
+    const fs::path song = m_folder / "01. 晨光.mp3";
+    {
+        download::PartFile part(song);
+        part.Append("ID3");
+        part.Append("abc");
+        EXPECT_EQ(part.Size(), 6u);
+        EXPECT_EQ(part.FirstBytes(3), "ID3");
+    }
+    EXPECT_FALSE(fs::exists(song));
+    EXPECT_EQ(Contents(m_folder / "01. 晨光.mp3.part"), "ID3abc");
+
+    download::PartFile resumed(song);  // a later attempt or run carries on where the last one ended
+    EXPECT_EQ(resumed.Size(), 6u);
+    resumed.Append("def");
+    resumed.Finish();
+    EXPECT_EQ(Contents(song), "ID3abcdef");
+    EXPECT_FALSE(fs::exists(m_folder / "01. 晨光.mp3.part"));
+}
+
+TEST_F(PartFileTest, ClearStartsTheFileOver)
+{
+    download::PartFile part(m_folder / "a.mp3");
+    part.Append("<html>");
+    part.Clear();
+    part.Append("ID3");
+    EXPECT_EQ(part.Size(), 3u);
+    EXPECT_EQ(Contents(m_folder / "a.mp3.part"), "ID3");
+}
+
+// A name the file system refuses ends in the user's sentence, naming the file.
+TEST_F(PartFileTest, RefusedNameNamesTheFile)
+{
+    const fs::path tooLong = m_folder / (std::string(300, 'x') + ".mp3");
+    try {
+        download::PartFile part(tooLong);
+        ADD_FAILURE() << "a 300-byte name was taken";
+    } catch (const download::SaveError& error) {
+        const std::string what = error.what();
+        EXPECT_TRUE(what.starts_with("文件系统不接受这个文件名。（")) << what;
+        EXPECT_NE(what.find(tooLong.string() + ".part"), std::string::npos) << what;
+    }
+}
+
+TEST_F(PartFileTest, MissingFolderIsAnError)
+{
+    EXPECT_THROW(download::PartFile(m_folder / "no-such-folder" / "a.mp3"), download::SaveError);
+}
+
+}  // namespace
