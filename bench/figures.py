@@ -12,6 +12,8 @@ import json
 import os
 import pathlib
 import re
+import shutil
+import signal
 import statistics
 import subprocess
 import tempfile
@@ -24,6 +26,7 @@ ALBUM = "http://www.google.cn/music/album?id="
 SONGS_300 = ALBUM + "Bbenchmark300song"
 SONGS_3000 = ALBUM + "Bbenchmk3000songs"
 SONGS_RETRY = ALBUM + "Bbenchmk100verify"  # every song answers on its 26th request
+SONGS_DOWNLOAD = ALBUM + "Bdownload300x1mib"  # 300 songs of 1 MiB each
 RATIO_BENCHMARKS = "^(FindOnPage|StringViewFindOnPage|CountAndStepThroughSongs|Decode/References)/"
 PROXY_VARIABLES = ("http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
                    "no_proxy", "NO_PROXY")
@@ -158,6 +161,14 @@ def through(port, settings):
     return env
 
 
+def same_files(first, second):
+    """Whether two folders hold files of the same names and bytes."""
+    names = sorted(path.name for path in first.iterdir())
+    if names != sorted(path.name for path in second.iterdir()):
+        return False
+    return all((first / name).read_bytes() == (second / name).read_bytes() for name in names)
+
+
 def reset_counts(port):
     subprocess.run(["curl", "-s", "--noproxy", "*", "-o", "/dev/null", f"http://127.0.0.1:{port}/__stats?reset=1"],
                    check=True, timeout=30)
@@ -178,6 +189,7 @@ class Bench:
         self.settings = build_settings(self.build)
         self.port, self.latency_port, self.latency = args.port, args.latency_port, args.latency
         self.connect_port = args.connect_port  # a stand-in that charges a latency for each new connection
+        self.rate_port = args.rate_port  # a stand-in with a latency that sends no faster than a real network
         self.references = {}
         self.groups = {}
 
@@ -296,6 +308,78 @@ class Bench:
         self.cli(address, *options, port=self.connect_port).output()
         return sum(count for key, count in stats(self.connect_port).items() if key.startswith("/"))
 
+    def download_runs(self):
+        """On the stand-in with a rate: sorvane-cli --download --jobs 8, aria2c -j 8 fed with
+        sorvane-cli's aria2 output, and sorvane-cli --jobs 8 without --download. Each run starts from
+        an empty folder; the two downloads must leave the same files."""
+        if "download" in self.groups:
+            return self.groups["download"]
+        work = pathlib.Path(tempfile.mkdtemp(prefix="sorvane-bench-"))
+        try:
+            return self.measure_downloads(work)
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
+    def download_command(self, folder):
+        argv = [str(self.build / "cli/sorvane-cli"), "--quiet", "--jobs", "8", "--format", "links",
+                "--download", str(folder), SONGS_DOWNLOAD]
+        return Command("sorvane-cli --download", argv, through(self.rate_port, self.settings),
+                       lambda: shutil.rmtree(folder, ignore_errors=True))
+
+    def measure_downloads(self, work):
+        env = through(self.rate_port, self.settings)
+        aria2_input = work / "album.aria2"
+        listed = subprocess.run([str(self.build / "cli/sorvane-cli"), "--quiet", "--jobs", "8", "--format", "aria2",
+                                 SONGS_DOWNLOAD], env=env, capture_output=True, text=True, timeout=TIMEOUT)
+        if listed.returncode != 0:
+            raise Void(f"sorvane-cli --format aria2 exited with status {listed.returncode}")
+        aria2_input.write_text(listed.stdout)
+        cli_folder, aria2_folder = work / "cli", work / "aria2"
+        commands = {
+            "cli": self.download_command(cli_folder),
+            "aria2": Command("aria2c", ["aria2c", "-j", "8", "-i", str(aria2_input), "-d", str(aria2_folder),
+                                        "--quiet=true"], env, lambda: shutil.rmtree(aria2_folder, ignore_errors=True)),
+            "links": Command("sorvane-cli", [str(self.build / "cli/sorvane-cli"), "--quiet", "--jobs", "8", "--format",
+                                             "links", SONGS_DOWNLOAD], env),
+        }
+        for command in (commands["cli"], commands["aria2"]):
+            status, _, err = command.output()
+            if status != 0:
+                raise Void(f"{command.name} exited with status {status}: {err.strip()[-80:]}")
+        if not same_files(cli_folder, aria2_folder):
+            raise Void("sorvane-cli and aria2c saved different files")
+        runs = {label: [] for label in commands}
+        for _ in range(ROUNDS):
+            for label, command in commands.items():
+                runs[label].append(command.timed())
+        self.groups["download"] = Runs({label: median_run(label_runs) for label, label_runs in runs.items()})
+        return self.groups["download"]
+
+    def resume_ratio(self):
+        """Bytes the stand-in sent for a download interrupted halfway and run again, against one
+        whole run."""
+        work = pathlib.Path(tempfile.mkdtemp(prefix="sorvane-bench-"))
+        try:
+            command = self.download_command(work / "album")
+            reset_counts(self.rate_port)
+            command.output()
+            whole = stats(self.rate_port)["bytesSent"]
+            halfway = self.download_runs()["cli"].wall / 2
+            command.before()
+            reset_counts(self.rate_port)
+            process = subprocess.Popen(command.argv, env=command.env, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+            time.sleep(halfway)
+            process.send_signal(signal.SIGINT)
+            if process.wait(timeout=TIMEOUT) != 130:
+                raise Void("the interrupted run did not end with status 130")
+            rerun = subprocess.run(command.argv, env=command.env, capture_output=True, timeout=TIMEOUT)
+            if rerun.returncode != 0:
+                raise Void(f"the rerun exited with status {rerun.returncode}")
+            return stats(self.rate_port)["bytesSent"] / whole
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
     def microbenchmarks(self):
         """Medians of the ratio parts of extract-bench, by name: CPU nanoseconds a run. The program
         runs ROUNDS times, so that the parts of a ratio take turns as whole commands do; each
@@ -382,6 +466,10 @@ class Bench:
             Figure("round-trips", 1.08, True,
                    lambda: self.round_trip_runs()["cli"].wall / (self.requests_made(SONGS_300) * round_trip)),
             Figure("fresh-floor", 1.8, False, ratio(self.round_trip_runs, "fresh-floor", "cli")),
+            Figure("download-wall", 1.05, True, ratio(self.download_runs, "cli", "aria2")),
+            Figure("download-cpu", 1.0, True, ratio(self.download_runs, "cli", "aria2", "cpu")),
+            Figure("download-memory", 1.3, True, ratio(self.download_runs, "cli", "links", "rss")),
+            Figure("resume", 1.05, True, self.resume_ratio),
             Figure("verify-storm", 1.15, True,
                    lambda: self.round_trip_runs()["storm"].wall
                    / (self.requests_made(SONGS_RETRY, "--jobs", "8") * round_trip / 8)),
@@ -394,6 +482,8 @@ def main():
     parser.add_argument("--port", type=int, required=True, help="the stand-in's port")
     parser.add_argument("--latency-port", type=int, required=True, help="the port of a stand-in with --latency")
     parser.add_argument("--latency", type=int, required=True, help="that stand-in's latency in milliseconds")
+    parser.add_argument("--rate-port", type=int, required=True,
+                        help="the port of a stand-in with the same --latency and a --rate")
     parser.add_argument("--connect-port", type=int, required=True,
                         help="the port of a stand-in with the same --latency and as much --connect-latency")
     parser.add_argument("--results", required=True, help="the JSON file to write")

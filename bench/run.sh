@@ -9,6 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=build-release
 latency_ms=20
+rate_bytes_per_s=4194304  # each connection's bandwidth on the stand-in the downloads are measured on
 
 scripts/setup.sh "$build_dir" Release \
   sorvane-cli sorvane-standin sorvane-floor bare-dialog sorvane-window-bench extract-bench >&2
@@ -45,5 +46,6 @@ start_standin() {
 start_standin port
 start_standin latency_port --latency "$latency_ms"
 start_standin connect_port --latency "$latency_ms" --connect-latency "$latency_ms"
+start_standin rate_port --latency "$latency_ms" --rate "$rate_bytes_per_s"
 python3 bench/figures.py --build "$build_dir" --port "$port" --latency-port "$latency_port" \
-  --connect-port "$connect_port" --latency "$latency_ms" --results bench/results.json
+  --connect-port "$connect_port" --rate-port "$rate_port" --latency "$latency_ms" --results bench/results.json
