@@ -11,9 +11,13 @@
 
 namespace cli {
 
-AlbumDownload::AlbumDownload(std::filesystem::path folder, bool force, const AlbumJobOptions& job,
-                             download::SaveObserver& observer)
-    : m_folder(std::move(folder)), m_force(force), m_retryWait(job.retryWait), m_observer(observer)
+AlbumDownload::AlbumDownload(const std::filesystem::path& root, std::filesystem::path albumFolder, bool force,
+                             const AlbumJobOptions& job, download::SaveObserver& observer)
+    : m_folder(root / albumFolder),
+      m_albumFolder(std::move(albumFolder)),
+      m_force(force),
+      m_retryWait(job.retryWait),
+      m_observer(observer)
 {
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
@@ -25,15 +29,14 @@ AlbumDownload::AlbumDownload(std::filesystem::path folder, bool force, const Alb
 
 void AlbumDownload::Save(const SongEntry& song, int songCount, const GivenUp& givenUp)
 {
-    const download::SongFile file{
-        song.nPlace, text::ToUtf8(song.strLink),
-        m_folder / download::SongFileName(song.nPlace + 1, songCount, song.strName, song.strLink)};
+    const std::string name = download::SongFileName(song.nPlace + 1, songCount, song.strName, song.strLink);
+    const download::SongFile file{song.nPlace, text::ToUtf8(song.strLink), m_folder / name};
     const RetryPacing pacing(m_retryWait, {}, givenUp);
     const download::SavePolicy policy{kMaxAttempts, [&pacing](int attempt) { return pacing.BeforeRetry(attempt); },
                                       m_force};
     const download::SaveResult result = download::SaveSong(file, policy, m_observer);
     const std::scoped_lock lock(m_mutex);
-    m_results[song.nPlace] = {file.path, result.saved, result.reason};
+    m_results[song.nPlace] = {file.path, m_albumFolder / name, result.saved, result.reason};
 }
 
 std::map<int, SavedSong> AlbumDownload::Results() const

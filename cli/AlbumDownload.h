@@ -14,6 +14,7 @@ namespace cli {
 // How saving one resolved song ended.
 struct SavedSong {
     std::filesystem::path path;
+    std::filesystem::path relativePath;  // to the folder given to --download
     bool saved = false;
     std::string reason;  // when not saved
 };
@@ -22,10 +23,11 @@ struct SavedSong {
 // AlbumJobOptions::songResolved, called on the job's threads.
 class AlbumDownload {
 public:
-    // Makes `folder` when missing (throws download::SaveError when it cannot). Each song gets as
-    // many attempts as a page, paced by `job.retryWait`.
-    AlbumDownload(std::filesystem::path folder, bool force, const AlbumJobOptions& job,
-                  download::SaveObserver& observer);
+    // Saves into `root`/`albumFolder` (albumFolder empty: into `root`), made when missing (throws
+    // download::SaveError when it cannot). Each song gets as many attempts as a page, paced by
+    // `job.retryWait`.
+    AlbumDownload(const std::filesystem::path& root, std::filesystem::path albumFolder, bool force,
+                  const AlbumJobOptions& job, download::SaveObserver& observer);
 
     void Save(const SongEntry& song, int songCount, const GivenUp& givenUp);
     // By place, once the job is over.
@@ -33,6 +35,7 @@ public:
 
 private:
     std::filesystem::path m_folder;
+    std::filesystem::path m_albumFolder;
     bool m_force;
     std::chrono::milliseconds m_retryWait;
     download::SaveObserver& m_observer;

@@ -3,19 +3,18 @@
 #include <exception>
 #include <optional>
 
-#include "cli/AlbumDownload.h"
+#include "cli/AlbumList.h"
+#include "cli/AlbumRunner.h"
 #include "cli/CliOutput.h"
-#include "cli/DownloadProgress.h"
 #include "cli/Interruption.h"
 #include "cli/Options.h"
-#include "cli/TerminalProgress.h"
+#include "download/SongSaver.h"
 #include "sorvane/BuildSettings.h"
 
 namespace cli {
 
 namespace {
 
-constexpr int kExitError = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitInterrupted = 130;  // 128 + SIGINT, as shells report a program ended by Ctrl-C
 
@@ -29,62 +28,41 @@ void Write(const CliOutput& output, std::ostream& out, std::ostream& err)
     err << output.err << std::flush;
 }
 
-int RunJob(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress)
+// The albums one after another, each as a single album runs; the output once all have run.
+int RunAlbums(const std::vector<std::u16string>& addresses, const CliOptions& options, std::ostream& out,
+              std::ostream& err, bool showProgress)
 {
+    std::optional<InterruptionGuard> interruptions;
+    if (options.downloadFolder)
+        interruptions.emplace();
+    const bool several = addresses.size() > 1;
+    std::vector<AlbumEnd> albums;
     try {
-        std::optional<TerminalProgress> progress;
-        if (showProgress)
-            progress.emplace(err);
-        const AlbumResult result = RunAlbumJob(options.address, progress ? &*progress : nullptr, options.job);
-        progress.reset();
-        Write(FormatOutcome(options.format, options.address, result), out, err);
-        return ExitStatus(result);
-    } catch (const std::exception& error) {
-        // The internet layer's text for the error, as the window's error box would show it.
-        err << "sorvane-cli: " << error.what() << '\n';
-        return kExitError;
-    }
-}
-
-int RunDownloadJob(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress)
-{
-    const InterruptionGuard interruptions;
-    try {
-        std::optional<DownloadProgress> progress;
-        if (showProgress)
-            progress.emplace(err);
-        download::SaveObserver unseen;
-        AlbumDownload saver(*options.downloadFolder, options.force, options.job,
-                            progress ? static_cast<download::SaveObserver&>(*progress) : unseen);
-        AlbumJobOptions job = options.job;
-        job.songResolved = [&saver](const SongEntry& song, int count, const GivenUp& givenUp) {
-            saver.Save(song, count, givenUp);
-        };
-        AlbumResult result = RunAlbumJob(options.address, progress ? &*progress : nullptr, job);
-        progress.reset();  // ends its line before the output
-        if (download::SavingInterrupted())
-            throw download::Interrupted();
-        const std::map<int, SavedSong> saved = saver.Results();
-        CountUnsavedAsFailed(result, saved);
-        Write(FormatOutcome(options.format, options.address, result, &saved), out, err);
-        return ExitStatus(result);
-    } catch (const std::exception& error) {
-        if (download::SavingInterrupted()) {
-            err << "sorvane-cli: " << kInterruptedNote << '\n';
-            return kExitInterrupted;
+        for (std::size_t place = 0; place < addresses.size(); ++place) {
+            const std::string folder = several ? AlbumFolderName(addresses[place], static_cast<int>(place) + 1) : "";
+            const std::string label =
+                several ? "[album " + std::to_string(place + 1) + "/" + std::to_string(addresses.size()) + "] " : "";
+            albums.push_back(RunOneAlbum(addresses[place], options, folder, showProgress ? &err : nullptr, label));
         }
-        err << "sorvane-cli: " << error.what() << '\n';
-        return kExitError;
+    } catch (const download::Interrupted&) {
+        err << "sorvane-cli: " << kInterruptedNote << '\n';
+        return kExitInterrupted;
     }
+    Write(several ? FormatAlbums(options.format, albums) : FormatAlbum(options.format, albums.front()), out, err);
+    return WorstStatus(albums);
 }
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal)
+int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+           bool errIsTerminal)
 {
     CliOptions options;
+    std::vector<std::u16string> addresses;
     try {
         options = ParseOptions(args);
+        if (options.action == CliOptions::Action::Run)
+            addresses = AlbumAddresses(options.sources, in);
     } catch (const UsageError& error) {
         err << "sorvane-cli: " << error.what() << '\n' << UsageText();
         return kExitUsage;
@@ -99,10 +77,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     case CliOptions::Action::Run:
         break;
     }
-    const bool showProgress = errIsTerminal && !options.quiet;
-    if (options.downloadFolder)
-        return RunDownloadJob(options, out, err, showProgress);
-    return RunJob(options, out, err, showProgress);
+    return RunAlbums(addresses, options, out, err, errIsTerminal && !options.quiet);
 }
 
 }  // namespace cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@ namespace cli {
 // the chosen format to `out` and notes to `err`, and returns the exit status. Progress goes to
 // `err` only when it is a terminal and --quiet was not given. On an error that ends the job
 // nothing is written to `out`.
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal);
+int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+           bool errIsTerminal);
 
 }  // namespace cli

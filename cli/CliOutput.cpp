@@ -1,9 +1,30 @@
 #include "cli/CliOutput.h"
 
+#include <algorithm>
+
 #include "cli/JsonFormat.h"
 #include "cli/TextFormats.h"
+#include "text/Utf8.h"
 
 namespace cli {
+namespace {
+
+// What an album that ended with an error gives: nothing on stdout, the error on stderr.
+CliOutput ErrorOutput(const AlbumEnd& album)
+{
+    return {{}, "sorvane-cli: " + album.error + "\n"};
+}
+
+// Why an album of several failed, for stderr: its error, or its message's first line.
+std::string WhyItFailed(const AlbumEnd& album)
+{
+    if (!album.result)
+        return album.error;
+    const std::string message = text::ToUtf8(album.result->text);
+    return message.substr(0, message.find('\r'));
+}
+
+}  // namespace
 
 CliOutput FormatOutcome(OutputFormat format, const std::u16string& address, const AlbumResult& result,
                         const std::map<int, SavedSong>* saved)
@@ -15,10 +36,60 @@ CliOutput FormatOutcome(OutputFormat format, const std::u16string& address, cons
         return FormatAria2(result);
     case OutputFormat::Json:
         return FormatJson(address, result, saved);
+    case OutputFormat::M3u: {
+        CliOutput output = FormatM3uEntries(result, saved);
+        output.out.insert(0, kM3uHead);
+        return output;
+    }
     case OutputFormat::Report:
         break;
     }
     return FormatReport(result);
+}
+
+CliOutput FormatAlbum(OutputFormat format, const AlbumEnd& album)
+{
+    if (!album.result)
+        return ErrorOutput(album);
+    return FormatOutcome(format, album.address, *album.result, album.saved ? &*album.saved : nullptr);
+}
+
+CliOutput FormatAlbums(OutputFormat format, const std::vector<AlbumEnd>& albums)
+{
+    CliOutput output;
+    if (format == OutputFormat::Json)
+        output.out = FormatJsonAlbums(albums);
+    if (format == OutputFormat::M3u)
+        output.out = kM3uHead;
+    for (const AlbumEnd& album : albums) {
+        if (!album.result)
+            continue;  // named below
+        const std::map<int, SavedSong>* saved = album.saved ? &*album.saved : nullptr;
+        CliOutput one;
+        switch (format) {
+        case OutputFormat::Json:
+            continue;
+        case OutputFormat::M3u:
+            one = FormatM3uEntries(*album.result, saved);
+            break;
+        case OutputFormat::Report:
+            one = FormatReport(*album.result);
+            one.out = (&album == &albums.front() ? "" : "\n") + ("==> " + text::ToUtf8(album.address) + " <==\n") +
+                      one.out;
+            break;
+        default:
+            one = FormatOutcome(format, album.address, *album.result, saved);
+        }
+        output.out += one.out;
+        output.err += one.err;
+    }
+    for (std::size_t place = 0; place < albums.size(); ++place) {
+        const int status = StatusOf(albums[place]);
+        if (status == 1 || status == 4)
+            output.err += "sorvane-cli: album " + std::to_string(place + 1) + " of " + std::to_string(albums.size()) +
+                          " failed: " + text::ToUtf8(albums[place].address) + ": " + WhyItFailed(albums[place]) + "\n";
+    }
+    return output;
 }
 
 int ExitStatus(const AlbumResult& result)
@@ -26,6 +97,20 @@ int ExitStatus(const AlbumResult& result)
     if (result.outcome != AlbumOutcome::Walked)
         return 4;
     return result.job.failed.empty() ? 0 : 3;
+}
+
+int WorstStatus(const std::vector<AlbumEnd>& albums)
+{
+    // From worst to best: an error, no album, some songs failed, every song resolved.
+    constexpr int kOrder[] = {1, 4, 3, 0};
+    int worst = 0;
+    for (const AlbumEnd& album : albums) {
+        const int status = StatusOf(album);
+        if (std::find(std::begin(kOrder), std::end(kOrder), status) <
+            std::find(std::begin(kOrder), std::end(kOrder), worst))
+            worst = status;
+    }
+    return worst;
 }
 
 }  // namespace cli

@@ -4,7 +4,10 @@
 
 #include <map>
 
+#include <vector>
+
 #include "cli/AlbumDownload.h"
+#include "cli/AlbumRunner.h"
 #include "cli/Options.h"
 #include "extract/AlbumRun.h"
 
@@ -23,7 +26,19 @@ struct CliOutput {
 CliOutput FormatOutcome(OutputFormat format, const std::u16string& address, const AlbumResult& result,
                         const std::map<int, SavedSong>* saved = nullptr);
 
+// One album of the command as its only one: an album that ended with an error gives nothing on
+// stdout and the error on stderr.
+CliOutput FormatAlbum(OutputFormat format, const AlbumEnd& album);
+
+// Several albums in one output that a script reads with one parse: report separates the albums by
+// a line "==> ADDRESS <==", links, aria2 and m3u list every album's songs in order (m3u under one
+// head), json is one array of the albums' objects. stderr gets what each album gives there, then
+// names every album that failed (an error, no album page, no song) and why.
+CliOutput FormatAlbums(OutputFormat format, const std::vector<AlbumEnd>& albums);
+
 // 0 when every song was resolved, 3 when some failed, 4 when the job ended with a message.
 int ExitStatus(const AlbumResult& result);
+// The worst of the albums' statuses, in this order: 1, then 4, then 3, then 0.
+int WorstStatus(const std::vector<AlbumEnd>& albums);
 
 }  // namespace cli

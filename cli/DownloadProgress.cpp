@@ -29,7 +29,10 @@ std::string Duration(double seconds)
 
 }  // namespace
 
-DownloadProgress::DownloadProgress(std::ostream& terminal) : m_terminal(terminal) {}
+DownloadProgress::DownloadProgress(std::ostream& terminal, std::string label)
+    : m_terminal(terminal), m_label(std::move(label))
+{
+}
 
 DownloadProgress::~DownloadProgress()
 {
@@ -40,7 +43,7 @@ DownloadProgress::~DownloadProgress()
 void DownloadProgress::AlbumPageFetched(bool fetched)
 {
     if (fetched)
-        m_terminal << text::ToUtf8(kWaitMessage) << '\n' << std::flush;
+        m_terminal << m_label << text::ToUtf8(kWaitMessage) << '\n' << std::flush;
 }
 
 void DownloadProgress::SongStarted(int, int count)
@@ -86,7 +89,7 @@ void DownloadProgress::Draw(bool now)
     if (!now && time - m_drawn < kRedrawEvery)
         return;
     m_drawn = time;
-    m_terminal << '\r' << Line() << kEraseToEndOfLine << std::flush;
+    m_terminal << '\r' << m_label << Line() << kEraseToEndOfLine << std::flush;
     m_lineOpen = true;
 }
 

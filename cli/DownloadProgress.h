@@ -18,7 +18,8 @@ namespace cli {
 // few times a second, and ended when the display goes. Calls may come from several threads.
 class DownloadProgress : public AlbumJobObserver, public download::SaveObserver {
 public:
-    explicit DownloadProgress(std::ostream& terminal);
+    // `label` goes before every line: "[album 2/5] " when the command runs several albums.
+    explicit DownloadProgress(std::ostream& terminal, std::string label = {});
     ~DownloadProgress() override;
     DownloadProgress(const DownloadProgress&) = delete;
     DownloadProgress& operator=(const DownloadProgress&) = delete;
@@ -39,6 +40,7 @@ private:
     std::string Line() const;
 
     std::ostream& m_terminal;
+    const std::string m_label;
     std::mutex m_mutex;
     const Clock::time_point m_started = Clock::now();
     Clock::time_point m_drawn{};

@@ -50,9 +50,7 @@ Json Message(const AlbumResult& result)
     return lines;
 }
 
-}  // namespace
-
-CliOutput FormatJson(const std::u16string& address, const AlbumResult& result, const std::map<int, SavedSong>* saved)
+Json AlbumDocument(const std::u16string& address, const AlbumResult& result, const std::map<int, SavedSong>* saved)
 {
     Json document;
     document["address"] = text::ToUtf8(address);
@@ -64,7 +62,26 @@ CliOutput FormatJson(const std::u16string& address, const AlbumResult& result, c
     document["message"] = Message(result);
     if (saved)
         document["notSaved"] = NotSaved(*saved);
-    return {document.dump(2) + "\n", {}};
+    return document;
+}
+
+}  // namespace
+
+CliOutput FormatJson(const std::u16string& address, const AlbumResult& result, const std::map<int, SavedSong>* saved)
+{
+    return {AlbumDocument(address, result, saved).dump(2) + "\n", {}};
+}
+
+std::string FormatJsonAlbums(const std::vector<AlbumEnd>& albums)
+{
+    Json documents = Json::array();
+    for (const AlbumEnd& album : albums) {
+        if (album.result)
+            documents.push_back(AlbumDocument(album.address, *album.result, album.saved ? &*album.saved : nullptr));
+        else
+            documents.push_back({{"address", text::ToUtf8(album.address)}, {"error", album.error}});
+    }
+    return documents.dump(2) + "\n";
 }
 
 }  // namespace cli

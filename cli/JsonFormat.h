@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include <vector>
+
+#include "cli/AlbumRunner.h"
 #include "cli/CliOutput.h"
 
 namespace cli {
@@ -16,5 +19,9 @@ namespace cli {
 // (they are among "failed" too).
 CliOutput FormatJson(const std::u16string& address, const AlbumResult& result,
                      const std::map<int, SavedSong>* saved = nullptr);
+
+// Several albums: one array holding each album's object in order; an album that ended with an
+// error gives {"address": ..., "error": ...}.
+std::string FormatJsonAlbums(const std::vector<AlbumEnd>& albums);
 
 }  // namespace cli

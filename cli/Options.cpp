@@ -14,11 +14,12 @@ namespace cli {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, OutputFormat>, 4> kFormatNames{{
+constexpr std::array<std::pair<std::string_view, OutputFormat>, 5> kFormatNames{{
     {"report", OutputFormat::Report},
     {"links", OutputFormat::Links},
     {"aria2", OutputFormat::Aria2},
     {"json", OutputFormat::Json},
+    {"m3u", OutputFormat::M3u},
 }};
 
 OutputFormat FormatNamed(std::string_view name)
@@ -74,13 +75,12 @@ private:
 CliOptions ParseOptions(const std::vector<std::string>& args)
 {
     CliOptions options;
-    std::vector<std::string_view> addresses;
     bool optionsEnded = false;
     Arguments arguments(args);
     while (!arguments.Done()) {
         const std::string_view arg = arguments.Next();
         if (optionsEnded || !IsOption(arg)) {
-            addresses.push_back(arg);
+            options.sources.push_back({false, std::string(arg)});
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help") {
@@ -91,6 +91,10 @@ CliOptions ParseOptions(const std::vector<std::string>& args)
             return options;
         } else if (arg == "--quiet") {
             options.quiet = true;
+        } else if (const auto file = arguments.ValueOf("--input", arg)) {
+            if (file->empty())
+                throw UsageError("--input needs a file, or - for standard input");
+            options.sources.push_back({true, std::string(*file)});
         } else if (arg == "--force") {
             options.force = true;
         } else if (const auto folder = arguments.ValueOf("--download", arg)) {
@@ -110,40 +114,46 @@ CliOptions ParseOptions(const std::vector<std::string>& args)
     }
     if (options.force && !options.downloadFolder)
         throw UsageError("--force goes with --download");
-    if (addresses.size() > 1)
-        throw UsageError("one address at most, got " + std::to_string(addresses.size()));
-    options.address = addresses.empty() ? std::u16string(kDefaultAlbumAddress) : text::FromUtf8(addresses.front());
     return options;
 }
 
 std::string UsageText()
 {
-    return "usage: sorvane-cli [--format report|links|aria2|json] [--jobs N] [--retry-wait MS] [--quiet]\n"
-           "                   [--download DIR [--force]] [ADDRESS]\n"
+    return "usage: sorvane-cli [--format report|links|aria2|json|m3u] [--jobs N] [--retry-wait MS]\n"
+           "                   [--quiet] [--download DIR [--force]] [--input FILE]... [ADDRESS]...\n"
            "       sorvane-cli --help | --version\n"
-           "Resolves every song of an album page into its name and direct link.\n"
-           "ADDRESS defaults to " +
+           "Resolves every song of an album page into its name and direct link, album after\n"
+           "album, each address once. ADDRESS defaults to " +
            text::ToUtf8(kDefaultAlbumAddress) +
            "\n"
            "  --format report  the numbered report of names and links (default)\n"
            "  --format links   the direct links alone, one per line\n"
            "  --format aria2   an aria2 input file that names each file after its song\n"
-           "  --format json    one JSON object: address, song count, songs, failed numbers\n"
+           "  --format json    one JSON object: address, song count, songs, failed numbers;\n"
+           "                   with several albums, one array of those objects, in order\n"
+           "  --format m3u     an extended M3U playlist (UTF-8) that a media player streams;\n"
+           "                   with --download, of the saved files, relative to DIR\n"
+           "  --input FILE     also run the album addresses in FILE, one a line (- reads\n"
+           "                   standard input; blank lines and lines starting with # skipped)\n"
            "  --jobs N         resolve up to N songs at once, 1 to 16 (default 1); the output\n"
            "                   is the same whatever N\n"
            "  --retry-wait MS  wait MS milliseconds, 0 to 600000 (default 0), before each new\n"
            "                   attempt at a page that failed: for a service that asks for a\n"
            "                   verification code after many requests in a short time\n"
            "  --download DIR   save every resolved song as DIR/NN. NAME.EXT as well (DIR is\n"
-           "                   made if missing): fetched into NAME.EXT.part, resumed after a\n"
+           "                   made if missing; with several albums, DIR/ALBUM_ID/): fetched into NAME.EXT.part, resumed after a\n"
            "                   failure or an interruption, and given its name only once its\n"
            "                   length and its first bytes show an MP3 file; a song not saved\n"
            "                   counts as failed. A file already there is kept, with no request\n"
            "  --force          with --download, fetch files again even when they are there\n"
            "  --quiet          no progress on a terminal\n"
+           "With several albums, report separates them by a line \"==> ADDRESS <==\", and links,\n"
+           "aria2 and m3u list every album's songs in order; an album that fails does not\n"
+           "stop the others, and standard error names it.\n"
            "Exit status: 0 all songs resolved (and saved), 3 some failed, 4 no album page or\n"
            "no song, 1 an error ended the job, 2 a usage error, 130 interrupted (run the same\n"
-           "command again to resume the download).\n";
+           "command again to resume the download). With several albums, the worst of theirs:\n"
+           "1, then 4, then 3, then 0.\n";
 }
 
 }  // namespace cli

@@ -10,7 +10,15 @@
 
 namespace cli {
 
-enum class OutputFormat { Report, Links, Aria2, Json };
+enum class OutputFormat { Report, Links, Aria2, Json, M3u };
+
+// Where album addresses come from: one typed on the command line, or an --input file.
+struct AddressSource {
+    bool isFile = false;  // --input FILE: one address a line
+    std::string text;  // the address as typed (UTF-8), or the file's name ("-": standard input)
+
+    bool operator==(const AddressSource&) const = default;
+};
 
 struct CliOptions {
     enum class Action { Run, Help, Version };
@@ -21,7 +29,8 @@ struct CliOptions {
     std::optional<std::filesystem::path> downloadFolder;  // --download: where the songs are saved
     bool force = false;  // --force: save files again that are there already
     AlbumJobOptions job;  // --jobs and --retry-wait
-    std::u16string address;  // the default album's address unless one is given
+    // The albums' addresses in the order given; none: the default album.
+    std::vector<AddressSource> sources;
 };
 
 // The ranges --jobs and --retry-wait take.

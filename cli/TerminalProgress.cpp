@@ -39,7 +39,7 @@ void TerminalProgress::AlbumPageFetched(bool fetched)
     if (m_lineOpen)
         Show(text::ToUtf8(kWaitMessage), true);  // over the album page's attempt
     else
-        m_terminal << text::ToUtf8(kWaitMessage) << '\n' << std::flush;
+        m_terminal << m_label << text::ToUtf8(kWaitMessage) << '\n' << std::flush;
 }
 
 void TerminalProgress::SongStarted(int, int count)
@@ -63,7 +63,7 @@ void TerminalProgress::RetryScheduled(int place, int attempt, int maxAttempts)
 
 void TerminalProgress::Show(const std::string& line, bool ended)
 {
-    m_terminal << '\r' << line;
+    m_terminal << '\r' << m_label << line;
     if (m_attemptShown)
         m_terminal << kEraseToEndOfLine;
     if (ended)

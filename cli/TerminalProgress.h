@@ -15,7 +15,11 @@ namespace cli {
 // is ended when the display goes.
 class TerminalProgress : public AlbumJobObserver {
 public:
-    explicit TerminalProgress(std::ostream& terminal) : m_terminal(terminal) {}
+    // `label` goes before every line: "[album 2/5] " when the command runs several albums.
+    explicit TerminalProgress(std::ostream& terminal, std::string label = {})
+        : m_terminal(terminal), m_label(std::move(label))
+    {
+    }
     ~TerminalProgress() override;
     TerminalProgress(const TerminalProgress&) = delete;
     TerminalProgress& operator=(const TerminalProgress&) = delete;
@@ -30,6 +34,7 @@ private:
     void Show(const std::string& line, bool ended);
 
     std::ostream& m_terminal;
+    std::string m_label;
     int m_songCount = 0;
     int m_finished = 0;
     bool m_lineOpen = false;

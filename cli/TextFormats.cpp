@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <functional>
 
+#include <algorithm>
+
 #include "cli/TerminalText.h"
 #include "download/FileName.h"
+#include "text/ControlCharacter.h"
 #include "text/Utf8.h"
 
 namespace cli {
@@ -23,21 +26,27 @@ std::string FailureNote(const AlbumJob& job)
            " songs have no link: " + numbers + "\n";
 }
 
-// Each song's link line, then the lines `optionLines` gives for it, if any.
-CliOutput ListResolvedSongs(const AlbumResult& result,
-                            const std::function<std::string(const SongEntry&)>& optionLines = {})
+// The lines `entry` gives for each resolved song with a link.
+CliOutput ListResolvedSongs(const AlbumResult& result, const std::function<std::string(const SongEntry&)>& entry)
 {
     if (result.outcome != AlbumOutcome::Walked)
         return {{}, TerminalText(result.text)};
     CliOutput output{{}, FailureNote(result.job)};
     for (const SongEntry& song : result.job.songs) {
-        if (song.strLink.empty())
-            continue;
-        output.out += LinkLine(song.strLink);
-        if (optionLines)
-            output.out += optionLines(song);
+        if (!song.strLink.empty())
+            output.out += entry(song);
     }
     return output;
+}
+
+// A playlist title keeps every character a player shows; a line break or another control
+// character, which would break the playlist's lines, becomes a blank.
+std::string PlaylistTitle(const SongEntry& song, int songCount)
+{
+    std::u16string name = song.strName;
+    std::replace_if(name.begin(), name.end(), text::IsControlCharacter, u' ');
+    const std::string file = download::SongFileName(song.nPlace + 1, songCount, u"", u"");
+    return file + text::ToUtf8(name);
 }
 
 }  // namespace
@@ -49,13 +58,23 @@ CliOutput FormatReport(const AlbumResult& result)
 
 CliOutput FormatLinks(const AlbumResult& result)
 {
-    return ListResolvedSongs(result);
+    return ListResolvedSongs(result, [](const SongEntry& song) { return LinkLine(song.strLink); });
 }
 
 CliOutput FormatAria2(const AlbumResult& result)
 {
     return ListResolvedSongs(result, [&result](const SongEntry& song) {
-        return "  out=" + Aria2FileName(song, result.job.nSongCount) + "\n";
+        return LinkLine(song.strLink) + "  out=" + Aria2FileName(song, result.job.nSongCount) + "\n";
+    });
+}
+
+CliOutput FormatM3uEntries(const AlbumResult& result, const std::map<int, SavedSong>* saved)
+{
+    return ListResolvedSongs(result, [&](const SongEntry& song) {
+        std::string entry = "#EXTINF:-1," + PlaylistTitle(song, result.job.nSongCount) + "\n";
+        if (saved && saved->contains(song.nPlace))
+            return entry + LinkLine(text::FromUtf8(saved->at(song.nPlace).relativePath.string()));
+        return entry + LinkLine(song.strLink);
     });
 }
 

@@ -3,6 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include <map>
+
+#include "cli/AlbumDownload.h"
 #include "cli/CliOutput.h"
 
 namespace cli {
@@ -22,6 +25,11 @@ namespace cli {
 CliOutput FormatReport(const AlbumResult& result);
 CliOutput FormatLinks(const AlbumResult& result);
 CliOutput FormatAria2(const AlbumResult& result);
+// m3u: an extended M3U playlist, UTF-8, for a media player: the head kM3uHead, once for the whole
+// output, then for every resolved song "#EXTINF:-1,NN. NAME" and its link, or with `saved`
+// (--download) the path of its file relative to the download folder.
+inline constexpr std::string_view kM3uHead = "#EXTM3U\n";
+CliOutput FormatM3uEntries(const AlbumResult& result, const std::map<int, SavedSong>* saved);
 
 // The link as one line, UTF-8, with control characters written as "%0A" and the like, so that a
 // link cut from a page with a line break in it cannot add a line of its own; a first blank or "#"

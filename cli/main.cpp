@@ -6,5 +6,5 @@
 
 int main(int argc, char** argv)
 {
-    return cli::RunCli({argv + 1, argv + argc}, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+    return cli::RunCli({argv + 1, argv + argc}, std::cin, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
 }

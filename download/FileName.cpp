@@ -58,6 +58,13 @@ void TruncateUtf8(std::string& text, std::size_t limit)
 
 }  // namespace
 
+std::string SafeFileNamePart(std::u16string_view text)
+{
+    std::string part = SafeUtf8(text);
+    TruncateUtf8(part, kMaxFileNameBytes);
+    return part == "." || part == ".." ? std::string() : part;
+}
+
 std::string SongFileName(int number, int songCount, std::u16string_view name, std::u16string_view link)
 {
     const std::string prefix = PaddedNumber(number, songCount) + ". ";

@@ -12,4 +12,8 @@ namespace download {
 // the name is never empty, "." or "..".
 std::string SongFileName(int number, int songCount, std::u16string_view name, std::u16string_view link);
 
+// `text` as one part of a path, UTF-8: "/", "\" and control characters become "_", cut to 255
+// bytes; empty for a text that would name no file of its own ("", "." and "..").
+std::string SafeFileNamePart(std::u16string_view text);
+
 }  // namespace download

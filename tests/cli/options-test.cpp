@@ -22,31 +22,41 @@ struct AcceptedCase {
     Action action;
     OutputFormat format;
     bool quiet;
-    std::u16string address;
+    std::vector<AddressSource> sources;
 };
 
-const std::u16string kDefault(kDefaultAlbumAddress);
+AddressSource Typed(std::string address)
+{
+    return {false, std::move(address)};
+}
 
 const AcceptedCase kAccepted[] = {
-    {"NoArguments", {}, Action::Run, OutputFormat::Report, false, kDefault},
-    {"FormatAsNextArgument", {"--format", "json"}, Action::Run, OutputFormat::Json, false, kDefault},
-    {"FormatWithEquals", {"--format=links"}, Action::Run, OutputFormat::Links, false, kDefault},
-    {"ReportNamedExplicitly", {"--format", "report"}, Action::Run, OutputFormat::Report, false, kDefault},
-    {"LastFormatWins", {"--format", "json", "--format=aria2"}, Action::Run, OutputFormat::Aria2, false, kDefault},
+    {"NoArguments", {}, Action::Run, OutputFormat::Report, false, {}},
+    {"FormatAsNextArgument", {"--format", "json"}, Action::Run, OutputFormat::Json, false, {}},
+    {"FormatWithEquals", {"--format=links"}, Action::Run, OutputFormat::Links, false, {}},
+    {"ReportNamedExplicitly", {"--format", "report"}, Action::Run, OutputFormat::Report, false, {}},
+    {"LastFormatWins", {"--format", "json", "--format=aria2"}, Action::Run, OutputFormat::Aria2, false, {}},
     {"AllTogether",
      {"--format", "aria2", "--quiet", "http://h/a?id=1"},
      Action::Run,
      OutputFormat::Aria2,
      true,
-     u"http://h/a?id=1"},
-    {"OptionsAfterAddress", {"http://h/a", "--quiet"}, Action::Run, OutputFormat::Report, true, u"http://h/a"},
-    {"AddressAfterDoubleDash", {"--", "-not-an-option"}, Action::Run, OutputFormat::Report, false, u"-not-an-option"},
-    {"LoneDashIsAnAddress", {"-"}, Action::Run, OutputFormat::Report, false, u"-"},
-    {"AddressKeptAsTyped", {" http://h/a \n"}, Action::Run, OutputFormat::Report, false, u" http://h/a \n"},
-    {"Utf8AddressDecoded", {"http://h/专辑"}, Action::Run, OutputFormat::Report, false, u"http://h/专辑"},
-    {"EmptyAddress", {""}, Action::Run, OutputFormat::Report, false, u""},
-    {"HelpWinsOverLaterMistakes", {"--help", "--bogus"}, Action::Help, OutputFormat::Report, false, u""},
-    {"Version", {"--quiet", "--version"}, Action::Version, OutputFormat::Report, true, u""},
+     {Typed("http://h/a?id=1")}},
+    {"OptionsAfterAddress", {"http://h/a", "--quiet"}, Action::Run, OutputFormat::Report, true, {Typed("http://h/a")}},
+    {"AddressAfterDoubleDash", {"--", "-not-an-option"}, Action::Run, OutputFormat::Report, false, {Typed("-not-an-option")}},
+    {"LoneDashIsAnAddress", {"-"}, Action::Run, OutputFormat::Report, false, {Typed("-")}},
+    {"AddressKeptAsTyped", {" http://h/a \n"}, Action::Run, OutputFormat::Report, false, {Typed(" http://h/a \n")}},
+    {"Utf8AddressDecoded", {"http://h/专辑"}, Action::Run, OutputFormat::Report, false, {Typed("http://h/专辑")}},
+    {"EmptyAddress", {""}, Action::Run, OutputFormat::Report, false, {Typed("")}},
+    {"HelpWinsOverLaterMistakes", {"--help", "--bogus"}, Action::Help, OutputFormat::Report, false, {}},
+    {"SeveralAddressesAndInputsInOrder",
+     {"http://h/a", "--input", "list.txt", "http://h/b", "--input=-"},
+     Action::Run,
+     OutputFormat::Report,
+     false,
+     {Typed("http://h/a"), {true, "list.txt"}, Typed("http://h/b"), {true, "-"}}},
+    {"M3u", {"--format", "m3u"}, Action::Run, OutputFormat::M3u, false, {}},
+    {"Version", {"--quiet", "--version"}, Action::Version, OutputFormat::Report, true, {}},
 };
 
 class AcceptedArguments : public testing::TestWithParam<AcceptedCase> {};
@@ -58,7 +68,7 @@ TEST_P(AcceptedArguments, Parse)
     EXPECT_EQ(options.action, c.action);
     EXPECT_EQ(options.format, c.format);
     EXPECT_EQ(options.quiet, c.quiet);
-    EXPECT_EQ(options.address, c.address);
+    EXPECT_EQ(options.sources, c.sources);
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, AcceptedArguments, testing::ValuesIn(kAccepted), CaseName());
@@ -109,7 +119,6 @@ const RejectedCase kRejected[] = {
     {"FormatNamesAreExact", {"--format", "JSON"}, "unknown format 'JSON'"},
     {"UnknownLongOption", {"--bogus"}, "unknown option '--bogus'"},
     {"NoShortOptions", {"-q"}, "unknown option '-q'"},
-    {"TwoAddresses", {"http://h/a", "http://h/b"}, "one address at most, got 2"},
     {"MistakeBeforeHelp", {"--bogus", "--help"}, "unknown option '--bogus'"},
     {"JobsWithoutValue", {"--jobs"}, "--jobs needs a value"},
     {"NoJobs", {"--jobs", "0"}, "--jobs takes a number from 1 to 16, got '0'"},
@@ -131,6 +140,8 @@ const RejectedCase kRejected[] = {
     {"DownloadWithoutFolder", {"--download"}, "--download needs a value"},
     {"DownloadToNothing", {"--download="}, "--download needs a folder"},
     {"ForceWithoutDownload", {"--force"}, "--force goes with --download"},
+    {"InputWithoutFile", {"--input"}, "--input needs a value"},
+    {"InputOfNothing", {"--input="}, "--input needs a file, or - for standard input"},
 };
 
 // --download takes the folder as given, and --force only with it.
@@ -168,9 +179,10 @@ struct CliRun {
 
 CliRun RunWith(const std::vector<std::string>& args)
 {
+    std::istringstream in;
     std::ostringstream out;
     std::ostringstream err;
-    const int status = RunCli(args, out, err, true);
+    const int status = RunCli(args, in, out, err, true);
     return {status, out.str(), err.str()};
 }
 

@@ -1,0 +1,77 @@
+#include "cli/AlbumList.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "download/FileName.h"
+#include "extract/DefaultAlbum.h"
+#include "text/Utf8.h"
+
+namespace cli {
+namespace {
+
+std::string_view Trimmed(std::string_view line)
+{
+    const auto first = line.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    return line.substr(first, line.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+void ReadAddresses(std::istream& input, std::vector<std::u16string>& addresses)
+{
+    for (std::string line; std::getline(input, line);) {
+        const std::string_view address = Trimmed(line);
+        if (!address.empty() && !address.starts_with('#'))
+            addresses.push_back(text::FromUtf8(address));
+    }
+}
+
+}  // namespace
+
+std::vector<std::u16string> AlbumAddresses(const std::vector<AddressSource>& sources, std::istream& standardInput)
+{
+    std::vector<std::u16string> addresses;
+    for (const AddressSource& source : sources) {
+        if (!source.isFile) {
+            addresses.push_back(text::FromUtf8(source.text));
+        } else if (source.text == "-") {
+            ReadAddresses(standardInput, addresses);
+        } else {
+            std::ifstream file(source.text);
+            if (!file)
+                throw UsageError("cannot read '" + source.text + "': " + std::strerror(errno));
+            ReadAddresses(file, addresses);
+        }
+    }
+    if (sources.empty())
+        addresses.emplace_back(kDefaultAlbumAddress);
+    // The same address twice is run once, where it first stands.
+    std::vector<std::u16string> once;
+    for (std::u16string& address : addresses) {
+        if (std::find(once.begin(), once.end(), address) == once.end())
+            once.push_back(std::move(address));
+    }
+    return once;
+}
+
+std::string AlbumFolderName(const std::u16string& address, int place)
+{
+    const auto query = address.find(u'?');
+    std::u16string_view rest = query == std::u16string::npos ? std::u16string_view() : std::u16string_view(address).substr(query + 1);
+    while (!rest.empty()) {
+        const auto end = rest.find(u'&');
+        const std::u16string_view parameter = rest.substr(0, end);
+        if (parameter.starts_with(u"id=")) {
+            const std::string name = download::SafeFileNamePart(parameter.substr(3, parameter.find(u'#') - 3));
+            if (!name.empty())
+                return name;
+        }
+        rest = end == std::u16string_view::npos ? std::u16string_view() : rest.substr(end + 1);
+    }
+    return "album-" + std::to_string(place);
+}
+
+}  // namespace cli

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "cli/AlbumDownload.h"
+#include "cli/Options.h"
+#include "extract/AlbumRun.h"
+
+namespace cli {
+
+// How one album of the command ended.
+struct AlbumEnd {
+    std::u16string address;
+    std::optional<AlbumResult> result;  // none when an error ended the job
+    std::string error;  // that error's text
+    std::optional<std::map<int, SavedSong>> saved;  // with --download: how saving each song ended
+};
+
+// 1 when an error ended the album, else 0, 3 or 4 as ExitStatus gives them.
+int StatusOf(const AlbumEnd& album);
+
+// Runs the album at `address` as `options` say, with --download saving its songs into
+// `albumFolder` (empty: none) inside the download folder. Progress goes to `terminal` when there
+// is one, each line after `label` ("[album 2/5] " or ""). An error ends this album alone;
+// download::Interrupted (Ctrl-C) ends the command.
+AlbumEnd RunOneAlbum(const std::u16string& address, const CliOptions& options, const std::string& albumFolder,
+                     std::ostream* terminal, const std::string& label);
+
+}  // namespace cli

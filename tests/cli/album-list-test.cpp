@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/AlbumList.h"
+#include "extract/DefaultAlbum.h"
+#include "tests/support/CaseName.h"
+
+using namespace cli;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class AlbumListTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_list = fs::temp_directory_path() / ("album-list-test-" + std::to_string(::getpid()) + ".txt");
+        std::ofstream(m_list) << "# my albums\r\n"
+                                 "\n"
+                                 "  http://h/album?id=B2  \r\n"
+                                 "http://h/album?id=B1\n"
+                                 "   # indented comment\n"
+                                 "http://h/album?id=B3";
+    }
+    void TearDown() override { fs::remove(m_list); }
+
+    fs::path m_list;
+};
+
+TEST_F(AlbumListTest, TakesAddressesAndFilesInTheOrderGivenEachOnce)
+{
+    std::istringstream standardInput("http://h/album?id=B4\nhttp://h/album?id=B1\n");
+    const std::vector<AddressSource> sources{
+        {false, "http://h/album?id=B1"}, {true, m_list.string()}, {true, "-"}, {false, "http://h/album?id=B5"}};
+    EXPECT_EQ(AlbumAddresses(sources, standardInput),
+              (std::vector<std::u16string>{u"http://h/album?id=B1", u"http://h/album?id=B2", u"http://h/album?id=B3",
+                                           u"http://h/album?id=B4", u"http://h/album?id=B5"}));
+}
+
+TEST_F(AlbumListTest, TypedAddressesStayAsTyped)
+{
+    std::istringstream none;
+    EXPECT_EQ(AlbumAddresses({{false, " http://h/a \n"}}, none), std::vector<std::u16string>{u" http://h/a \n"});
+}
+
+TEST_F(AlbumListTest, NothingGivenIsTheDefaultAlbum)
+{
+    std::istringstream none;
+    EXPECT_EQ(AlbumAddresses({}, none), std::vector<std::u16string>{std::u16string(kDefaultAlbumAddress)});
+}
+
+TEST_F(AlbumListTest, AnEmptyListIsNoAlbum)
+{
+    std::istringstream onlyComments("# nothing yet\n\n");
+    EXPECT_TRUE(AlbumAddresses({{true, "-"}}, onlyComments).empty());
+}
+
+TEST_F(AlbumListTest, AFileThatCannotBeReadIsAUsageError)
+{
+    std::istringstream none;
+    try {
+        AlbumAddresses({{true, "/no/such/list.txt"}}, none);
+        ADD_FAILURE() << "read";
+    } catch (const UsageError& error) {
+        EXPECT_STREQ(error.what(), "cannot read '/no/such/list.txt': No such file or directory");
+    }
+}
+
+struct FolderCase {
+    const char* name;
+    std::u16string address;
+    std::string folder;
+};
+
+const FolderCase kFolders[] = {
+    {"IdOfTheAddress", u"http://www.google.cn/music/album?id=B65d782a644a84a7e", "B65d782a644a84a7e"},
+    {"IdAmongOtherParameters", u"http://h/album?x=1&id=Babc&y=2", "Babc"},
+    {"IdBeforeAFragment", u"http://h/album?id=Babc#songs", "Babc"},
+    {"IdWithSlashes", u"http://h/album?id=a/b\\c", "a_b_c"},
+    {"IdThatClimbsUp", u"http://h/album?id=..", "album-3"},
+    {"NoId", u"http://h/album?name=x", "album-3"},
+    {"NoQuery", u"http://h/album", "album-3"},
+    {"ChineseId", u"http://h/album?id=专辑", "专辑"},
+};
+
+class AlbumFolders : public testing::TestWithParam<FolderCase> {};
+
+TEST_P(AlbumFolders, AreNamedAfterTheAlbumsId)
+{
+    EXPECT_EQ(AlbumFolderName(GetParam().address, 3), GetParam().folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(AlbumList, AlbumFolders, testing::ValuesIn(kFolders), CaseName());
+
+}  // namespace
