@@ -93,6 +93,17 @@ void ApplyAlbumScenarios(std::string_view tokens, Album& album, SongDefaults& so
     }
 }
 
+// The value `token` names in a table of names, if any.
+template <class Value, std::size_t N>
+std::optional<Value> Named(const std::pair<std::string_view, Value> (&names)[N], std::string_view token)
+{
+    for (const auto& [name, value] : names) {
+        if (token == name)
+            return value;
+    }
+    return std::nullopt;
+}
+
 // The scenarios that say only how the connection ends.
 std::optional<Delivery> DeliveryNamed(std::string_view token)
 {
@@ -106,11 +117,7 @@ std::optional<Delivery> DeliveryNamed(std::string_view token)
         {"long-header", Delivery::LongHeaderLine},
         {"many-headers", Delivery::ManyHeaderLines},
     };
-    for (const auto& [name, delivery] : kNames) {
-        if (token == name)
-            return delivery;
-    }
-    return std::nullopt;
+    return Named(kNames, token);
 }
 
 FileScenario FileScenarioNamed(std::string_view name)
@@ -129,10 +136,8 @@ FileScenario FileScenarioNamed(std::string_view name)
         {"wrong-range", FileScenario::WrongRange},
         {"503-once", FileScenario::UnavailableOnce},
     };
-    for (const auto& [known, scenario] : kNames) {
-        if (name == known)
-            return scenario;
-    }
+    if (const auto scenario = Named(kNames, name))
+        return *scenario;
     throw CatalogueError("unknown file scenario \"" + std::string(name) + "\"");
 }
 
