@@ -41,6 +41,12 @@ std::map<std::string, const Song*, std::less<>> SongFiles(const Catalogue& catal
     return files;
 }
 
+// The methods the service answers; httplib refuses the others.
+bool IsServed(const Request& request)
+{
+    return request.method == "GET" || request.method == "HEAD";
+}
+
 void SetPage(Response& response, const std::string& page)
 {
     response.set_content(page, std::string(kHtml));
@@ -120,7 +126,7 @@ StandinServer::StandinServer(Catalogue catalogue, int port, std::chrono::millise
     m_http.set_error_handler(httplib::Server::HandlerWithResponse([this](const Request& request, Response& response) {
         if (!response.body.empty())
             return HandlerResponse::Unhandled;
-        if (response.status == 416)
+        if (response.status == 416 && IsServed(request))
             return AnswerDespiteRange(request, response);
         SetErrorPage(response, response.status);
         ConnectionServer::CloseAfterAnswer();
@@ -152,7 +158,7 @@ StandinServer::~StandinServer()
 
 HandlerResponse StandinServer::Answer(const Request& request, Response& response)
 {
-    if (request.method != "GET" && request.method != "HEAD")
+    if (!IsServed(request))
         return HandlerResponse::Unhandled;
     std::this_thread::sleep_for(m_latency);
     const std::string path = OriginForm(request.path);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "standin/AlbumPage.h"
 #include "standin/ByteRange.h"
 #include "standin/CatalogueFile.h"
 #include "standin/FileAnswer.h"
@@ -221,6 +222,13 @@ TEST_F(FileServerTest, ARangeFromTheEndIsNotSatisfiable)
     EXPECT_EQ(answer.status, 416);
     EXPECT_EQ(answer.Header("Content-Range"), "bytes */204800");
     EXPECT_EQ(answer.body, standin::ErrorPage(416));
+}
+
+TEST_F(FileServerTest, APageAskedWithARangeHttplibCannotReadIsThePage)
+{
+    const HttpAnswer answer = Get("/music/album?id=B65d782a644a84a7e", "Range: bytes=0-1,5-2\r\n");
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.body, standin::AlbumPage(*m_catalogue.FindAlbum("B65d782a644a84a7e"), m_catalogue));
 }
 
 TEST_F(FileServerTest, HeadAnnouncesTheWholeFileAndSendsNoBody)
