@@ -25,6 +25,26 @@ enum class Delivery {
     Dripped,  // the whole page announced, then sent one byte every Song::dripInterval
 };
 
+// What a request for a song's file gets, the song's page being unaffected. The scenarios marked
+// "first" play on the first request for the file alone, so that a client that tries again succeeds.
+enum class FileScenario {
+    Normal,  // the file, honouring Range
+    Cut,  // first: the answer's length announced, half of it sent, then the connection closed
+    NoRange,  // always the whole file with 200, whatever Range asks
+    VerifyAudio,  // first: the verification-code page, 200, Content-Type audio/mpeg
+    VerifyAudioAlways,  // the same on every request
+    VerifyHtml,  // first: the verification-code page, 200, Content-Type text/html
+    VerifyHtmlAlways,  // the same on every request
+    LyingLength,  // first: twice the answer's length announced, the answer sent, the connection closed
+    Stalled,  // first: half the answer sent, then nothing more until the client gives up
+    NotFound,  // always 404 with an error page
+    WrongRange,  // a Range request is answered from the file's first byte, 206, saying so
+    UnavailableOnce,  // first: 503 with an error page and Retry-After
+};
+
+// The size of a song's file unless its album says otherwise: eight frames of MP3.
+inline constexpr std::size_t kDefaultSongFileBytes = 3336;
+
 struct Song {
     std::string id;  // 17 characters as the program counts them (UTF-16 code units), UTF-8
     std::string name;  // UTF-8
@@ -40,6 +60,8 @@ struct Song {
     std::string redirect;  // the Location of a Delivery::Redirect
     bool nameIsHtml = false;  // `name` goes into the page as written, references and all
     bool brokenBytes = false;  // the page holds malformed UTF-8 and NUL bytes around its markers
+    std::size_t fileSize = kDefaultSongFileBytes;  // the album's
+    FileScenario fileScenario = FileScenario::Normal;
 };
 
 struct Album {

@@ -55,7 +55,13 @@ CatalogueError UnknownScenario(std::string_view token)
     return CatalogueError("unknown scenario \"" + std::string(token) + "\"");
 }
 
-void ApplyAlbumScenario(std::string_view token, Album& album, int& generate)
+// What an album line says of the songs listed under it.
+struct SongDefaults {
+    int generate = 0;  // songs still to be made from the next song line
+    std::size_t fileSize = kDefaultSongFileBytes;
+};
+
+void ApplyAlbumScenario(std::string_view token, Album& album, SongDefaults& songs)
 {
     if (token == "normal") {
     } else if (token == "empty-body") {
@@ -65,12 +71,37 @@ void ApplyAlbumScenario(std::string_view token, Album& album, int& generate)
     } else if (const auto icons = ValueOf(token, "extra-icons")) {
         album.extraIcons = ParseCount(*icons);
     } else if (const auto count = ValueOf(token, "generate")) {
-        generate = ParseCount(*count);
+        songs.generate = ParseCount(*count);
+    } else if (const auto bytes = ValueOf(token, "file-size")) {
+        songs.fileSize = static_cast<std::size_t>(ParseCount(*bytes));
+        if (songs.fileSize == 0)
+            throw CatalogueError("a song file holds at least one byte");
     } else if (token == "broken-bytes") {
         album.brokenBytes = true;
     } else {
         throw UnknownScenario(token);
     }
+}
+
+// An album's scenarios, separated by commas: "generate=300,file-size=1048576".
+void ApplyAlbumScenarios(std::string_view tokens, Album& album, SongDefaults& songs)
+{
+    for (std::size_t start = 0; start <= tokens.size();) {
+        const auto end = std::min(tokens.find(',', start), tokens.size());
+        ApplyAlbumScenario(tokens.substr(start, end - start), album, songs);
+        start = end + 1;
+    }
+}
+
+// The value `token` names in a table of names, if any.
+template <class Value, std::size_t N>
+std::optional<Value> Named(const std::pair<std::string_view, Value> (&names)[N], std::string_view token)
+{
+    for (const auto& [name, value] : names) {
+        if (token == name)
+            return value;
+    }
+    return std::nullopt;
 }
 
 // The scenarios that say only how the connection ends.
@@ -86,11 +117,28 @@ std::optional<Delivery> DeliveryNamed(std::string_view token)
         {"long-header", Delivery::LongHeaderLine},
         {"many-headers", Delivery::ManyHeaderLines},
     };
-    for (const auto& [name, delivery] : kNames) {
-        if (token == name)
-            return delivery;
-    }
-    return std::nullopt;
+    return Named(kNames, token);
+}
+
+FileScenario FileScenarioNamed(std::string_view name)
+{
+    constexpr std::pair<std::string_view, FileScenario> kNames[] = {
+        {"normal", FileScenario::Normal},
+        {"cut", FileScenario::Cut},
+        {"no-range", FileScenario::NoRange},
+        {"verify-audio", FileScenario::VerifyAudio},
+        {"verify-audio-always", FileScenario::VerifyAudioAlways},
+        {"verify-html", FileScenario::VerifyHtml},
+        {"verify-html-always", FileScenario::VerifyHtmlAlways},
+        {"lying-length", FileScenario::LyingLength},
+        {"stall", FileScenario::Stalled},
+        {"404", FileScenario::NotFound},
+        {"wrong-range", FileScenario::WrongRange},
+        {"503-once", FileScenario::UnavailableOnce},
+    };
+    if (const auto scenario = Named(kNames, name))
+        return *scenario;
+    throw CatalogueError("unknown file scenario \"" + std::string(name) + "\"");
 }
 
 void ApplySongScenario(std::string_view token, Song& song)
@@ -112,6 +160,8 @@ void ApplySongScenario(std::string_view token, Song& song)
     } else if (const auto location = ValueOf(token, "redirect")) {
         song.delivery = Delivery::Redirect;
         song.redirect = *location;
+    } else if (const auto file = ValueOf(token, "file")) {
+        song.fileScenario = FileScenarioNamed(*file);
     } else if (token == "html-name") {
         song.nameIsHtml = true;
     } else if (token == "broken-bytes") {
@@ -218,8 +268,8 @@ private:
         Album album;
         album.id = DecodedId(TakeField(rest));
         CheckId(album.id);
-        m_generate = 0;
-        ApplyAlbumScenario(TakeField(rest), album, m_generate);
+        m_songs = {};
+        ApplyAlbumScenarios(TakeField(rest), album, m_songs);
         album.title = Trimmed(rest);
         m_albumId = album.id;
         m_catalogue.AddAlbum(std::move(album));
@@ -232,13 +282,14 @@ private:
         ApplySongScenario(TakeField(rest), song);
         song.file = TakeField(rest);
         song.name = Trimmed(rest);
-        if (m_generate == 0) {
+        song.fileSize = m_songs.fileSize;
+        if (m_songs.generate == 0) {
             Add(std::move(song));
             return;
         }
-        for (int number = 1; number <= m_generate; ++number)
+        for (int number = 1; number <= m_songs.generate; ++number)
             Add(Numbered(song, number));
-        m_generate = 0;
+        m_songs.generate = 0;
     }
 
     static Song Numbered(Song song, int number)
@@ -257,7 +308,7 @@ private:
 
     Catalogue m_catalogue;
     std::string m_albumId;
-    int m_generate = 0;  // songs still to be made from the next song line
+    SongDefaults m_songs;
 };
 
 }  // namespace

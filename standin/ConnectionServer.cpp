@@ -22,11 +22,18 @@ std::chrono::microseconds Timeout(time_t seconds, time_t microseconds)
     return std::chrono::seconds(seconds) + std::chrono::microseconds(microseconds);
 }
 
+// The stand-in's handlers read Range themselves and answer with the part they say; httplib would
+// cut every answer again to the ranges it read.
+void ForgetRanges(httplib::Request& request)
+{
+    request.ranges.clear();
+}
+
 }  // namespace
 
 ConnectionServer::ConnectionServer(ConnectionCounter& counter, std::chrono::milliseconds connectLatency,
-                                   const StopSignal& stop)
-    : m_counter(counter), m_connectLatency(connectLatency), m_stop(stop)
+                                   int bytesPerSecond, const StopSignal& stop)
+    : m_counter(counter), m_connectLatency(connectLatency), m_bytesPerSecond(bytesPerSecond), m_stop(stop)
 {
 }
 
@@ -43,12 +50,12 @@ bool ConnectionServer::process_and_close_socket(socket_t socket)
     const int noDelay = 1;
     ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     ConnectionStream stream(socket, m_counter, Timeout(read_timeout_sec_, read_timeout_usec_),
-                            Timeout(write_timeout_sec_, write_timeout_usec_));
+                            Timeout(write_timeout_sec_, write_timeout_usec_), SendingRate(m_bytesPerSecond), m_stop);
     bool served = m_stop.Sleep(m_connectLatency);
     for (std::size_t left = keep_alive_max_count_; served && left > 0 && AwaitRequest(socket); --left) {
         t_closeAfterAnswer = false;
         bool clientCloses = false;
-        served = process_request(stream, left == 1, clientCloses, nullptr);
+        served = process_request(stream, left == 1, clientCloses, ForgetRanges);
         if (clientCloses || t_closeAfterAnswer)
             break;
     }

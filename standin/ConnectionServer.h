@@ -11,11 +11,13 @@ namespace standin {
 
 // httplib's server with the stand-in's own connection loop: it counts every connection it accepts
 // and every byte it sends, makes each new connection wait `connectLatency` (a handshake's round
-// trip) before its first request is read, keeps connections alive as httplib's keep-alive settings
-// say, and ends idle ones at once when `stop` is raised.
+// trip) before its first request is read, holds what each connection sends to `bytesPerSecond`
+// (0: no limit), keeps connections alive as httplib's keep-alive settings say, and ends idle ones
+// at once when `stop` is raised.
 class ConnectionServer : public httplib::Server {
 public:
-    ConnectionServer(ConnectionCounter& counter, std::chrono::milliseconds connectLatency, const StopSignal& stop);
+    ConnectionServer(ConnectionCounter& counter, std::chrono::milliseconds connectLatency, int bytesPerSecond,
+                     const StopSignal& stop);
 
     // Called while answering a request, closes its connection once the answer is written.
     static void CloseAfterAnswer();
@@ -28,6 +30,7 @@ private:
 
     ConnectionCounter& m_counter;
     const std::chrono::milliseconds m_connectLatency;
+    const int m_bytesPerSecond;
     const StopSignal& m_stop;
 };
 

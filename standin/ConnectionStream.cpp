@@ -39,8 +39,9 @@ void AddressAndPort(AddressOf addressOf, socket_t socket, std::string& ip, int& 
 }  // namespace
 
 ConnectionStream::ConnectionStream(socket_t socket, ConnectionCounter& counter, std::chrono::microseconds readTimeout,
-                                   std::chrono::microseconds writeTimeout)
-    : m_socket(socket), m_counter(counter), m_readTimeout(readTimeout), m_writeTimeout(writeTimeout)
+                                   std::chrono::microseconds writeTimeout, SendingRate rate, const StopSignal& stop)
+    : m_socket(socket), m_counter(counter), m_readTimeout(readTimeout), m_writeTimeout(writeTimeout), m_rate(rate),
+      m_stop(stop)
 {
 }
 
@@ -75,13 +76,16 @@ ssize_t ConnectionStream::read(char* ptr, size_t size)
 
 ssize_t ConnectionStream::write(const char* ptr, size_t size)
 {
-    if (!is_writable())
+    const std::size_t allowed = m_rate.Await(size, m_stop);
+    if (allowed == 0 || !is_writable())
         return -1;
     ssize_t sent = 0;
-    while ((sent = ::send(m_socket, ptr, size, MSG_NOSIGNAL)) < 0 && errno == EINTR) {
+    while ((sent = ::send(m_socket, ptr, allowed, MSG_NOSIGNAL)) < 0 && errno == EINTR) {
     }
-    if (sent > 0)
+    if (sent > 0) {
         m_counter.AddSent(static_cast<std::size_t>(sent));
+        m_rate.Spend(static_cast<std::size_t>(sent));
+    }
     return sent;
 }
 

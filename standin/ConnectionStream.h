@@ -8,16 +8,19 @@
 #include <string>
 
 #include "standin/ConnectionCounter.h"
+#include "standin/RawConnection.h"
+#include "standin/SendingRate.h"
 
 namespace standin {
 
-// httplib's view of one accepted connection, which counts every byte written on it. Reads are
-// buffered, as httplib reads a request line byte by byte; a read or a write that cannot go on
-// within its time-out fails.
+// httplib's view of one accepted connection, which counts every byte written on it and holds its
+// writes to a sending rate. Reads are buffered, as httplib reads a request line byte by byte; a
+// read or a write that cannot go on within its time-out fails, and a write fails once `stop` is
+// raised while it waits for the rate.
 class ConnectionStream final : public httplib::Stream {
 public:
     ConnectionStream(socket_t socket, ConnectionCounter& counter, std::chrono::microseconds readTimeout,
-                     std::chrono::microseconds writeTimeout);
+                     std::chrono::microseconds writeTimeout, SendingRate rate, const StopSignal& stop);
 
     bool is_readable() const override;
     bool is_writable() const override;
@@ -32,6 +35,8 @@ private:
     ConnectionCounter& m_counter;
     std::chrono::microseconds m_readTimeout;
     std::chrono::microseconds m_writeTimeout;
+    SendingRate m_rate;
+    const StopSignal& m_stop;
     std::array<char, 4096> m_buffer{};
     std::size_t m_bufferStart = 0;
     std::size_t m_bufferEnd = 0;

@@ -72,4 +72,10 @@ std::string HtmlDocument(std::string_view title, std::string_view body)
     return page;
 }
 
+std::string ErrorPage(int status)
+{
+    const std::string title = "错误 " + std::to_string(status);
+    return HtmlDocument(title, "<h1>" + EscapeHtml(title) + "</h1>\n");
+}
+
 }  // namespace standin

@@ -22,4 +22,7 @@ inline constexpr std::string_view kNulBytes{"\0\0\0", 3};
 // A whole page: the head every page of the service shares, with `title` escaped, then `body`.
 std::string HtmlDocument(std::string_view title, std::string_view body);
 
+// The page of an error answer: "错误 404" as its title and heading.
+std::string ErrorPage(int status);
+
 }  // namespace standin

@@ -7,10 +7,10 @@
 #include <system_error>
 
 #include "standin/AlbumPage.h"
+#include "standin/FileAnswer.h"
 #include "standin/Html.h"
 #include "standin/RawAnswer.h"
 #include "standin/RequestTarget.h"
-#include "standin/SilentMp3.h"
 #include "standin/SongPage.h"
 #include "standin/StatsDocument.h"
 
@@ -33,12 +33,18 @@ constexpr time_t kKeepAliveSeconds = 5;
 constexpr std::string_view kHtml = "text/html; charset=utf-8";
 
 // Decoded as httplib decodes request paths, so "%E5%A4%9C.mp3" matches the request for it.
-std::set<std::string, std::less<>> FilePaths(const Catalogue& catalogue)
+std::map<std::string, const Song*, std::less<>> SongFiles(const Catalogue& catalogue)
 {
-    std::set<std::string, std::less<>> paths;
+    std::map<std::string, const Song*, std::less<>> files;
     for (const auto& [id, song] : catalogue.Songs())
-        paths.insert(httplib::detail::decode_url(OriginForm(song.file), false));
-    return paths;
+        files.emplace(httplib::detail::decode_url(OriginForm(song.file), false), &song);
+    return files;
+}
+
+// The methods the service answers; httplib refuses the others.
+bool IsServed(const Request& request)
+{
+    return request.method == "GET" || request.method == "HEAD";
 }
 
 void SetPage(Response& response, const std::string& page)
@@ -49,8 +55,7 @@ void SetPage(Response& response, const std::string& page)
 void SetErrorPage(Response& response, int status)
 {
     response.status = status;
-    const std::string title = "错误 " + std::to_string(status);
-    SetPage(response, HtmlDocument(title, "<h1>" + EscapeHtml(title) + "</h1>\n"));
+    SetPage(response, ErrorPage(status));
 }
 
 // Announces the whole page but sends only its first half, then makes httplib close the connection.
@@ -108,9 +113,9 @@ int BindWithRoom(httplib::Server& http, int port)
 }  // namespace
 
 StandinServer::StandinServer(Catalogue catalogue, int port, std::chrono::milliseconds latency,
-                             std::chrono::milliseconds connectLatency)
-    : m_catalogue(std::move(catalogue)), m_filePaths(FilePaths(m_catalogue)), m_latency(latency),
-      m_http(m_connections, connectLatency, m_stopping)
+                             std::chrono::milliseconds connectLatency, int bytesPerSecond)
+    : m_catalogue(std::move(catalogue)), m_files(SongFiles(m_catalogue)), m_latency(latency),
+      m_http(m_connections, connectLatency, bytesPerSecond, m_stopping)
 {
     // httplib takes ownership of the queue it is handed.
     m_http.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
@@ -118,9 +123,11 @@ StandinServer::StandinServer(Catalogue catalogue, int port, std::chrono::millise
         [this](const Request& request, Response& response) { return Answer(request, response); });
     // httplib's own refusals (a malformed request, a method nobody serves) get a page too, and end
     // the connection, so that a client that sent a malformed request is not left waiting on it.
-    m_http.set_error_handler(httplib::Server::HandlerWithResponse([](const Request&, Response& response) {
+    m_http.set_error_handler(httplib::Server::HandlerWithResponse([this](const Request& request, Response& response) {
         if (!response.body.empty())
             return HandlerResponse::Unhandled;
+        if (response.status == 416 && IsServed(request))
+            return AnswerDespiteRange(request, response);
         SetErrorPage(response, response.status);
         ConnectionServer::CloseAfterAnswer();
         return HandlerResponse::Handled;
@@ -151,7 +158,7 @@ StandinServer::~StandinServer()
 
 HandlerResponse StandinServer::Answer(const Request& request, Response& response)
 {
-    if (request.method != "GET" && request.method != "HEAD")
+    if (!IsServed(request))
         return HandlerResponse::Unhandled;
     std::this_thread::sleep_for(m_latency);
     const std::string path = OriginForm(request.path);
@@ -164,11 +171,21 @@ HandlerResponse StandinServer::Answer(const Request& request, Response& response
         AnswerAlbum(request.get_param_value("id"), response);
     else if (path == "/music/top100/musicdownload")
         AnswerSong(request, requestCount, response);
-    else if (m_filePaths.contains(path))
-        response.set_content(SilentMp3(), "audio/mpeg");
+    else if (const auto file = m_files.find(path); file != m_files.end())
+        AnswerSongFile(request, *file->second, requestCount, m_stopping, m_connections, response);
     else
         SetErrorPage(response, 404);
     return HandlerResponse::Handled;
+}
+
+HandlerResponse StandinServer::AnswerDespiteRange(const Request& request, Response& response)
+{
+    // httplib refuses a Range header it cannot read before any handler sees the request, where a
+    // file host ignores it. The answer's ranges are cleared, or httplib would cut the answer to
+    // the ranges it read before it gave up; the request is httplib's own, not a constant.
+    const_cast<Request&>(request).ranges.clear();
+    response.status = 200;
+    return Answer(request, response);
 }
 
 void StandinServer::AnswerStats(const Request& request, Response& response)

@@ -4,7 +4,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <set>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -21,19 +21,20 @@ namespace standin {
 // they name:
 //   /music/album?id=ID                  album pages
 //   /music/top100/musicdownload?id=ID   song pages, with each song's scenario
-//   the songs' file addresses           a short silent MP3
+//   the songs' file addresses           each song's file, as AnswerSongFile says
 //   /__stats, /__stats?reset=1          the request counts, the connections accepted and the bytes
 //                                       sent, as JSON (before the reset)
 // With a latency, every answer waits that long before its status line, as over a real network;
 // with a connect latency, every new connection waits that long before its first request is read,
-// as a handshake would. Connections are kept alive for many requests. Requests are served at once
+// as a handshake would; with a rate, each connection sends at most that many bytes a second (after
+// a burst of SendingRate's). Connections are kept alive for many requests. Requests are served at once
 // on many threads, so the waits overlap rather than add up.
 class StandinServer {
 public:
     // Port 0 picks a free port. Throws std::runtime_error, with the reason, when the port cannot be
     // bound.
     StandinServer(Catalogue catalogue, int port, std::chrono::milliseconds latency = {},
-                  std::chrono::milliseconds connectLatency = {});
+                  std::chrono::milliseconds connectLatency = {}, int bytesPerSecond = 0);
     ~StandinServer();
     StandinServer(const StandinServer&) = delete;
     StandinServer& operator=(const StandinServer&) = delete;
@@ -42,12 +43,13 @@ public:
 
 private:
     httplib::Server::HandlerResponse Answer(const httplib::Request& request, httplib::Response& response);
+    httplib::Server::HandlerResponse AnswerDespiteRange(const httplib::Request& request, httplib::Response& response);
     void AnswerStats(const httplib::Request& request, httplib::Response& response);
     void AnswerAlbum(const std::string& id, httplib::Response& response) const;
     void AnswerSong(const httplib::Request& request, int requestCount, httplib::Response& response);
 
     const Catalogue m_catalogue;
-    const std::set<std::string, std::less<>> m_filePaths;  // decoded, without host
+    const std::map<std::string, const Song*, std::less<>> m_files;  // by path, decoded, without host
     const std::chrono::milliseconds m_latency;
     RequestCounter m_counter;
     ConnectionCounter m_connections;

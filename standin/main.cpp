@@ -1,5 +1,5 @@
-// sorvane-standin [--port N] [--latency MS] [--connect-latency MS] [--catalogue FILE]: the stand-in
-// music service on 127.0.0.1.
+// sorvane-standin [--port N] [--latency MS] [--connect-latency MS] [--rate BYTES_PER_S]
+// [--catalogue FILE]: the stand-in music service and its file host on 127.0.0.1.
 // Without --catalogue it serves the catalogue installed beside it, or, run from a build folder,
 // the source tree's.
 #include <chrono>
@@ -14,6 +14,7 @@
 
 #include "standin/CatalogueFile.h"
 #include "standin/CatalogueLocation.h"
+#include "standin/SendingRate.h"
 #include "standin/StandinServer.h"
 #include "text/Decimal.h"
 
@@ -23,12 +24,31 @@ struct Options {
     int port = 0;
     std::chrono::milliseconds latency{0};
     std::chrono::milliseconds connectLatency{0};
+    int bytesPerSecond = 0;
+    bool help = false;
     std::filesystem::path catalogue =
         standin::DefaultCataloguePath(SORVANE_STANDIN_INSTALLED_CATALOGUE, SORVANE_STANDIN_CATALOGUE);
 };
 
 constexpr std::string_view kUsage =
-    "usage: sorvane-standin [--port N] [--latency MS] [--connect-latency MS] [--catalogue FILE]\n";
+    "usage: sorvane-standin [--port N] [--latency MS] [--connect-latency MS] [--rate BYTES_PER_S]\n"
+    "                       [--catalogue FILE]\n"
+    "       sorvane-standin --help\n";
+constexpr std::string_view kOptions =
+    "\n"
+    "The stand-in music service and its file host, on 127.0.0.1.\n"
+    "\n"
+    "  --port N              listen on port N; 0, the default, takes a free port\n"
+    "  --latency MS          hold every answer MS milliseconds before its status line\n"
+    "                        (0 to 60000, default 0)\n"
+    "  --connect-latency MS  make every new connection wait MS milliseconds before its\n"
+    "                        first request is read (0 to 60000, default 0)\n"
+    "  --rate BYTES_PER_S    send at most BYTES_PER_S bytes a second on each connection,\n"
+    "                        after a burst of a twentieth of that (0 to 1000000000;\n"
+    "                        0, the default, sets no limit)\n"
+    "  --catalogue FILE      serve the albums and songs of FILE; by default the catalogue\n"
+    "                        installed beside the program\n"
+    "  --help                print this help and exit\n";
 constexpr int kMaxPort = 65535;
 constexpr int kMaxLatency = 60'000;
 
@@ -37,6 +57,10 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view name = argv[i];
+        if (name == "--help") {
+            options.help = true;
+            continue;
+        }
         if (i + 1 == argc)
             return std::nullopt;
         const std::string value = argv[++i];
@@ -48,6 +72,9 @@ std::optional<Options> ParseOptions(int argc, char** argv)
             options.latency = std::chrono::milliseconds(*wait);
         } else if (name == "--connect-latency" && wait) {
             options.connectLatency = std::chrono::milliseconds(*wait);
+        } else if (const auto rate = text::ParseDecimal(value, 0, standin::kMaxBytesPerSecond);
+                   name == "--rate" && rate) {
+            options.bytesPerSecond = *rate;
         } else {
             return std::nullopt;
         }
@@ -76,10 +103,14 @@ int main(int argc, char** argv)
         std::cerr << kUsage;
         return 2;
     }
+    if (options->help) {
+        std::cout << kUsage << kOptions;
+        return 0;
+    }
     const sigset_t stopSignals = BlockStopSignals();
     try {
         const standin::StandinServer server(standin::LoadCatalogue(options->catalogue), options->port, options->latency,
-                                            options->connectLatency);
+                                            options->connectLatency, options->bytesPerSecond);
         std::cout << "listening on http://127.0.0.1:" << server.Port() << std::endl;
         int signal = 0;
         sigwait(&stopSignals, &signal);

@@ -9,6 +9,7 @@
 
 #include "standin/AlbumPage.h"
 #include "standin/CatalogueFile.h"
+#include "standin/SendingRate.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HttpExchange.h"
@@ -48,6 +49,41 @@ TEST(LatencyOptionTest, HoldsAnswersForTheMillisecondsGiven)
     EXPECT_EQ(album.status, 200);
 }
 
+TEST(RateOptionTest, HoldsEachConnectionToTheBytesGiven)
+{
+    constexpr int kBytesPerSecond = 300'000;
+    RunningStandin standin({"--rate", std::to_string(kBytesPerSecond)});
+    const auto start = std::chrono::steady_clock::now();
+    const HttpAnswer file = HttpGet(standin.Port(), "http://file2.top100.cn/download-small/002.mp3");
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+
+    EXPECT_EQ(file.body.size(), 200u * 1024);
+    const std::size_t sent = file.head.size() + file.body.size();
+    EXPECT_GE(took.count(), static_cast<double>(sent - standin::BurstBytes(kBytesPerSecond)) / kBytesPerSecond);
+}
+
+TEST(HelpOptionTest, PrintsTheUsageAndEveryOptionOnStandardOutput)
+{
+    const Finished run = RunProgram(StandinProgram(), {"--help"}, {});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.out.starts_with("usage: sorvane-standin [--port N]")) << run.out;
+    for (const char* option :
+         {"--port N ", "--latency MS ", "--connect-latency MS ", "--rate BYTES_PER_S ", "--catalogue FILE ", "--help "})
+        EXPECT_NE(run.out.find(std::string("\n  ") + option), std::string::npos) << "no line for " << option;
+}
+
+TEST(HelpOptionTest, AWrongCommandLineGetsTheUsageAloneOnStandardError)
+{
+    const Finished help = RunProgram(StandinProgram(), {"--help"}, {});
+    const Finished wrong = RunProgram(StandinProgram(), {"--hlep"}, {});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.out, "");
+    EXPECT_FALSE(wrong.err.empty());
+    EXPECT_TRUE(help.out.starts_with(wrong.err)) << wrong.err;
+    EXPECT_LT(wrong.err.size(), help.out.size());
+}
+
 struct RefusedStartCase {
     const char* name;
     std::vector<std::string> arguments;
@@ -74,6 +110,10 @@ INSTANTIATE_TEST_SUITE_P(Arguments, RefusedStartTest,
                                          RefusedStartCase{"LatencyWithUnit", {"--latency", "20ms"}, 2},
                                          RefusedStartCase{"LatencyNegative", {"--latency", "-1"}, 2},
                                          RefusedStartCase{"LatencyOverAMinute", {"--latency", "60001"}, 2},
+                                         RefusedStartCase{"RateWithUnit", {"--rate", "100k"}, 2},
+                                         RefusedStartCase{"RateNegative", {"--rate", "-1"}, 2},
+                                         RefusedStartCase{"RateOverAGigabyte", {"--rate", "1000000001"}, 2},
+                                         RefusedStartCase{"RateWithoutValue", {"--rate"}, 2},
                                          RefusedStartCase{
                                              "MissingCatalogue", {"--catalogue", "/nonexistent/catalogue.txt"}, 1}),
                          CaseName());

@@ -11,6 +11,7 @@ namespace {
 using standin::Catalogue;
 using standin::CatalogueError;
 using standin::Delivery;
+using standin::FileScenario;
 using namespace std::chrono_literals;
 
 Catalogue Parse(const std::string& text)
@@ -94,6 +95,53 @@ TEST_P(GeneratedSongScenarioTest, EveryGeneratedSongPlaysTheScenarioOfItsLine)
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, GeneratedSongScenarioTest, kSongScenarios, CaseName());
 
+struct FileScenarioCase {
+    const char* name;
+    const char* token;
+    FileScenario scenario;
+};
+
+class FileScenarioTest : public testing::TestWithParam<FileScenarioCase> {};
+
+TEST_P(FileScenarioTest, SetsTheFilesScenarioAndLeavesThePageAlone)
+{
+    const Catalogue catalogue = Parse(AfterAlbum(SongLine(GetParam().token)));
+    const standin::Song& song = *catalogue.FindSong("Ssong000000000001");
+    EXPECT_EQ(song.fileScenario, GetParam().scenario);
+    EXPECT_EQ(BehaviourOf(song), (Behaviour{0, 0ms, Delivery::Whole}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, FileScenarioTest,
+    testing::Values(FileScenarioCase{"PageScenario", "normal", FileScenario::Normal},
+                    FileScenarioCase{"Normal", "file=normal", FileScenario::Normal},
+                    FileScenarioCase{"Cut", "file=cut", FileScenario::Cut},
+                    FileScenarioCase{"NoRange", "file=no-range", FileScenario::NoRange},
+                    FileScenarioCase{"VerifyAudio", "file=verify-audio", FileScenario::VerifyAudio},
+                    FileScenarioCase{"VerifyAudioAlways", "file=verify-audio-always", FileScenario::VerifyAudioAlways},
+                    FileScenarioCase{"VerifyHtml", "file=verify-html", FileScenario::VerifyHtml},
+                    FileScenarioCase{"VerifyHtmlAlways", "file=verify-html-always", FileScenario::VerifyHtmlAlways},
+                    FileScenarioCase{"LyingLength", "file=lying-length", FileScenario::LyingLength},
+                    FileScenarioCase{"Stall", "file=stall", FileScenario::Stalled},
+                    FileScenarioCase{"NotFound", "file=404", FileScenario::NotFound},
+                    FileScenarioCase{"WrongRange", "file=wrong-range", FileScenario::WrongRange},
+                    FileScenarioCase{"UnavailableOnce", "file=503-once", FileScenario::UnavailableOnce}),
+    CaseName());
+
+TEST(CatalogueTest, AnAlbumsFileSizeHoldsForItsSongsAlone)
+{
+    const Catalogue catalogue = Parse("album Bgenerated0000001 generate=2,file-size=1048576 Large\n"
+                                      "song Sgenerated000000# normal http://file1.top100.cn/g/#.mp3 N#\n"
+                                      "song Slistedafter00001 normal http://file1.top100.cn/after.mp3 After\n"
+                                      "album Bdefaultsize00001 status=200,normal Small\n"
+                                      "song Sdefaultsize00001 normal http://file1.top100.cn/small.mp3 Small\n");
+    EXPECT_EQ(catalogue.FindAlbum("Bgenerated0000001")->songIds.size(), 3u);
+    EXPECT_EQ(catalogue.FindSong("Sgenerated0000001")->fileSize, 1048576u);
+    EXPECT_EQ(catalogue.FindSong("Sgenerated0000002")->fileSize, 1048576u);
+    EXPECT_EQ(catalogue.FindSong("Slistedafter00001")->fileSize, 1048576u);
+    EXPECT_EQ(catalogue.FindSong("Sdefaultsize00001")->fileSize, standin::kDefaultSongFileBytes);
+}
+
 TEST(CatalogueTest, ReadsAlbumScenariosTitlesAndSongOrder)
 {
     const Catalogue catalogue = Parse("# a comment\n"
@@ -164,6 +212,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCatalogueCase{"UnknownSongScenario", AfterAlbum(SongLine("sometimes")),
                          "line 2: unknown scenario \"sometimes\""},
         BadCatalogueCase{"UnknownAlbumScenario", "album Balbum00000000001 status A\n", "unknown scenario \"status\""},
+        BadCatalogueCase{"UnknownFileScenario", AfterAlbum(SongLine("file=sometimes")),
+                         "line 2: unknown file scenario \"sometimes\""},
+        BadCatalogueCase{"UnknownAlbumScenarioInAList", "album Balbum00000000001 generate=2,bogus A\n",
+                         "line 1: unknown scenario \"bogus\""},
+        BadCatalogueCase{"EmptyAlbumScenarioInAList", "album Balbum00000000001 normal, A\n",
+                         "line 1: unknown scenario \"\""},
+        BadCatalogueCase{"EmptyFile", "album Balbum00000000001 file-size=0 A\n",
+                         "line 1: a song file holds at least one byte"},
+        BadCatalogueCase{"FileSizeNotANumber", "album Balbum00000000001 file-size=1MiB A\n", "\"1MiB\" is not a count"},
         BadCatalogueCase{"CountNotANumber", AfterAlbum(SongLine("verify=x")), "\"x\" is not a count"},
         BadCatalogueCase{"NegativeCount", "album Balbum00000000001 extra-icons=-1 A\n", "\"-1\" is not a count"},
         BadCatalogueCase{"FileNotMp3", AfterAlbum("song Ssong000000000001 normal http://file1.x/a.wav N"),
@@ -220,7 +277,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ShippedAlbumCase{"Benchmark30", "Bbenchmark030song", 30, 200, false, 0},
                     ShippedAlbumCase{"Benchmark300", "Bbenchmark300song", 300, 200, false, 0},
                     ShippedAlbumCase{"Benchmark3000", "Bbenchmk3000songs", 3000, 200, false, 0},
-                    ShippedAlbumCase{"Benchmark100Verify", "Bbenchmk100verify", 100, 200, false, 0}),
+                    ShippedAlbumCase{"Benchmark100Verify", "Bbenchmk100verify", 100, 200, false, 0},
+                    ShippedAlbumCase{"DownloadSmall", "Bdownloadsmall001", 6, 200, false, 0},
+                    ShippedAlbumCase{"Download300Of1MiB", "Bdownloads300x1mb", 300, 200, false, 0},
+                    ShippedAlbumCase{"FilesRetrySucceed", "Bfileretrysucceed", 9, 200, false, 0},
+                    ShippedAlbumCase{"FilesNeverArrive", "Bfilesneverarrive", 4, 200, false, 0}),
     CaseName());
 
 struct ShippedSongCase {
@@ -251,6 +312,49 @@ INSTANTIATE_TEST_SUITE_P(
                     ShippedSongCase{"LastOfBenchmark300", "Bbenchmark300song", 299, {0, 0ms, Delivery::Whole}},
                     ShippedSongCase{"FirstOfBenchmark100Verify", "Bbenchmk100verify", 0, {25, 0ms, Delivery::Whole}},
                     ShippedSongCase{"LastOfBenchmark100Verify", "Bbenchmk100verify", 99, {25, 0ms, Delivery::Whole}}),
+    CaseName());
+
+struct ShippedFileCase {
+    const char* name;
+    const char* albumId;
+    std::size_t place;  // from 0
+    std::size_t fileSize;
+    FileScenario scenario;
+};
+
+class ShippedFileTest : public testing::TestWithParam<ShippedFileCase> {};
+
+TEST_P(ShippedFileTest, HasItsSizeAndScenario)
+{
+    const Catalogue catalogue = standin::LoadCatalogue(SORVANE_STANDIN_CATALOGUE);
+    const standin::Song& song =
+        *catalogue.FindSong(catalogue.FindAlbum(GetParam().albumId)->songIds.at(GetParam().place));
+    EXPECT_EQ(song.fileSize, GetParam().fileSize);
+    EXPECT_EQ(song.fileScenario, GetParam().scenario);
+    EXPECT_EQ(BehaviourOf(song), (Behaviour{0, 0ms, Delivery::Whole})) << "the song's page plays a scenario too";
+}
+
+constexpr std::size_t k200KiB = 200 * 1024;
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ShippedFileTest,
+    testing::Values(
+        ShippedFileCase{"Default", "B65d782a644a84a7e", 0, 3336, FileScenario::Normal},
+        ShippedFileCase{"LastOfDownloadSmall", "Bdownloadsmall001", 5, k200KiB, FileScenario::Normal},
+        ShippedFileCase{"LastOfDownload300", "Bdownloads300x1mb", 299, 1024 * 1024, FileScenario::Normal},
+        ShippedFileCase{"NormalOfRetrySucceed", "Bfileretrysucceed", 0, k200KiB, FileScenario::Normal},
+        ShippedFileCase{"CutOfRetrySucceed", "Bfileretrysucceed", 1, k200KiB, FileScenario::Cut},
+        ShippedFileCase{"StallOfRetrySucceed", "Bfileretrysucceed", 2, k200KiB, FileScenario::Stalled},
+        ShippedFileCase{"LyingOfRetrySucceed", "Bfileretrysucceed", 3, k200KiB, FileScenario::LyingLength},
+        ShippedFileCase{"VerifyAudioOfRetrySucceed", "Bfileretrysucceed", 4, k200KiB, FileScenario::VerifyAudio},
+        ShippedFileCase{"VerifyHtmlOfRetrySucceed", "Bfileretrysucceed", 5, k200KiB, FileScenario::VerifyHtml},
+        ShippedFileCase{"UnavailableOfRetrySucceed", "Bfileretrysucceed", 6, k200KiB, FileScenario::UnavailableOnce},
+        ShippedFileCase{"NoRangeOfRetrySucceed", "Bfileretrysucceed", 7, k200KiB, FileScenario::NoRange},
+        ShippedFileCase{"WrongRangeOfRetrySucceed", "Bfileretrysucceed", 8, k200KiB, FileScenario::WrongRange},
+        ShippedFileCase{"NormalOfNeverArrive", "Bfilesneverarrive", 0, k200KiB, FileScenario::Normal},
+        ShippedFileCase{"VerifyAudioOfNeverArrive", "Bfilesneverarrive", 1, k200KiB, FileScenario::VerifyAudioAlways},
+        ShippedFileCase{"VerifyHtmlOfNeverArrive", "Bfilesneverarrive", 2, k200KiB, FileScenario::VerifyHtmlAlways},
+        ShippedFileCase{"NotFoundOfNeverArrive", "Bfilesneverarrive", 3, k200KiB, FileScenario::NotFound}),
     CaseName());
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "sorvane/BuildSettings.h"
 #include "standin/AlbumPage.h"
 #include "standin/CatalogueFile.h"
-#include "standin/SilentMp3.h"
 #include "standin/SongPage.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ScriptedTransport.h"
@@ -193,14 +192,6 @@ TEST_F(AlbumPageTest, ExtractionCountsEveryIconAndResolvesEveryBlock)
 TEST_F(AlbumPageTest, EscapesTheTitle)
 {
     EXPECT_NE(Page().find("三首 &amp; &lt;more&gt;"), std::string::npos);
-}
-
-TEST(SilentMp3Test, IsWholeFramesEachWithAnMpeg1LayerIIIHeader)
-{
-    const std::string file = standin::SilentMp3();
-    ASSERT_EQ(file.size(), standin::kSilentMp3FrameBytes * standin::kSilentMp3Frames);
-    for (std::size_t frame = 0; frame < file.size(); frame += standin::kSilentMp3FrameBytes)
-        EXPECT_EQ(file.substr(frame, 4), "\xFF\xFB\x90\xC0") << "frame at " << frame;
 }
 
 }  // namespace

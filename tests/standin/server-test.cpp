@@ -11,7 +11,7 @@
 #include "sorvane/BuildSettings.h"
 #include "standin/AlbumPage.h"
 #include "standin/CatalogueFile.h"
-#include "standin/SilentMp3.h"
+#include "standin/SongFile.h"
 #include "standin/SongPage.h"
 #include "standin/StandinServer.h"
 #include "tests/support/CaseName.h"
@@ -221,22 +221,30 @@ INSTANTIATE_TEST_SUITE_P(Albums, AlbumScenarioTest,
                                          AlbumScenarioCase{"Unknown", "Bnosuchalbum00000", 404, 0, 0, false}),
                          CaseName());
 
-class SongFileTest : public ServerTest, public testing::WithParamInterface<TargetCase> {};
+struct SongFileCase {
+    const char* name;
+    const char* target;
+    const char* songId;
+};
 
-TEST_P(SongFileTest, ServesASilentMp3AtTheListedAddress)
+class SongFileTest : public ServerTest, public testing::WithParamInterface<SongFileCase> {};
+
+TEST_P(SongFileTest, ServesTheSongsFileAtTheListedAddress)
 {
     const HttpAnswer answer = Get(GetParam().target);
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.Header("Content-Type"), "audio/mpeg");
-    EXPECT_EQ(answer.body, standin::SilentMp3());
+    EXPECT_EQ(answer.body, standin::SongFileBytes(*m_catalogue.FindSong(GetParam().songId)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SongFileTest,
-    testing::Values(TargetCase{"Plain", "http://file1.top100.cn/201108/65d782a644a84a01.mp3"},
-                    TargetCase{"EscapedFileName", "http://file3.top100.cn/201108/%E5%A4%9C%E8%88%AA.mp3"},
-                    TargetCase{"CapitalExtension", "http://file3.top100.cn/201108/65D782A644A84A06.MP3"},
-                    TargetCase{"GeneratedSong", "http://file1.top100.cn/bench/300.mp3"}),
+    testing::Values(
+        SongFileCase{"Plain", "http://file1.top100.cn/201108/65d782a644a84a01.mp3", "S65d782a644a84a01"},
+        SongFileCase{"EscapedFileName", "http://file3.top100.cn/201108/%E5%A4%9C%E8%88%AA.mp3", "S65d782a644a84a05"},
+        SongFileCase{"CapitalExtension", "http://file3.top100.cn/201108/65D782A644A84A06.MP3", "S65d782a644a84a06"},
+        SongFileCase{"GeneratedSong", "http://file1.top100.cn/bench/300.mp3", "Sbenchmarksong300"},
+        SongFileCase{"AlbumFileSize", "http://file2.top100.cn/download-small/006.mp3", "Sdownloadsmall006"}),
     CaseName());
 
 class UnknownAddressTest : public ServerTest, public testing::WithParamInterface<TargetCase> {};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "standin/Catalogue.h"
+
+namespace standin {
+
+// MPEG-1 Layer III, 128 kbit/s, 44.1 kHz, mono: each frame is 144 * 128000 / 44100 bytes.
+inline constexpr std::size_t kMp3FrameBytes = 417;
+
+// A song file's bytes, made up from its address so that any byte of it can be computed on its own
+// and the same address always gives the same file. It is MP3 frames back to back, the last one cut
+// where the size ends: each frame a 4-byte header (0xFF 0xFB 0x90 0xC0), 17 bytes of side
+// information of zeros, which tell a decoder the frame is silent, then main data that a decoder
+// skips: bytes of SplitMix64 seeded with the address's 64-bit FNV-1a hash, 8 bytes (least
+// significant first) for each 8 positions of the file, so that two files differ almost everywhere.
+class SongFile {
+public:
+    SongFile(std::string_view address, std::size_t size);
+    // The file the stand-in serves at the song's address.
+    explicit SongFile(const Song& song) : SongFile(song.file, song.fileSize) {}
+
+    std::size_t Size() const { return m_size; }
+    // Bytes `first` to `first + length`, cut at the end of the file.
+    std::string Bytes(std::size_t first, std::size_t length) const;
+    // A strong entity tag, quotes included, that changes with the address and the size.
+    std::string ETag() const;
+
+private:
+    std::uint64_t m_seed;
+    std::size_t m_size;
+};
+
+// The whole file the stand-in serves at `song`'s address, for tests that check what a client saved.
+std::string SongFileBytes(const Song& song);
+
+}  // namespace standin
