@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 build_dir=build-release
 latency_ms=20
 
-scripts/setup.sh "$build_dir" Release \
+scripts/setup.sh --packages run,bench "$build_dir" Release -DSORVANE_TESTS=OFF -DSORVANE_BENCHMARKS=ON \
   sorvane-cli sorvane-standin sorvane-floor bare-dialog sorvane-window-bench extract-bench >&2
 
 work=$(mktemp -d)
