@@ -19,8 +19,11 @@ if [[ "${1:-}" == "--gui" ]]; then
   fi
 fi
 
-# Build output goes to standard error, so that standard output holds the report alone.
-scripts/setup.sh "$build_dir" Release sorvane-standin "$front_end_target" >&2
+# Build output goes to standard error, so that standard output holds the report alone. Only what
+# the job needs is installed and configured: no tests, no benchmarks.
+scripts/setup.sh --packages run "$build_dir" Release \
+  -DSORVANE_TESTS=OFF -DSORVANE_BENCHMARKS=OFF -DSORVANE_WARNINGS_AS_ERRORS=OFF \
+  sorvane-standin "$front_end_target" >&2
 
 stop_standin() {
   if [[ -n "${STANDIN_PID:-}" ]]; then

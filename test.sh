@@ -5,18 +5,21 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
+# Warnings fail the build here and in CI, where the compiler is known; a user's newer compiler may
+# warn where this one does not.
+werror=-DSORVANE_WARNINGS_AS_ERRORS=ON
 
-scripts/setup.sh build Debug
+scripts/setup.sh build Debug "$werror" -DSORVANE_DEVELOPER_TOOLS=ON
 ctest --test-dir build --output-on-failure --parallel "$jobs"
 
 # Any sanitizer report fails its test: ASan and UBSan stop the program at the first one, and
 # LeakSanitizer ends it non-zero when leaks are left at exit. -O1 keeps the build and the run quick.
-scripts/setup.sh build-asan Debug -DSORVANE_SANITIZE=ON -DSORVANE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS=-O1
+scripts/setup.sh build-asan Debug "$werror" -DSORVANE_SANITIZE=ON -DSORVANE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS=-O1
 ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
 
 # Each fuzz target for 10 seconds on a scratch copy of its corpus (scripts/fuzz.sh runs them longer).
-scripts/setup.sh build-fuzz Debug -DCMAKE_CXX_COMPILER=clang++ -DSORVANE_FUZZ=ON -DCMAKE_CXX_FLAGS=-O1 \
+scripts/setup.sh build-fuzz Debug "$werror" -DCMAKE_CXX_COMPILER=clang++ -DSORVANE_FUZZ=ON -DCMAKE_CXX_FLAGS=-O1 \
   -DSORVANE_FUZZ_SECONDS=10
 ctest --test-dir build-fuzz --output-on-failure --parallel "$jobs"

@@ -11,7 +11,7 @@ build_dir=build-release
 latency_ms=20
 rate_bytes_per_s=4194304  # each connection's bandwidth on the stand-in the downloads are measured on
 
-scripts/setup.sh "$build_dir" Release \
+scripts/setup.sh --packages run,bench "$build_dir" Release -DSORVANE_TESTS=OFF -DSORVANE_BENCHMARKS=ON \
   sorvane-cli sorvane-standin sorvane-floor bare-dialog sorvane-window-bench extract-bench >&2
 
 work=$(mktemp -d)

@@ -10,6 +10,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND SORVANE_SANITIZE)
   list(APPEND SORVANE_WARNINGS -Wno-maybe-uninitialized)
 endif()
 
+# lld links the many test programs several times faster than GNU ld; it is used when installed.
+find_program(SORVANE_LLD ld.lld)
+mark_as_advanced(SORVANE_LLD)
+
 function(sorvane_configure_target target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
@@ -19,4 +23,7 @@ function(sorvane_configure_target target)
   endif()
   target_compile_options(${target} PRIVATE ${SORVANE_SANITIZE_FLAGS})
   target_link_options(${target} PRIVATE ${SORVANE_SANITIZE_FLAGS})
+  if(SORVANE_LLD)
+    target_link_options(${target} PRIVATE -fuse-ld=lld)
+  endif()
 endfunction()

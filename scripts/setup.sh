@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # Installs whatever this project needs and is missing (Debian 12), then configures and builds.
-# Usage: scripts/setup.sh BUILD_DIR BUILD_TYPE [-DVARIABLE=VALUE...] [TARGET...]   (no target: everything)
+# Usage: scripts/setup.sh [--packages LIST,...] BUILD_DIR BUILD_TYPE [-DVARIABLE=VALUE...] [TARGET...]
+#   LIST names a file scripts/packages/LIST.txt (run, test, bench); without --packages, every list.
+#   No target: everything.
 set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-packages=(
-  cmake g++ make pkg-config clang libclang-rt-14-dev
-  libcurl4-openssl-dev libcpp-httplib-dev
-  libgtest-dev libbenchmark-dev nlohmann-json3-dev
-  qt6-base-dev fonts-wqy-microhei xvfb xauth x11-utils xclip
-  desktop-file-utils appstream man-db groff-base dpkg-dev file
-  hyperfine time curl python3
-)
+lists=("$root"/scripts/packages/*.txt)
+if [[ "${1:-}" == "--packages" ]]; then
+  IFS=, read -r -a names <<<"$2"
+  lists=()
+  for name in "${names[@]}"; do
+    lists+=("$root/scripts/packages/$name.txt")
+  done
+  shift 2
+fi
 
+# One package a line; # starts a comment.
+mapfile -t packages < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "${lists[@]}")
 missing=()
 for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
@@ -28,7 +34,6 @@ fi
 build_dir=$1
 build_type=$2
 shift 2
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 settings=()
 targets=()
 for argument in "$@"; do
@@ -37,5 +42,5 @@ for argument in "$@"; do
     *) targets+=(--target "$argument") ;;
   esac
 done
-cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" -DSORVANE_WARNINGS_AS_ERRORS=ON "${settings[@]}" >/dev/null
+cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" "${settings[@]}" >/dev/null
 cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"

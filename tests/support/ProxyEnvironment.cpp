@@ -1,7 +1,6 @@
 #include "tests/support/ProxyEnvironment.h"
 
 #include <cstdlib>
-#include <ranges>
 
 ProxyEnvironment::ProxyEnvironment(const std::string& proxy, const std::string& noProxy)
 {
@@ -14,7 +13,9 @@ ProxyEnvironment::ProxyEnvironment(const std::string& proxy, const std::string& 
 
 ProxyEnvironment::~ProxyEnvironment()
 {
-    for (const auto& [name, value] : std::views::reverse(m_saved)) {
+    // Last set, first restored, so that a variable set twice gets its first saved value back.
+    for (auto saved = m_saved.rbegin(); saved != m_saved.rend(); ++saved) {
+        const auto& [name, value] = *saved;
         if (value)
             ::setenv(name.c_str(), value->c_str(), 1);
         else
