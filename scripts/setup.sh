@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config clang libclang-rt-14-dev
   libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libbenchmark-dev nlohmann-json3-dev
-  qt6-base-dev fonts-wqy-microhei xvfb xauth x11-utils xclip
+  qt6-base-dev qt6-translations-l10n fonts-wqy-microhei xvfb xauth x11-utils xclip
   desktop-file-utils appstream man-db groff-base dpkg-dev file
   hyperfine time curl python3
 )

@@ -1,12 +1,20 @@
 #include "platform/ui/WinApp.h"
 
 #include "platform/appname/ApplicationName.h"
+#include "platform/ui/QtTranslation.h"
+
+#include <QCoreApplication>
 
 namespace {
 
 CWinApp* g_application = nullptr;
 
 }  // namespace
+
+// Every Qt application of the window layer, the program's and the tests' alike, speaks Chinese
+// from the moment it exists.
+using ui::InstallChineseQtTexts;
+Q_COREAPP_STARTUP_FUNCTION(InstallChineseQtTexts)
 
 CWinApp::CWinApp()
 {
