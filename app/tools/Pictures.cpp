@@ -11,6 +11,8 @@ namespace {
 constexpr QSize kBannerSize(320, 60);
 const QColor kNoteGreen(46, 160, 67);
 const QColor kInk(38, 70, 120);
+const QString kBannerTitle = QStringLiteral("音乐专辑下载助手");
+const QString kBannerSubtitle = QStringLiteral("Sorvane · 专辑链接一键提取");
 
 // Two eighth notes joined by a beam, drawn in a box `unit` wide per note; heads sit on `baseline`.
 void DrawBeamedNotes(QPainter& painter, QPointF origin, qreal unit, const QColor& colour)
@@ -77,12 +79,16 @@ QImage DrawBanner()
     DrawBeamedNotes(painter, QPointF(22, 48), 20, kNoteGreen);
     painter.setPen(kInk);
     painter.setFont(TitleFont(26, true));
-    painter.drawText(QRectF(78, 4, 238, 36), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("音乐专辑下载助手"));
+    painter.drawText(QRectF(78, 4, 238, 36), Qt::AlignLeft | Qt::AlignVCenter, kBannerTitle);
     painter.setPen(QColor(110, 130, 160));
     painter.setFont(TitleFont(12, false));
-    painter.drawText(QRectF(80, 38, 236, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Sorvane · 专辑链接一键提取"));
+    painter.drawText(QRectF(80, 38, 236, 18), Qt::AlignLeft | Qt::AlignVCenter, kBannerSubtitle);
     return banner;
+}
+
+QString BannerWords()
+{
+    return kBannerTitle + u' ' + kBannerSubtitle;
 }
 
 QImage DrawDiscIcon(int size)

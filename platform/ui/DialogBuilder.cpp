@@ -44,6 +44,8 @@ QWidget* MakeBitmap(const ControlTemplate& control, const BuildContext& context)
 {
     auto* label = new QLabel(context.dialog);
     label->setPixmap(BitmapResource(control.bitmap));
+    // A picture's words, for a screen reader: the template gives them as the control's text.
+    label->setAccessibleName(control.text);
     return label;
 }
 
@@ -135,8 +137,16 @@ QWidget* BuildDialog(const DialogTemplate& dialog, CWnd& owner, QWidget* parent)
         SizeTopLevel(window, dialog, size);
     else
         window->resize(size);
-    for (const ControlTemplate& control : dialog.controls)
-        PlaceControl(MakeControl(control, context), control, context);
+    QLabel* label = nullptr;
+    for (const ControlTemplate& control : dialog.controls) {
+        QWidget* widget = MakeControl(control, context);
+        PlaceControl(widget, control, context);
+        // As on Windows, a static text names the control after it in tab order for a screen
+        // reader ("请在下框中输入类似的下载链接：" names the Download page's edit box).
+        if (label)
+            label->setBuddy(widget);
+        label = control.kind == ControlKind::Static ? static_cast<QLabel*>(widget) : nullptr;
+    }
     window->setVisible(false);
     return window;
 }

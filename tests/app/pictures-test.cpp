@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "app/resources/Resource.h"
 #include "app/tools/Pictures.h"
+#include "platform/ui/DialogTemplate.h"
 #include "tests/support/CaseName.h"
 
 namespace {
@@ -195,6 +197,17 @@ TEST(BannerBitmap, IsTheArt)
 {
     const QImage saved = QImage::fromData(Banner(), "BMP");
     EXPECT_TRUE(LookAlike(saved, DrawBanner())) << kRedraw;
+}
+
+// A reader names the banner by the text its control has in the main window's template.
+TEST(BannerBitmap, ItsControlCarriesTheWordsItShows)
+{
+    const std::optional<ui::DialogTemplate> dialog = ui::LoadDialogTemplate(IDD_SORVANE_DIALOG);
+    ASSERT_TRUE(dialog.has_value());
+    const auto banner = std::find_if(dialog->controls.begin(), dialog->controls.end(),
+                                     [](const ui::ControlTemplate& control) { return control.bitmap == IDB_BANNER; });
+    ASSERT_NE(banner, dialog->controls.end());
+    EXPECT_EQ(banner->text, BannerWords());
 }
 
 TEST(ProgramIcon, IsTheArtAtEachSize)
