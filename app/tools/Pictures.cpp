@@ -66,15 +66,16 @@ QFont TitleFont(int pixels, bool bold)
 
 }  // namespace
 
-QImage DrawBanner()
+QImage DrawBanner(int scale)
 {
-    QImage banner(kBannerSize, QImage::Format_RGB32);
+    QImage banner(kBannerSize * scale, QImage::Format_RGB32);
     QPainter painter(&banner);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
     QLinearGradient sky(0, 0, 0, kBannerSize.height());
     sky.setColorAt(0.0, QColor(250, 252, 255));
     sky.setColorAt(1.0, QColor(226, 236, 248));
-    painter.fillRect(banner.rect(), sky);
+    painter.fillRect(QRect(QPoint(0, 0), kBannerSize), sky);
     DrawStaff(painter, QRectF(8, 16, 150, 28), QColor(150, 175, 210));
     DrawBeamedNotes(painter, QPointF(22, 48), 20, kNoteGreen);
     painter.setPen(kInk);

@@ -4,6 +4,7 @@
 #include "platform/ui/QtTranslation.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 namespace {
 
@@ -34,7 +35,11 @@ BOOL CWinApp::InitInstance()
 
 HICON CWinApp::LoadIcon(UINT nIDResource) const
 {
-    return QIcon(QStringLiteral(":/icons/%1.ico").arg(nIDResource));
+    QIcon icon(QStringLiteral(":/icons/%1.ico").arg(nIDResource));
+    const QString finer = QStringLiteral(":/icons/%1@2x.ico").arg(nIDResource);
+    if (QFile::exists(finer))
+        icon.addFile(finer);
+    return icon;
 }
 
 CWinApp* AfxGetApp()
