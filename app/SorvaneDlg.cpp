@@ -52,8 +52,11 @@ BOOL CSorvaneDlg::OnInitDialog()
     }};
     for (std::size_t i = 0; i < tabs.size(); ++i)
         m_tab.InsertItem(static_cast<int>(i), tabs[i].caption);
-    for (const Tab& tab : tabs)
+    for (const Tab& tab : tabs) {
         tab.page->Create(tab.nIDTemplate, &m_tab);
+        // Not shown: a screen reader names the page, and an information page's box, by its tab.
+        tab.page->SetWindowText(tab.caption);
+    }
 
     CRect rect;
     m_tab.GetClientRect(&rect);

@@ -1,5 +1,6 @@
 // Draws the program's pictures into the resource folder: the banner bitmap, the window's icon,
-// and the icon for the desktop's menu as PNG files of the hicolor theme's sizes.
+// their finer versions for screens of two pixels to a point (NAME@2x, as Qt names them), and the
+// icon for the desktop's menu as PNG files of the hicolor theme's sizes.
 // Usage: sorvane-draw-pictures RESOURCE_DIR
 #include <QDir>
 #include <QFile>
@@ -47,9 +48,13 @@ int main(int argc, char** argv)
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const QList<QImage> icons{DrawDiscIcon(48), DrawDiscIcon(32), DrawDiscIcon(24), DrawDiscIcon(16)};
+    // Twice the two larger sizes: a title bar or a task bar at twice the pixels asks for them.
+    const QList<QImage> finerIcons{DrawDiscIcon(96), DrawDiscIcon(64)};
     const bool saved = Save(folder + QStringLiteral("/bitmaps/%1.bmp").arg(IDB_BANNER),
-                            EncodeBitmap24(DrawBanner(), kPixelsPerMetre)) &&
+                            EncodeBitmap24(DrawBanner(1), kPixelsPerMetre)) &&
+                       DrawBanner(2).save(folder + QStringLiteral("/bitmaps/%1@2x.png").arg(IDB_BANNER), "PNG") &&
                        Save(folder + QStringLiteral("/icons/%1.ico").arg(IDI_SORVANE), EncodeIcon32(icons)) &&
+                       Save(folder + QStringLiteral("/icons/%1@2x.ico").arg(IDI_SORVANE), EncodeIcon32(finerIcons)) &&
                        SaveThemeIcons(folder);
     if (!saved) {
         QTextStream(stderr) << "cannot write the pictures under " << folder << "\n";

@@ -11,6 +11,8 @@ namespace {
 constexpr QSize kBannerSize(320, 60);
 const QColor kNoteGreen(46, 160, 67);
 const QColor kInk(38, 70, 120);
+const QString kBannerTitle = QStringLiteral("音乐专辑下载助手");
+const QString kBannerSubtitle = QStringLiteral("Sorvane · 专辑链接一键提取");
 
 // Two eighth notes joined by a beam, drawn in a box `unit` wide per note; heads sit on `baseline`.
 void DrawBeamedNotes(QPainter& painter, QPointF origin, qreal unit, const QColor& colour)
@@ -64,25 +66,30 @@ QFont TitleFont(int pixels, bool bold)
 
 }  // namespace
 
-QImage DrawBanner()
+QImage DrawBanner(int scale)
 {
-    QImage banner(kBannerSize, QImage::Format_RGB32);
+    QImage banner(kBannerSize * scale, QImage::Format_RGB32);
     QPainter painter(&banner);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
     QLinearGradient sky(0, 0, 0, kBannerSize.height());
     sky.setColorAt(0.0, QColor(250, 252, 255));
     sky.setColorAt(1.0, QColor(226, 236, 248));
-    painter.fillRect(banner.rect(), sky);
+    painter.fillRect(QRect(QPoint(0, 0), kBannerSize), sky);
     DrawStaff(painter, QRectF(8, 16, 150, 28), QColor(150, 175, 210));
     DrawBeamedNotes(painter, QPointF(22, 48), 20, kNoteGreen);
     painter.setPen(kInk);
     painter.setFont(TitleFont(26, true));
-    painter.drawText(QRectF(78, 4, 238, 36), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("音乐专辑下载助手"));
+    painter.drawText(QRectF(78, 4, 238, 36), Qt::AlignLeft | Qt::AlignVCenter, kBannerTitle);
     painter.setPen(QColor(110, 130, 160));
     painter.setFont(TitleFont(12, false));
-    painter.drawText(QRectF(80, 38, 236, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Sorvane · 专辑链接一键提取"));
+    painter.drawText(QRectF(80, 38, 236, 18), Qt::AlignLeft | Qt::AlignVCenter, kBannerSubtitle);
     return banner;
+}
+
+QString BannerWords()
+{
+    return kBannerTitle + u' ' + kBannerSubtitle;
 }
 
 QImage DrawDiscIcon(int size)

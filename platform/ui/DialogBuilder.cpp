@@ -31,19 +31,36 @@ QWidget* MakeStatic(const ControlTemplate& control, const BuildContext& context)
     return label;
 }
 
-// Bitmap resources are BMP files, which Qt reads itself. Named so, with no guessing, Qt does not
-// first load every image format plugin to ask whether it reads the file.
-QPixmap BitmapResource(int id)
+QImage ReadResource(const QString& path, const char* format)
 {
-    QImageReader reader(QStringLiteral(":/bitmaps/%1.bmp").arg(id), "bmp");
+    QImageReader reader(path, format);
     reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    return reader.read();
+}
+
+// Bitmap resources are BMP files, which Qt reads itself. Named so, with no guessing, Qt does not
+// first load every image format plugin to ask whether it reads the file. A screen of more than one
+// pixel to a point gets the picture drawn twice as fine, ":/bitmaps/ID@2x.png" as Qt names such
+// files, where there is one, rather than the BMP's pixels stretched.
+QPixmap BitmapResource(int id, qreal devicePixelRatio)
+{
+    if (devicePixelRatio > 1) {
+        const QImage finer = ReadResource(QStringLiteral(":/bitmaps/%1@2x.png").arg(id), "png");
+        if (!finer.isNull()) {
+            QPixmap pixmap = QPixmap::fromImage(finer);
+            pixmap.setDevicePixelRatio(2);
+            return pixmap;
+        }
+    }
+    return QPixmap::fromImage(ReadResource(QStringLiteral(":/bitmaps/%1.bmp").arg(id), "bmp"));
 }
 
 QWidget* MakeBitmap(const ControlTemplate& control, const BuildContext& context)
 {
     auto* label = new QLabel(context.dialog);
-    label->setPixmap(BitmapResource(control.bitmap));
+    label->setPixmap(BitmapResource(control.bitmap, context.dialog->devicePixelRatioF()));
+    // A picture's words, for a screen reader: the template gives them as the control's text.
+    label->setAccessibleName(control.text);
     return label;
 }
 
@@ -135,8 +152,16 @@ QWidget* BuildDialog(const DialogTemplate& dialog, CWnd& owner, QWidget* parent)
         SizeTopLevel(window, dialog, size);
     else
         window->resize(size);
-    for (const ControlTemplate& control : dialog.controls)
-        PlaceControl(MakeControl(control, context), control, context);
+    QLabel* label = nullptr;
+    for (const ControlTemplate& control : dialog.controls) {
+        QWidget* widget = MakeControl(control, context);
+        PlaceControl(widget, control, context);
+        // As on Windows, a static text names the control after it in tab order for a screen
+        // reader ("请在下框中输入类似的下载链接：" names the Download page's edit box).
+        if (label)
+            label->setBuddy(widget);
+        label = control.kind == ControlKind::Static ? static_cast<QLabel*>(widget) : nullptr;
+    }
     window->setVisible(false);
     return window;
 }

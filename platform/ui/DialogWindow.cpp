@@ -1,5 +1,6 @@
 #include "platform/ui/DialogWindow.h"
 
+#include "platform/ui/DialogAccessible.h"
 #include "platform/ui/MessageDispatch.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ DialogWindow::DialogWindow(CWnd& owner, QWidget* parent) : QWidget(parent), m_ow
     palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
     setPalette(palette);
     setAutoFillBackground(true);
+    InstallDialogAccessibility();
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event)

@@ -1,12 +1,21 @@
 #include "platform/ui/WinApp.h"
 
 #include "platform/appname/ApplicationName.h"
+#include "platform/ui/QtTranslation.h"
+
+#include <QCoreApplication>
+#include <QFile>
 
 namespace {
 
 CWinApp* g_application = nullptr;
 
 }  // namespace
+
+// Every Qt application of the window layer, the program's and the tests' alike, speaks Chinese
+// from the moment it exists.
+using ui::InstallChineseQtTexts;
+Q_COREAPP_STARTUP_FUNCTION(InstallChineseQtTexts)
 
 CWinApp::CWinApp()
 {
@@ -26,7 +35,11 @@ BOOL CWinApp::InitInstance()
 
 HICON CWinApp::LoadIcon(UINT nIDResource) const
 {
-    return QIcon(QStringLiteral(":/icons/%1.ico").arg(nIDResource));
+    QIcon icon(QStringLiteral(":/icons/%1.ico").arg(nIDResource));
+    const QString finer = QStringLiteral(":/icons/%1@2x.ico").arg(nIDResource);
+    if (QFile::exists(finer))
+        icon.addFile(finer);
+    return icon;
 }
 
 CWinApp* AfxGetApp()

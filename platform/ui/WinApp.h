@@ -18,7 +18,8 @@ public:
 
     // The whole program. The base does nothing and returns TRUE: there is no restart manager here.
     virtual BOOL InitInstance();
-    // The icon ":/icons/ID.ico", with all its sizes.
+    // The icon ":/icons/ID.ico", with all its sizes, and those of ":/icons/ID@2x.ico" where there
+    // is one: the same icon at twice the sizes, for screens of two pixels to a point.
     HICON LoadIcon(UINT nIDResource) const;
 
     // The program's main window, while it runs. Nothing here reads it: the layer has no message

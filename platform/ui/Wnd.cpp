@@ -3,6 +3,7 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogBuilder.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 const ui::MessageMap* CWnd::GetThisMessageMap()
@@ -50,6 +51,23 @@ void CWnd::MoveWindow(const CRect& rect, BOOL bRepaint)
 void CWnd::GetClientRect(CRect* rect) const
 {
     *rect = m_widget ? CRect(0, 0, m_widget->width(), m_widget->height()) : CRect();
+}
+
+void CWnd::SetWindowText(const std::u16string& text)
+{
+    if (!m_widget)
+        return;
+    const QString name = QString::fromStdU16String(text);
+    if (m_widget->isWindow()) {
+        m_widget->setWindowTitle(name);
+        return;
+    }
+    m_widget->setAccessibleName(name);
+    for (QWidget* control : m_widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        if (accessible && accessible->text(QAccessible::Name).isEmpty())
+            control->setAccessibleName(name);
+    }
 }
 
 BOOL CWnd::RedrawWindow()

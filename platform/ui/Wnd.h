@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <string>
+
 class CDataExchange;
 
 // A window: a Qt widget seen through the calls the program makes on it. The object does not own
@@ -39,6 +41,11 @@ public:
     // Only WM_ICONERASEBKGND, with the paint context as wParam: fills the client area with the
     // window's background. Other messages have no meaning here and give 0.
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // The window's text. A top-level window shows it as its title. A child window, a page inside
+    // a tab control, has no title bar: a screen reader names it by the text, and so its controls
+    // that have no words of their own (neither a text nor a label before them). Controls' texts
+    // move through data exchange, not through this.
+    void SetWindowText(const std::u16string& text);
     // The widget of the control `nID` among the window's own children, or nullptr.
     HWND GetDlgItem(int nID) const;
 

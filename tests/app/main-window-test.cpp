@@ -96,7 +96,8 @@ TEST_F(MainWindowTest, PlacesEveryPageOnTheTabControlsClientAreaBelowTheTabs)
 TEST_F(MainWindowTest, CarriesTheIconInAllItsSizes)
 {
     const QList<QSize> sizes = m_dlg.GetSafeHwnd()->windowIcon().availableSizes();
-    for (const int side : {16, 24, 32, 48})
+    // The four of the icon resource, and twice the two larger for screens of two pixels to a point.
+    for (const int side : {16, 24, 32, 48, 64, 96})
         EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
     EXPECT_EQ(m_dlg.m_hIcon.availableSizes(), sizes);
 }

@@ -10,9 +10,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include "app/resources/Resource.h"
 #include "app/tools/Pictures.h"
+#include "platform/ui/DialogTemplate.h"
 #include "tests/support/CaseName.h"
 
 namespace {
@@ -191,18 +194,58 @@ testing::AssertionResult LookAlike(const QImage& saved, const QImage& drawn)
 
 const char* const kRedraw = "differs from the art: cmake --build BUILD --target sorvane_pictures draws it again";
 
+QImage BannerArt()
+{
+    return DrawBanner(1);
+}
+
 TEST(BannerBitmap, IsTheArt)
 {
     const QImage saved = QImage::fromData(Banner(), "BMP");
-    EXPECT_TRUE(LookAlike(saved, DrawBanner())) << kRedraw;
+    EXPECT_TRUE(LookAlike(saved, BannerArt())) << kRedraw;
 }
 
+// The banner for screens of two pixels to a point: the art drawn at twice the size, not the
+// bitmap stretched.
+TEST(BannerBitmap, TwiceAsFineIsTheArtAtScaleTwo)
+{
+    const QImage saved = QImage::fromData(Resource(QStringLiteral(":/bitmaps/%1@2x.png").arg(IDB_BANNER)), "PNG");
+    ASSERT_EQ(saved.size(), QSize(640, 120));
+    EXPECT_TRUE(LookAlike(saved, DrawBanner(2))) << kRedraw;
+    const QImage stretched = BannerArt().scaled(640, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_FALSE(LookAlike(saved, stretched)) << "no finer than the bitmap stretched";
+}
+
+// A reader names the banner by the text its control has in the main window's template.
+TEST(BannerBitmap, ItsControlCarriesTheWordsItShows)
+{
+    const std::optional<ui::DialogTemplate> dialog = ui::LoadDialogTemplate(IDD_SORVANE_DIALOG);
+    ASSERT_TRUE(dialog.has_value());
+    const auto banner = std::find_if(dialog->controls.begin(), dialog->controls.end(),
+                                     [](const ui::ControlTemplate& control) { return control.bitmap == IDB_BANNER; });
+    ASSERT_NE(banner, dialog->controls.end());
+    EXPECT_EQ(banner->text, BannerWords());
+}
+
+// The icon resource's four sizes, and the finer icon's two for screens of two pixels to a point.
 TEST(ProgramIcon, IsTheArtAtEachSize)
 {
-    const QByteArray ico = Icon();
-    const int sizes[] = {48, 32, 24, 16};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(LookAlike(IconImage(ico, i), DrawDiscIcon(sizes[i]))) << sizes[i] << " pixels " << kRedraw;
+    struct File {
+        QString path;
+        std::vector<int> sizes;
+    };
+    const File files[] = {{QStringLiteral(":/icons/%1.ico").arg(IDI_SORVANE), {48, 32, 24, 16}},
+                          {QStringLiteral(":/icons/%1@2x.ico").arg(IDI_SORVANE), {96, 64}}};
+    for (const File& file : files) {
+        const QByteArray ico = Resource(file.path);
+        ASSERT_GE(ico.size(), 6);
+        ASSERT_EQ(U16(ico, 4), file.sizes.size()) << file.path.toStdString();
+        for (std::size_t i = 0; i < file.sizes.size(); ++i) {
+            const int side = file.sizes[i];
+            EXPECT_TRUE(LookAlike(IconImage(ico, static_cast<int>(i)), DrawDiscIcon(side)))
+                << side << " pixels " << kRedraw;
+        }
+    }
 }
 
 // The icon the desktop's menu shows, saved as PNG files in the hicolor theme's sizes.
@@ -231,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(HicolorSizes, ThemeIcon, testing::Values(16, 24, 32, 48
 // of pixels quite different.
 TEST(PictureComparison, LetsAShadeAndAFewPixelsOfDifferencePass)
 {
-    const QImage art = DrawBanner();
+    const QImage art = BannerArt();
     QImage redrawn = art.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < redrawn.height(); ++y) {
         for (int x = 0; x < redrawn.width(); ++x) {
@@ -255,7 +298,7 @@ struct WrongPictureCase {
 
 QImage BannerWithRedRaised()
 {
-    QImage banner = DrawBanner().convertToFormat(QImage::Format_ARGB32);
+    QImage banner = BannerArt().convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < banner.height(); ++y) {
         for (int x = 0; x < banner.width(); ++x) {
             const QRgb p = banner.pixel(x, y);
@@ -267,7 +310,7 @@ QImage BannerWithRedRaised()
 
 QImage BannerMovedRight()
 {
-    const QImage art = DrawBanner();
+    const QImage art = BannerArt();
     QImage moved = art;
     QPainter painter(&moved);
     painter.drawImage(3, 0, art);
@@ -302,8 +345,8 @@ TEST_P(WrongPictureTest, DoesNotPassForTheArt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, WrongPictureTest,
-                         testing::Values(WrongPictureCase{"BannerRedRaisedBy24Shades", BannerWithRedRaised, DrawBanner},
-                                         WrongPictureCase{"BannerMovedThreePixelsRight", BannerMovedRight, DrawBanner},
+                         testing::Values(WrongPictureCase{"BannerRedRaisedBy24Shades", BannerWithRedRaised, BannerArt},
+                                         WrongPictureCase{"BannerMovedThreePixelsRight", BannerMovedRight, BannerArt},
                                          WrongPictureCase{"SixteenPixelIconScaledFromTwentyFour", SmallIconScaledDown,
                                                           SmallIcon},
                                          WrongPictureCase{"IconMirrored", LargeIconMirrored, LargeIcon}),

@@ -61,7 +61,7 @@ done
 info=$(dpkg-deb -I "$deb")
 depends=$(grep '^ Depends:' <<<"$info" || true)
 echo "$depends"
-for package in libcurl libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 fonts-wqy-microhei; do
+for package in libcurl libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 fonts-wqy-microhei qt6-translations-l10n; do
   grep -q -- "[ ,]$package" <<<"$depends" || fail "Depends names no $package"
 done
 grep -q '^ Recommends:.*fonts-noto-color-emoji' <<<"$info" || fail "Recommends names no fonts-noto-color-emoji"

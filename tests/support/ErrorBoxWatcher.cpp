@@ -1,5 +1,6 @@
 #include "tests/support/ErrorBoxWatcher.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 
 ErrorBoxWatcher::ErrorBoxWatcher()
@@ -18,5 +19,7 @@ void ErrorBoxWatcher::Look()
     m_title = box->windowTitle();
     m_text = box->text();
     m_icon = box->icon();
+    for (const QAbstractButton* button : box->buttons())
+        m_buttons << button->text();
     box->done(QMessageBox::Ok);
 }

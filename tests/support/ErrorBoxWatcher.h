@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 // The error box that a handler's escaping error opens: read and closed, from inside its own
@@ -16,6 +17,7 @@ public:
     bool m_seen = false;
     QString m_title;
     QString m_text;
+    QStringList m_buttons;  // the buttons' texts, in the box's order
     QMessageBox::Icon m_icon = QMessageBox::NoIcon;
 
 private:

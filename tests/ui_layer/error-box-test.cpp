@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestWindows.h"
+#include "platform/ui/WinApp.h"
 #include "tests/support/ErrorBoxWatcher.h"
 
 #include <QApplication>
@@ -32,6 +33,9 @@ TEST_F(ErrorBox, ShowsTheEscapedErrorsTextAndTheProgramGoesOn)
     EXPECT_EQ(box.m_text, QStringLiteral("Could not resolve host: 127.0.0.1.invalid"));
     EXPECT_EQ(box.m_icon, QMessageBox::Critical);
     EXPECT_EQ(box.m_title, QStringLiteral("ui-layer-test"));  // the application's name
+    EXPECT_EQ(box.m_title, QString::fromStdU16String(AfxGetAppName()));
+    // Qt's own button, in Chinese whatever the system's locale, like every text of the window.
+    EXPECT_EQ(box.m_buttons, QStringList{QStringLiteral("确定")});
     // The page still works: the other button runs, the first one raises its box again.
     Press(1008);
     EXPECT_EQ(m_page.m_nPresses1008, 1);
