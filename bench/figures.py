@@ -26,7 +26,7 @@ ALBUM = "http://www.google.cn/music/album?id="
 SONGS_300 = ALBUM + "Bbenchmark300song"
 SONGS_3000 = ALBUM + "Bbenchmk3000songs"
 SONGS_RETRY = ALBUM + "Bbenchmk100verify"  # every song answers on its 26th request
-SONGS_DOWNLOAD = ALBUM + "Bdownload300x1mib"  # 300 songs of 1 MiB each
+SONGS_DOWNLOAD = ALBUM + "Bdownloads300x1mb"  # 300 songs of 1 MiB each
 RATIO_BENCHMARKS = "^(FindOnPage|StringViewFindOnPage|CountAndStepThroughSongs|Decode/References)/"
 PROXY_VARIABLES = ("http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
                    "no_proxy", "NO_PROXY")

@@ -85,10 +85,11 @@ std::optional<ContentRange> ParseContentRange(const std::string& header)
 
 BodyDecision DecideBodyUse(std::uint64_t offset, const net::StreamHead& head)
 {
-    if (IsText(head.contentType))
-        return Refused("the server sent a page (" + head.contentType + "), not the file");
+    // A 416 comes with an error page of its own: only its Content-Range counts.
     if (head.status == 416 && offset > 0 && UnsatisfiedTotal(head.contentRange) == offset)
         return {BodyUse::AlreadyWhole, offset, {}, false};
+    if (IsText(head.contentType))
+        return Refused("the server sent a page (" + head.contentType + "), not the file");
     if (head.status == 200) {
         if (!head.contentLength)
             return Refused("the server did not say how long the file is");

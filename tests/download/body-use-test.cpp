@@ -35,6 +35,8 @@ const DecisionCase kDecisions[] = {
     {"LengthDisagreesWithRange", 400, Head(206, 700, "bytes 400-999/1000"), BodyUse::Refuse, 0, true},
     {"RangeMalformed", 400, Head(206, 600, "bytes 400-999"), BodyUse::Refuse, 0, true},
     {"RangeUnsatisfiedAtTheEnd", 1000, Head(416, 0, "bytes */1000"), BodyUse::AlreadyWhole, 1000, false},
+    {"RangeUnsatisfiedWithAnErrorPage", 1000, Head(416, 300, "bytes */1000", "text/html"), BodyUse::AlreadyWhole, 1000,
+     false},
     {"RangeUnsatisfiedShortOfTheEnd", 400, Head(416, 0, "bytes */1000"), BodyUse::Refuse, 0, false},
     {"VerificationPageAsAudio", 0, Head(200, 900, "", "text/html; charset=utf-8"), BodyUse::Refuse, 0, false},
     {"VerificationPageAsRest", 400, Head(200, 900, "", "text/plain"), BodyUse::Refuse, 0, false},
