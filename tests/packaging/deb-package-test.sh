@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package from this build folder, unpacks it and runs what it installs: the
-# stand-in with its installed catalogue, and sorvane-cli through it as its proxy. Every request
-# goes to 127.0.0.1.
+# Builds the Debian package from this build folder, has lintian check it (no error, no warning),
+# unpacks it and runs what it installs: the stand-in with its installed catalogue, and sorvane-cli
+# through it as its proxy. Every request goes to 127.0.0.1.
 # Usage: deb-package-test.sh CPACK BUILD_DIR VERSION
 set -euo pipefail
 cpack=$1
@@ -41,13 +41,20 @@ debs=("$work"/package/sorvane_*.deb)
 deb=${debs[0]}
 echo "built $(basename "$deb")"
 
+# Debian's policy, as lintian checks it: the copyright file, the compressed changelog and manual
+# pages, stripped binaries, permissions and owners.
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+  fail "lintian reports errors or warnings: $(grep -E '^[EW]:' "$work/lintian.log" || cat "$work/lintian.log")"
+echo "lintian reports no error and no warning"
+
 # Where the desktop and man(1) look for each file.
 contents=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
 expected=(
   ./usr/bin/sorvane ./usr/bin/sorvane-cli ./usr/bin/sorvane-standin
   ./usr/share/applications/sorvane.desktop
   ./usr/share/metainfo/io.github.sorvane.Sorvane.metainfo.xml
-  ./usr/share/man/man1/sorvane.1 ./usr/share/man/man1/sorvane-cli.1 ./usr/share/man/man1/sorvane-standin.1
+  ./usr/share/man/man1/sorvane.1.gz ./usr/share/man/man1/sorvane-cli.1.gz ./usr/share/man/man1/sorvane-standin.1.gz
+  ./usr/share/doc/sorvane/copyright ./usr/share/doc/sorvane/changelog.gz
   ./usr/share/sorvane/catalogue.txt
 )
 for size in 16 24 32 48 128 256; do
