@@ -47,7 +47,7 @@ lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
   fail "lintian reports errors or warnings: $(grep -E '^[EW]:' "$work/lintian.log" || cat "$work/lintian.log")"
 echo "lintian reports no error and no warning"
 
-# Where the desktop and man(1) look for each file.
+# Where the desktop, man(1) and the shells look for each file.
 contents=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
 expected=(
   ./usr/bin/sorvane ./usr/bin/sorvane-cli ./usr/bin/sorvane-standin
@@ -57,6 +57,13 @@ expected=(
   ./usr/share/doc/sorvane/copyright ./usr/share/doc/sorvane/changelog.gz
   ./usr/share/sorvane/catalogue.txt
 )
+for program in sorvane-cli sorvane-standin; do
+  expected+=(
+    "./usr/share/bash-completion/completions/$program"
+    "./usr/share/zsh/vendor-completions/_$program"
+    "./usr/share/fish/vendor_completions.d/$program.fish"
+  )
+done
 for size in 16 24 32 48 128 256; do
   expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/sorvane.png")
 done
@@ -81,6 +88,17 @@ appstreamcli validate-tree --no-net --strict "$root/usr" >"$work/appstream.log" 
 cli=$root/usr/bin/sorvane-cli
 [[ "$("$cli" --version)" == "sorvane-cli $version" ]] || fail "sorvane-cli --version: $("$cli" --version)"
 "$cli" --help | grep -q '^usage: sorvane-cli' || fail "sorvane-cli --help prints no usage"
+
+# bash-completion finds the installed completion by the command's name, as an interactive shell
+# does when the user first presses Tab after sorvane-cli.
+offered=$(XDG_DATA_DIRS=$root/usr/share bash --norc --noprofile -c '
+  source /usr/share/bash-completion/bash_completion
+  __load_completion sorvane-cli || exit 1
+  COMP_WORDS=(sorvane-cli --format "") COMP_CWORD=2
+  registered=$(complete -p sorvane-cli) && function=${registered#*-F } && "${function%% *}"
+  echo "${COMPREPLY[*]}"') || fail "bash-completion loads no completion of sorvane-cli from the package"
+[[ "$offered" == "report links aria2 json" ]] || fail "the installed bash completion offers after --format: $offered"
+echo "bash-completion loads the package's completion of sorvane-cli"
 
 # An album of the test's own in the unpacked catalogue: served only if the unpacked stand-in reads
 # the catalogue installed beside it, not the one of the source tree it was built from.
