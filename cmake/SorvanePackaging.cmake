@@ -13,6 +13,9 @@ The package holds the window (sorvane, in Simplified Chinese), the same job
 for a terminal (sorvane-cli, with link lists, aria2 input files and JSON),
 and sorvane-standin, a local stand-in for the music service, which is gone.")
 set(CPACK_STRIP_FILES ON)
+# Directories as Debian wants them whatever the umask of the user who builds the package.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   set(CPACK_GENERATOR DEB)
@@ -29,3 +32,26 @@ else()
 endif()
 
 include(CPack)
+
+# The package's documentation: the copyright and licence statement, and the changelog, compressed
+# as Debian installs it. The changelog's newest entry must name this version, so that a new version
+# cannot ship without saying what changed.
+set(package_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
+file(STRINGS cmake/debian/changelog.in changelog_head LIMIT_COUNT 1)
+string(REGEX MATCH "^${CPACK_PACKAGE_NAME} \\(([^)]*)\\)" changelog_entry "${changelog_head}")
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "cmake/debian/changelog.in starts with \"${changelog_head}\", "
+    "not an entry for version ${PROJECT_VERSION}")
+endif()
+set(package_debian_dir ${CMAKE_BINARY_DIR}/debian)
+configure_file(cmake/debian/copyright.in ${package_debian_dir}/copyright @ONLY)
+configure_file(cmake/debian/changelog.in ${package_debian_dir}/changelog @ONLY)
+find_program(GZIP_EXECUTABLE gzip REQUIRED)
+add_custom_command(OUTPUT ${package_debian_dir}/changelog.gz
+  COMMAND ${GZIP_EXECUTABLE} -9nkf ${package_debian_dir}/changelog
+  DEPENDS ${package_debian_dir}/changelog
+  COMMENT "Compressing the package's changelog"
+  VERBATIM)
+add_custom_target(sorvane-package-changelog ALL DEPENDS ${package_debian_dir}/changelog.gz)
+install(FILES ${package_debian_dir}/copyright ${package_debian_dir}/changelog.gz
+  DESTINATION ${package_doc_dir})

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package from this build folder, unpacks it and runs what it installs: the
-# stand-in with its installed catalogue, and sorvane-cli through it as its proxy. Every request
-# goes to 127.0.0.1.
+# Builds the Debian package from this build folder, has lintian check it (no error, no warning),
+# unpacks it and runs what it installs: the stand-in with its installed catalogue, and sorvane-cli
+# through it as its proxy. Every request goes to 127.0.0.1.
 # Usage: deb-package-test.sh CPACK BUILD_DIR VERSION
 set -euo pipefail
 cpack=$1
@@ -41,15 +41,29 @@ debs=("$work"/package/sorvane_*.deb)
 deb=${debs[0]}
 echo "built $(basename "$deb")"
 
-# Where the desktop and man(1) look for each file.
+# Debian's policy, as lintian checks it: the copyright file, the compressed changelog and manual
+# pages, stripped binaries, permissions and owners.
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+  fail "lintian reports errors or warnings: $(grep -E '^[EW]:' "$work/lintian.log" || cat "$work/lintian.log")"
+echo "lintian reports no error and no warning"
+
+# Where the desktop, man(1) and the shells look for each file.
 contents=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
 expected=(
   ./usr/bin/sorvane ./usr/bin/sorvane-cli ./usr/bin/sorvane-standin
   ./usr/share/applications/sorvane.desktop
   ./usr/share/metainfo/io.github.sorvane.Sorvane.metainfo.xml
-  ./usr/share/man/man1/sorvane.1 ./usr/share/man/man1/sorvane-cli.1 ./usr/share/man/man1/sorvane-standin.1
+  ./usr/share/man/man1/sorvane.1.gz ./usr/share/man/man1/sorvane-cli.1.gz ./usr/share/man/man1/sorvane-standin.1.gz
+  ./usr/share/doc/sorvane/copyright ./usr/share/doc/sorvane/changelog.gz
   ./usr/share/sorvane/catalogue.txt
 )
+for program in sorvane-cli sorvane-standin; do
+  expected+=(
+    "./usr/share/bash-completion/completions/$program"
+    "./usr/share/zsh/vendor-completions/_$program"
+    "./usr/share/fish/vendor_completions.d/$program.fish"
+  )
+done
 for size in 16 24 32 48 128 256; do
   expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/sorvane.png")
 done
@@ -74,6 +88,17 @@ appstreamcli validate-tree --no-net --strict "$root/usr" >"$work/appstream.log" 
 cli=$root/usr/bin/sorvane-cli
 [[ "$("$cli" --version)" == "sorvane-cli $version" ]] || fail "sorvane-cli --version: $("$cli" --version)"
 "$cli" --help | grep -q '^usage: sorvane-cli' || fail "sorvane-cli --help prints no usage"
+
+# bash-completion finds the installed completion by the command's name, as an interactive shell
+# does when the user first presses Tab after sorvane-cli.
+offered=$(XDG_DATA_DIRS=$root/usr/share bash --norc --noprofile -c '
+  source /usr/share/bash-completion/bash_completion
+  __load_completion sorvane-cli || exit 1
+  COMP_WORDS=(sorvane-cli --format "") COMP_CWORD=2
+  registered=$(complete -p sorvane-cli) && function=${registered#*-F } && "${function%% *}"
+  echo "${COMPREPLY[*]}"') || fail "bash-completion loads no completion of sorvane-cli from the package"
+[[ "$offered" == "report links aria2 json" ]] || fail "the installed bash completion offers after --format: $offered"
+echo "bash-completion loads the package's completion of sorvane-cli"
 
 # An album of the test's own in the unpacked catalogue: served only if the unpacked stand-in reads
 # the catalogue installed beside it, not the one of the source tree it was built from.
