@@ -97,7 +97,7 @@ offered=$(XDG_DATA_DIRS=$root/usr/share bash --norc --noprofile -c '
   COMP_WORDS=(sorvane-cli --format "") COMP_CWORD=2
   registered=$(complete -p sorvane-cli) && function=${registered#*-F } && "${function%% *}"
   echo "${COMPREPLY[*]}"') || fail "bash-completion loads no completion of sorvane-cli from the package"
-[[ "$offered" == "report links aria2 json" ]] || fail "the installed bash completion offers after --format: $offered"
+[[ "$offered" == "report links aria2 json m3u" ]] || fail "the installed bash completion offers after --format: $offered"
 echo "bash-completion loads the package's completion of sorvane-cli"
 
 # An album of the test's own in the unpacked catalogue: served only if the unpacked stand-in reads

@@ -44,13 +44,17 @@ long_options() { { "$1" --help 2>&1 || true; } | grep -oE -- '--[a-z][a-z0-9-]*'
 
 # Each case: the command line typed so far, then the words expected, one a line.
 cases=(
-  "sorvane-cli --fo|--format"
+  "sorvane-cli --form|--format"
+  "sorvane-cli --fo|--force
+--format"
   "sorvane-cli --format |aria2
 json
 links
+m3u
 report"
   "sorvane-cli --format j|json"
   "sorvane-cli --jobs |"
+  "sorvane-cli --input $work/cat|$work/catalogue.txt"
   "sorvane-cli --quiet --re|--retry-wait"
   "sorvane-cli |"
   "sorvane-standin --p|--port"
