@@ -66,6 +66,8 @@ void PartFile::Append(std::string_view bytes)
 
 void PartFile::Clear()
 {
+    if (m_size == 0)
+        return;
     if (::ftruncate(m_fd, 0) != 0)
         throw SaveError(errno, m_partPath);
     m_size = 0;
