@@ -68,7 +68,6 @@ BodyDecision Kept(BodyUse use, std::uint64_t total, const net::StreamHead& head,
 std::optional<ContentRange> ParseContentRange(const std::string& header)
 {
     std::string_view text = header;
-    ContentRange range;
     if (!TakePrefix(text, "bytes "))
         return std::nullopt;
     const auto first = TakeNumber(text);

@@ -12,7 +12,10 @@ shift 4
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp -R "$seeds/." "$work/"
+# A target may have no seeds of its own, only fixtures.
+if [[ -d "$seeds" ]]; then
+  cp -R "$seeds/." "$work/"
+fi
 for seed in "$@"; do
   cp "$seed" "$work/fixture-$(basename "$seed")"
 done
