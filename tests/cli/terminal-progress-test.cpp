@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "cli/DownloadProgress.h"
 #include "cli/TerminalProgress.h"
 #include "tests/cli/SampleOutcomes.h"
 
@@ -27,6 +28,24 @@ TEST(TerminalProgress, OneLinePerSongUpdatedInPlace)
     EXPECT_EQ(terminal.str(), "地址提取中，请稍候。\n"
                               "\r[1/2] \r[1/2] 晨光\n"
                               "\r[2/2] \r[2/2] (no link)\n");
+}
+
+// With several albums every line names the album first.
+TEST(TerminalProgress, LinesNameTheAlbumOfSeveral)
+{
+    std::ostringstream terminal;
+    {
+        TerminalProgress progress(terminal, "[album 2/5] ");
+        progress.AlbumPageFetched(true);
+        const SongEntry third = Song(3, u"雨", u"http://file1/c.mp3");
+        progress.SongStarted(2, 11);
+        progress.RetryScheduled(2, 2, 26);
+        progress.SongFinished(2, 11, &third);
+    }
+    EXPECT_EQ(terminal.str(), "[album 2/5] 地址提取中，请稍候。\n"
+                              "\r[album 2/5] [1/11] "
+                              "\r[album 2/5] [1/11] (attempt 2/26)"
+                              "\r[album 2/5] [1/11] 雨\x1B[K\n");
 }
 
 // Songs resolved on several threads finish in any order: the counter counts finished songs.
@@ -120,6 +139,30 @@ TEST(TerminalProgress, ControlCharactersInNamesCannotSteerTheTerminal)
     const SongEntry song = Song(1, u"a\x1B[2Jb\r\n", u"http://file1/a.mp3");
     TerminalProgress(terminal).SongFinished(0, 1, &song);
     EXPECT_EQ(terminal.str(), "\r[1/1] a?[2Jb??\n");
+}
+
+// Saving an album: one line rewritten in place with the songs saved, the bytes, the rate and the
+// songs being retried, ended when the display goes.
+TEST(DownloadProgress, OneLineRewrittenInPlace)
+{
+    std::ostringstream terminal;
+    {
+        DownloadProgress progress(terminal);
+        progress.AlbumPageFetched(true);
+        progress.SongStarted(0, 3);
+        progress.FileLength(0, 2 * 1024 * 1024, 0);
+        progress.Received(2 * 1024 * 1024);
+        progress.Ended(0, true);
+        progress.Retrying(2, 2);
+        progress.Ended(1, true);
+    }
+    const std::string shown = terminal.str();
+    EXPECT_TRUE(shown.starts_with("地址提取中，请稍候。\n\r")) << shown;
+    const std::string last = shown.substr(shown.rfind('\r') + 1);
+    EXPECT_TRUE(last.starts_with("saved 2/3  2.0 MiB  ")) << last;
+    EXPECT_NE(last.find(" MiB/s"), std::string::npos) << last;
+    EXPECT_NE(last.find("  retrying 3\x1B[K"), std::string::npos) << last;
+    EXPECT_TRUE(last.ends_with("\x1B[K\n")) << last;
 }
 
 }  // namespace
