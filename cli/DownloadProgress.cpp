@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <numeric>
 
+#include "cli/TerminalText.h"
 #include "extract/UserTexts.h"
 #include "text/Utf8.h"
 
 namespace cli {
 namespace {
 
-constexpr std::string_view kEraseToEndOfLine = "\x1B[K";
 constexpr auto kRedrawEvery = std::chrono::milliseconds(200);
 
 std::string Mebibytes(double bytes)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/TerminalText.h"
 #include "extract/UserTexts.h"
 #include "text/ControlCharacter.h"
 #include "text/Utf8.h"
@@ -9,8 +10,6 @@
 namespace cli {
 
 namespace {
-
-constexpr std::string_view kEraseToEndOfLine = "\x1B[K";
 
 std::string Counter(int songs, int count)
 {

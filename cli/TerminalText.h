@@ -9,4 +9,7 @@ namespace cli {
 // "\n" (added only when the text does not already end in one).
 std::string TerminalText(std::u16string_view text);
 
+// Erases the rest of the line a progress display rewrites in place, after a shorter line.
+inline constexpr std::string_view kEraseToEndOfLine = "\x1B[K";
+
 }  // namespace cli

@@ -79,17 +79,17 @@ fish_quote() {
 }
 
 options=() arguments=() descriptions=()
-declare -A value_lists=() value_specs_zsh=() value_specs_fish=()
+declare -A value_lists=() zsh_values_of=() fish_values_of=()
 while IFS=$'\037' read -r kind option field description; do
   if [[ $kind == option ]]; then
     options+=("$option") arguments+=("$field") descriptions+=("$description")
   else
     value_lists[$option]+=" $field"
-    value_specs_zsh[$option]+="  $(quote "$field${description:+:$description}")"$'\n'
+    zsh_values_of[$option]+="  $(quote "$field${description:+:$description}")"$'\n'
     # fish reads the -a list as words: the value, a tab, then its description in double quotes.
     fish_description=${description//\\/\\\\} fish_description=${fish_description//\"/\\\"}
     fish_description=${fish_description//\$/\\\$}
-    value_specs_fish[$option]+=" $field${description:+\\t\"$fish_description\"}"
+    fish_values_of[$option]+=" $field${description:+\\t\"$fish_description\"}"
   fi
 done <<<"$records"
 
@@ -124,26 +124,26 @@ mkdir -p "$output/bash" "$output/zsh" "$output/fish"
 {
   echo "#compdef $name"
   echo "# zsh completion for $name, written from $name --help when $name was built."
-  specs=()
+  zsh_arguments=()
   for i in "${!options[@]}"; do
     option=${options[i]}
     description=${descriptions[i]//\\/\\\\} description=${description//[/\\[} description=${description//]/\\]}
-    spec="--$option${description:+[$description]}"
+    zsh_argument="--$option${description:+[$description]}"
     case ${arguments[i]} in
       '') ;;
       values)
         echo "local -a ${option//-/_}_values=("
-        printf '%s' "${value_specs_zsh[$option]}"
+        printf '%s' "${zsh_values_of[$option]}"
         echo ")"
-        spec+=":$option:{_describe $option ${option//-/_}_values}" ;;
-      FILE) spec+=":FILE:_files" ;;
-      DIR) spec+=":DIR:_files -/" ;;
-      *) spec+=":${arguments[i]}: " ;;
+        zsh_argument+=":$option:{_describe $option ${option//-/_}_values}" ;;
+      FILE) zsh_argument+=":FILE:_files" ;;
+      DIR) zsh_argument+=":DIR:_files -/" ;;
+      *) zsh_argument+=":${arguments[i]}: " ;;
     esac
-    specs+=("$(quote "$spec")")
+    zsh_arguments+=("$(quote "$zsh_argument")")
   done
   printf '_arguments'
-  printf ' \\\n  %s' "${specs[@]}"
+  printf ' \\\n  %s' "${zsh_arguments[@]}"
   echo
 } >"$output/zsh/_$name"
 
@@ -156,7 +156,7 @@ mkdir -p "$output/bash" "$output/zsh" "$output/fish"
     line="complete -c $name -l $option"
     case ${arguments[i]} in
       '') ;;
-      values) line+=" -x -a $(fish_quote "${value_specs_fish[$option]# }")" ;;
+      values) line+=" -x -a $(fish_quote "${fish_values_of[$option]# }")" ;;
       FILE) line+=" -r -F" ;;
       DIR) line+=" -x -a '(__fish_complete_directories (commandline -ct))'" ;;
       *) line+=" -x" ;;

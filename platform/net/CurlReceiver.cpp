@@ -4,7 +4,7 @@
 #include "platform/net/TransferStop.h"
 
 namespace net {
-CurlReceiver::CurlReceiver(const CurlLimits& limits) : m_limits(limits) {}
+CurlReceiver::CurlReceiver(const CurlLimits& limits) : m_limits(limits), m_stall(limits.stallTimeout) {}
 
 void CurlReceiver::Attach(CURL* handle, const char* errorBuffer)
 {
@@ -30,16 +30,15 @@ CInternetException CurlReceiver::Failure(CURLcode code, const char* errorBuffer)
         return CurlError(CURLE_PARTIAL_FILE, "the answer ended inside its headers");
     if (code == CURLE_ABORTED_BY_CALLBACK && TransfersStopped())
         return CurlError(code, "interrupted", FailureKind::Stopped);
-    if (m_stalled)
-        return CurlError(CURLE_OPERATION_TIMEDOUT,
-                         "nothing arrived for " + std::to_string(m_limits.stallTimeout.count()) + " ms");
+    if (m_stall.HasStalled())
+        return m_stall.Failure();
     if (m_tooLarge)
         return CurlError(CURLE_FILESIZE_EXCEEDED,
                          "body larger than " + std::to_string(m_limits.maxBodyBytes) + " bytes");
     // curl names a scheme it will not follow and an answer that is not HTTP alike.
     if (code == CURLE_UNSUPPORTED_PROTOCOL && m_head.IsRedirect())
         return CurlError(code, errorBuffer, FailureKind::RedirectRefused);
-    if (code == CURLE_UNSUPPORTED_PROTOCOL && m_connected)
+    if (code == CURLE_UNSUPPORTED_PROTOCOL && m_stall.IsConnected())
         return CurlError(code, errorBuffer, FailureKind::NotUnderstood);
     return CurlError(code, errorBuffer);
 }
@@ -59,20 +58,18 @@ size_t CurlReceiver::OnHeader(char* data, size_t size, size_t count, void* self)
 
 int CurlReceiver::OnConnected(void* self, char*, char*, int, int)
 {
-    auto& transfer = *static_cast<CurlReceiver*>(self);
-    transfer.m_connected = true;
-    transfer.m_lastMoved = Clock::now();
+    static_cast<CurlReceiver*>(self)->m_stall.Connected();
     return CURL_PREREQFUNC_OK;
 }
 
 int CurlReceiver::OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    return TransfersStopped() || static_cast<CurlReceiver*>(self)->HasStalled() ? 1 : 0;
+    return TransfersStopped() || static_cast<CurlReceiver*>(self)->m_stall.Stalled() ? 1 : 0;
 }
 
 void CurlReceiver::HeaderLine(std::string_view line)
 {
-    m_lastMoved = Clock::now();
+    m_stall.Moved();
     // Interim answers (1xx) and redirects that curl goes on to follow are not the answer.
     if (m_head.Take(line))
         m_answered = true;
@@ -86,7 +83,7 @@ bool CurlReceiver::HeadCutShort() const
 
 bool CurlReceiver::Append(std::string_view bytes)
 {
-    m_lastMoved = Clock::now();
+    m_stall.Moved();
     if (bytes.size() > m_limits.maxBodyBytes - m_body.size()) {
         // The body fails whatever it holds: let it go now, rather than hold it while its text
         // is decoded only to be dropped.
@@ -97,12 +94,6 @@ bool CurlReceiver::Append(std::string_view bytes)
     m_body.append(bytes);
     m_answered = true;
     return true;
-}
-
-bool CurlReceiver::HasStalled()
-{
-    m_stalled = m_connected && Clock::now() - m_lastMoved >= m_limits.stallTimeout;
-    return m_stalled;
 }
 
 }  // namespace net

@@ -8,6 +8,7 @@
 
 #include "platform/net/CurlTransport.h"
 #include "platform/net/HeaderBlock.h"
+#include "platform/net/StallClock.h"
 #include "platform/net/InternetException.h"
 
 namespace net {
@@ -33,8 +34,6 @@ public:
     CInternetException Failure(CURLcode code, const char* errorBuffer) const;
 
 private:
-    using Clock = std::chrono::steady_clock;
-
     static size_t OnBody(char* data, size_t size, size_t count, void* self);
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
     static int OnConnected(void* self, char*, char*, int, int);
@@ -44,16 +43,12 @@ private:
     // An HTTP status line arrived, but not the end of its header block.
     bool HeadCutShort() const;
     bool Append(std::string_view bytes);
-    bool HasStalled();
 
     const CurlLimits& m_limits;
     std::string m_body;
     bool m_answered = false;
     HeaderBlock m_head;
-    // The stall clock runs only once connected; until then the connect time-out governs.
-    bool m_connected = false;
-    Clock::time_point m_lastMoved = Clock::now();
-    bool m_stalled = false;
+    StallClock m_stall;
     bool m_tooLarge = false;
 };
 

@@ -8,13 +8,12 @@
 #include "platform/net/EasyHandle.h"
 #include "platform/net/HeaderBlock.h"
 #include "platform/net/InternetSession.h"
+#include "platform/net/StallClock.h"
 #include "platform/net/TransferStop.h"
 #include "text/Utf8.h"
 
 namespace net {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 std::optional<std::uint64_t> Number(const std::optional<std::string>& text)
 {
@@ -30,9 +29,7 @@ std::optional<std::uint64_t> Number(const std::optional<std::string>& text)
 // Passes the final answer's head and body on to the sink, and keeps the stall clock.
 class StreamReceiver {
 public:
-    StreamReceiver(StreamSink& sink, std::chrono::milliseconds stallTimeout) : m_sink(sink), m_stallTimeout(stallTimeout)
-    {
-    }
+    StreamReceiver(StreamSink& sink, std::chrono::milliseconds stallTimeout) : m_sink(sink), m_stall(stallTimeout) {}
 
     void Attach(EasyHandle& handle)
     {
@@ -40,13 +37,15 @@ public:
         handle.Set(CURLOPT_WRITEDATA, this);
         handle.Set(CURLOPT_HEADERFUNCTION, OnHeader);
         handle.Set(CURLOPT_HEADERDATA, this);
+        handle.Set(CURLOPT_PREREQFUNCTION, OnConnected);
+        handle.Set(CURLOPT_PREREQDATA, this);
         handle.Set(CURLOPT_XFERINFOFUNCTION, OnProgress);
         handle.Set(CURLOPT_XFERINFODATA, this);
         handle.Set(CURLOPT_NOPROGRESS, 0L);
     }
 
     bool Refused() const { return m_refused; }
-    bool Stalled() const { return m_stalled; }
+    const StallClock& Stall() const { return m_stall; }
     bool HeadCame() const { return m_headPassed; }
 
 private:
@@ -54,7 +53,7 @@ private:
     {
         auto& receiver = *static_cast<StreamReceiver*>(self);
         const std::size_t length = size * count;
-        receiver.m_lastMoved = Clock::now();
+        receiver.m_stall.Moved();
         if (receiver.m_head.Take(std::string_view(data, length)) && !receiver.PassHead())
             return 0;
         return length;
@@ -64,7 +63,7 @@ private:
     {
         auto& receiver = *static_cast<StreamReceiver*>(self);
         const std::size_t length = size * count;
-        receiver.m_lastMoved = Clock::now();
+        receiver.m_stall.Moved();
         if (!receiver.m_headPassed || !receiver.m_sink.Body(std::string_view(data, length))) {
             receiver.m_refused = true;
             return 0;
@@ -72,11 +71,15 @@ private:
         return length;
     }
 
+    static int OnConnected(void* self, char*, char*, int, int)
+    {
+        static_cast<StreamReceiver*>(self)->m_stall.Connected();
+        return CURL_PREREQFUNC_OK;
+    }
+
     static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     {
-        auto& receiver = *static_cast<StreamReceiver*>(self);
-        receiver.m_stalled = Clock::now() - receiver.m_lastMoved >= receiver.m_stallTimeout;
-        return TransfersStopped() || receiver.m_stalled ? 1 : 0;
+        return TransfersStopped() || static_cast<StreamReceiver*>(self)->m_stall.Stalled() ? 1 : 0;
     }
 
     bool PassHead()
@@ -93,12 +96,10 @@ private:
     }
 
     StreamSink& m_sink;
-    std::chrono::milliseconds m_stallTimeout;
+    StallClock m_stall;
     HeaderBlock m_head;
     bool m_headPassed = false;
     bool m_refused = false;
-    bool m_stalled = false;
-    Clock::time_point m_lastMoved = Clock::now();
 };
 
 struct HeaderListFree {
@@ -129,9 +130,8 @@ StreamEnd Stream(const StreamRequest& request, StreamSink& sink)
         return StreamEnd::Refused;
     if (result == CURLE_ABORTED_BY_CALLBACK && TransfersStopped())
         throw CurlError(result, "interrupted", FailureKind::Stopped);
-    if (receiver.Stalled())
-        throw CurlError(CURLE_OPERATION_TIMEDOUT,
-                        "nothing arrived for " + std::to_string(limits.stallTimeout.count()) + " ms");
+    if (receiver.Stall().HasStalled())
+        throw receiver.Stall().Failure();
     if (result != CURLE_OK)
         throw CurlError(result, handle.ErrorBuffer());
     if (!receiver.HeadCame())
