@@ -13,10 +13,7 @@ namespace cli {
 
 AlbumDownload::AlbumDownload(const std::filesystem::path& root, std::filesystem::path albumFolder, bool force,
                              const AlbumJobOptions& job, download::SaveObserver& observer)
-    : m_folder(root / albumFolder),
-      m_albumFolder(std::move(albumFolder)),
-      m_force(force),
-      m_retryWait(job.retryWait),
+    : m_folder(root / albumFolder), m_albumFolder(std::move(albumFolder)), m_force(force), m_retryWait(job.retryWait),
       m_observer(observer)
 {
     std::error_code error;

@@ -60,7 +60,8 @@ std::vector<std::u16string> AlbumAddresses(const std::vector<AddressSource>& sou
 std::string AlbumFolderName(const std::u16string& address, int place)
 {
     const auto query = address.find(u'?');
-    std::u16string_view rest = query == std::u16string::npos ? std::u16string_view() : std::u16string_view(address).substr(query + 1);
+    std::u16string_view rest =
+        query == std::u16string::npos ? std::u16string_view() : std::u16string_view(address).substr(query + 1);
     while (!rest.empty()) {
         const auto end = rest.find(u'&');
         const std::u16string_view parameter = rest.substr(0, end);

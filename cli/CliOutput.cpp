@@ -74,8 +74,8 @@ CliOutput FormatAlbums(OutputFormat format, const std::vector<AlbumEnd>& albums)
             break;
         case OutputFormat::Report:
             one = FormatReport(*album.result);
-            one.out = (&album == &albums.front() ? "" : "\n") + ("==> " + text::ToUtf8(album.address) + " <==\n") +
-                      one.out;
+            one.out =
+                (&album == &albums.front() ? "" : "\n") + ("==> " + text::ToUtf8(album.address) + " <==\n") + one.out;
             break;
         default:
             one = FormatOutcome(format, album.address, *album.result, saved);

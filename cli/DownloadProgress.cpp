@@ -102,10 +102,12 @@ std::string DownloadProgress::Line() const
     line += "  " + Mebibytes(rate) + "/s";
     // What is left: the rest of the files begun, and for the others the mean length of those.
     if (!m_lengths.empty() && rate > 0) {
-        const std::uint64_t known = std::accumulate(m_lengths.begin(), m_lengths.end(), std::uint64_t{0},
-                                                    [](std::uint64_t sum, const auto& file) { return sum + file.second; });
-        const std::uint64_t kept = std::accumulate(m_kept.begin(), m_kept.end(), std::uint64_t{0},
-                                                   [](std::uint64_t sum, const auto& file) { return sum + file.second; });
+        const std::uint64_t known =
+            std::accumulate(m_lengths.begin(), m_lengths.end(), std::uint64_t{0},
+                            [](std::uint64_t sum, const auto& file) { return sum + file.second; });
+        const std::uint64_t kept =
+            std::accumulate(m_kept.begin(), m_kept.end(), std::uint64_t{0},
+                            [](std::uint64_t sum, const auto& file) { return sum + file.second; });
         const double mean = static_cast<double>(known) / static_cast<double>(m_lengths.size());
         const int notBegun = std::max(0, m_songCount - static_cast<int>(m_lengths.size()));
         const double left = static_cast<double>(known) - static_cast<double>(kept + m_received) + mean * notBegun;

@@ -58,8 +58,8 @@ BodyDecision Kept(BodyUse use, std::uint64_t total, const net::StreamHead& head,
 {
     // A body longer or shorter than the piece it claims to be is not that piece.
     if (head.contentLength && *head.contentLength != total - offset)
-        return RefusedStartingOver("announced length " + std::to_string(*head.contentLength) + " does not fit the file's " +
-                       std::to_string(total) + " bytes");
+        return RefusedStartingOver("announced length " + std::to_string(*head.contentLength) +
+                                   " does not fit the file's " + std::to_string(total) + " bytes");
     return {use, total, {}, false};
 }
 
@@ -102,7 +102,8 @@ BodyDecision DecideBodyUse(std::uint64_t offset, const net::StreamHead& head)
     if (range->first == 0)
         return Kept(BodyUse::FromStart, range->total, head, 0);
     if (range->first != offset)
-        return RefusedStartingOver("a piece from byte " + std::to_string(range->first) + " instead of " + std::to_string(offset));
+        return RefusedStartingOver("a piece from byte " + std::to_string(range->first) + " instead of " +
+                                   std::to_string(offset));
     return Kept(BodyUse::Append, range->total, head, offset);
 }
 

@@ -17,9 +17,7 @@ namespace {
 // libcurl, so a failure to write is kept and raised once the transfer has returned.
 class PartSink : public net::StreamSink {
 public:
-    PartSink(PartFile& part, SaveObserver& observer, int place) : m_part(part), m_observer(observer), m_place(place)
-    {
-    }
+    PartSink(PartFile& part, SaveObserver& observer, int place) : m_part(part), m_observer(observer), m_place(place) {}
 
     bool Head(const net::StreamHead& head) override
     {

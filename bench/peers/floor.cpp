@@ -124,7 +124,7 @@ int main(int argc, char** argv)
     if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
         return 1;
     std::unique_ptr<CURLSH, decltype(&curl_share_cleanup)> share(fresh ? nullptr : curl_share_init(),
-                                                                      &curl_share_cleanup);
+                                                                 &curl_share_cleanup);
     if (share && curl_share_setopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT) != CURLSHE_OK)
         return 1;
     g_connections = share.get();

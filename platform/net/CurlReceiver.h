@@ -8,8 +8,8 @@
 
 #include "platform/net/CurlTransport.h"
 #include "platform/net/HeaderBlock.h"
-#include "platform/net/StallClock.h"
 #include "platform/net/InternetException.h"
+#include "platform/net/StallClock.h"
 
 namespace net {
 

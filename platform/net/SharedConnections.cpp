@@ -1,8 +1,8 @@
 #include "platform/net/SharedConnections.h"
 
 #include <array>
-#include <string>
 #include <mutex>
+#include <string>
 
 #include "platform/net/CurlError.h"
 #include "platform/net/CurlLibrary.h"

@@ -55,7 +55,8 @@ protected:
     void SetUp() override
     {
         m_list = fs::temp_directory_path() / ("many-albums-test-" + std::to_string(::getpid()) + ".txt");
-        std::ofstream(m_list) << "# the second album, and the failing one\n\n" << AlbumAddress("Bverifythenanswer") << "\n"
+        std::ofstream(m_list) << "# the second album, and the failing one\n\n"
+                              << AlbumAddress("Bverifythenanswer") << "\n"
                               << AlbumAddress("Balbumwithnosongs") << "\n";
     }
     void TearDown() override { fs::remove(m_list); }
@@ -129,11 +130,10 @@ TEST(Playlist, NamesNeverBreakTheirLinesAndSavedFilesStandRelativeToTheFolder)
     for (const PlaylistEntry& entry : ReadPlaylist(names.out))
         EXPECT_TRUE(entry.location.starts_with("http://file")) << entry.title << " / " << entry.location;
 
-    const Finished saved =
-        RunProgram(SORVANE_CLI_PATH,
-                   {"--format", "m3u", "--download", folder.string(), AlbumAddress("Bdownloadsmall001"),
-                    AlbumAddress("Bverifythenanswer")},
-                   {"http_proxy=" + standIn.ProxyAddress()});
+    const Finished saved = RunProgram(SORVANE_CLI_PATH,
+                                      {"--format", "m3u", "--download", folder.string(),
+                                       AlbumAddress("Bdownloadsmall001"), AlbumAddress("Bverifythenanswer")},
+                                      {"http_proxy=" + standIn.ProxyAddress()});
     ASSERT_EQ(saved.status, 0) << saved.err;
     const std::vector<PlaylistEntry> entries = ReadPlaylist(saved.out);
     ASSERT_EQ(entries.size(), 10u);

@@ -41,7 +41,8 @@ const EndCase kEnds[] = {
     {"NeverOpened", ScriptedAnswer::Refused(), AlbumOutcome::PageNotFetched, kNotAnAddress, "fetched 0;"},
     {"OpenedToNothing", ScriptedAnswer::NoFile(), AlbumOutcome::PageNotFetched, kNotAnAddress, "fetched 0;"},
     {"EmptyBody", ScriptedAnswer::Page(""), AlbumOutcome::PageEmpty, kNotAnAddress, "fetched 1;"},
-    {"NoSongMarker", ScriptedAnswer::Page("<html>no songs here</html>"), AlbumOutcome::NoSongs, kNotAnAlbum, "fetched 1;"},
+    {"NoSongMarker", ScriptedAnswer::Page("<html>no songs here</html>"), AlbumOutcome::NoSongs, kNotAnAlbum,
+     "fetched 1;"},
 };
 
 class AlbumRunEnds : public testing::TestWithParam<EndCase> {

@@ -31,7 +31,8 @@ protected:
 
     std::vector<std::string> RequestLines() const { return server->RequestLines(); }
 
-    net::CurlTransport transport{{std::chrono::milliseconds(2000), std::chrono::milliseconds(300), 1 << 20, 0, std::chrono::seconds(0)}};
+    net::CurlTransport transport{
+        {std::chrono::milliseconds(2000), std::chrono::milliseconds(300), 1 << 20, 0, std::chrono::seconds(0)}};
     net::ScopedTransport scope{transport};
     std::optional<LoopbackServer> server;
     std::optional<ProxyEnvironment> proxies;

@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr net::CurlLimits kShortLimits{std::chrono::milliseconds(2000), std::chrono::milliseconds(300), 16 * 1024, 0, std::chrono::seconds(0)};
+constexpr net::CurlLimits kShortLimits{std::chrono::milliseconds(2000), std::chrono::milliseconds(300), 16 * 1024, 0,
+                                       std::chrono::seconds(0)};
 
 struct Fetched {
     std::string body;

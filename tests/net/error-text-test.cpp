@@ -29,7 +29,8 @@ constexpr std::string_view kRedirectRefused = "网页跳转被拒绝。";
 constexpr std::string_view kNotUnderstood = "服务器的回答无法识别。";
 constexpr std::string_view kOther = "网络错误。";
 
-constexpr net::CurlLimits kShortLimits{std::chrono::milliseconds(2000), std::chrono::milliseconds(300), 16 * 1024, 0, std::chrono::seconds(0)};
+constexpr net::CurlLimits kShortLimits{std::chrono::milliseconds(2000), std::chrono::milliseconds(300), 16 * 1024, 0,
+                                       std::chrono::seconds(0)};
 
 std::string Redirect(const std::string& location)
 {

@@ -15,7 +15,8 @@
 CannedReply CannedReply::Page(const std::string& body, const std::string& status)
 {
     // The server closes each connection after one answer, and says so.
-    return {"HTTP/1.1 " + status + "\r\nConnection: close\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+    return {"HTTP/1.1 " + status +
+            "\r\nConnection: close\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
             std::to_string(body.size()) + "\r\n\r\n" + body};
 }
 
