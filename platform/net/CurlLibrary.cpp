@@ -40,6 +40,13 @@ CurlLibrary Open()
     Bind(library, "curl_easy_perform", curl.easyPerform);
     Bind(library, "curl_easy_cleanup", curl.easyCleanup);
     Bind(library, "curl_easy_strerror", curl.easyStrerror);
+    Bind(library, "curl_multi_init", curl.multiInit);
+    Bind(library, "curl_multi_setopt", curl.multiSetopt);
+    Bind(library, "curl_multi_add_handle", curl.multiAddHandle);
+    Bind(library, "curl_multi_remove_handle", curl.multiRemoveHandle);
+    Bind(library, "curl_multi_socket_action", curl.multiSocketAction);
+    Bind(library, "curl_multi_info_read", curl.multiInfoRead);
+    Bind(library, "curl_multi_strerror", curl.multiStrerror);
     Bind(library, "curl_share_init", curl.shareInit);
     Bind(library, "curl_share_setopt", curl.shareSetopt);
     Bind(library, "curl_share_cleanup", curl.shareCleanup);

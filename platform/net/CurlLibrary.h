@@ -14,6 +14,13 @@ struct CurlLibrary {
     decltype(&curl_easy_perform) easyPerform;
     decltype(&curl_easy_cleanup) easyCleanup;
     decltype(&curl_easy_strerror) easyStrerror;
+    decltype(&curl_multi_init) multiInit;
+    decltype(&curl_multi_setopt) multiSetopt;
+    decltype(&curl_multi_add_handle) multiAddHandle;
+    decltype(&curl_multi_remove_handle) multiRemoveHandle;
+    decltype(&curl_multi_socket_action) multiSocketAction;
+    decltype(&curl_multi_info_read) multiInfoRead;
+    decltype(&curl_multi_strerror) multiStrerror;
     decltype(&curl_share_init) shareInit;
     decltype(&curl_share_setopt) shareSetopt;
     decltype(&curl_share_cleanup) shareCleanup;

@@ -4,13 +4,6 @@
 #include "platform/net/SharedConnections.h"
 
 namespace net {
-namespace {
-
-// How many idle connections the shared cache keeps when a handle's transfer ends: by default 5,
-// fewer than the threads of a --jobs run, which would then connect over and over.
-constexpr long kIdleConnectionsKept = 64;
-
-}  // namespace
 
 void EasyHandle::Cleanup::operator()(CURL* handle) const
 {

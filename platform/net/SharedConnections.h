@@ -12,4 +12,9 @@ namespace net {
 // before it reuses it. Safe for sessions on several threads at once.
 CURLSH* SharedConnections();
 
+// How many idle connections the shared cache keeps when a transfer ends: libcurl's default (5 for
+// a handle of its own, four times the transfers under way for one run beside others) is fewer
+// than the threads of a --jobs run, which would then connect over and over.
+constexpr long kIdleConnectionsKept = 64;
+
 }  // namespace net

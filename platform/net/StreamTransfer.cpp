@@ -10,6 +10,7 @@
 #include "platform/net/InternetSession.h"
 #include "platform/net/StallClock.h"
 #include "platform/net/TransferStop.h"
+#include "platform/net/TransferThread.h"
 #include "text/Utf8.h"
 
 namespace net {
@@ -125,7 +126,7 @@ StreamEnd Stream(const StreamRequest& request, StreamSink& sink)
             handle.Set(CURLOPT_HTTPHEADER, headers.get());
         }
     }
-    const CURLcode result = Curl().easyPerform(handle.Get());
+    const CURLcode result = PerformOnTransferThread(handle.Get());
     if (receiver.Refused())
         return StreamEnd::Refused;
     if (result == CURLE_ABORTED_BY_CALLBACK && TransfersStopped())

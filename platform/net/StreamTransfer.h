@@ -16,9 +16,10 @@ struct StreamHead {
     std::string etag;
 };
 
-// Where a streamed answer goes. Head comes once, with the final answer's head, before any byte
-// of its body; false refuses the body, and the transfer ends there. Body takes the bytes in order;
-// false ends the transfer as well (the bytes could not be kept).
+// Where a streamed answer goes, called on the transfer thread (TransferThread.h). Head comes once,
+// with the final answer's head, before any byte of its body; false refuses the body, and the
+// transfer ends there. Body takes the bytes in order; false ends the transfer as well (the bytes
+// could not be kept).
 class StreamSink {
 public:
     virtual ~StreamSink() = default;
