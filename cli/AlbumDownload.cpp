@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "download/FileName.h"
+#include "download/PartFile.h"
 #include "download/SaveError.h"
 #include "extract/Report.h"
 #include "extract/RetryPacing.h"
@@ -22,6 +23,11 @@ AlbumDownload::AlbumDownload(const std::filesystem::path& root, std::filesystem:
         throw download::SaveError(error.value(), m_folder);
     if (!std::filesystem::is_directory(m_folder, error))
         throw download::SaveError(ENOTDIR, m_folder);
+}
+
+AlbumDownload::~AlbumDownload()
+{
+    download::FlushFolder(m_folder);
 }
 
 void AlbumDownload::Save(const SongEntry& song, int songCount, const GivenUp& givenUp)

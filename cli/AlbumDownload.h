@@ -28,6 +28,11 @@ public:
     // `job.retryWait`.
     AlbumDownload(const std::filesystem::path& root, std::filesystem::path albumFolder, bool force,
                   const AlbumJobOptions& job, download::SaveObserver& observer);
+    // The saved songs' names go to the disk with one flush of the folder, however the album ended:
+    // a flush after each song would make every transfer under way wait for the disk.
+    ~AlbumDownload();
+    AlbumDownload(const AlbumDownload&) = delete;
+    AlbumDownload& operator=(const AlbumDownload&) = delete;
 
     void Save(const SongEntry& song, int songCount, const GivenUp& givenUp);
     // By place, once the job is over.

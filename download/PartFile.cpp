@@ -9,18 +9,6 @@
 #include "download/SaveError.h"
 
 namespace download {
-namespace {
-
-void FlushFolder(const std::filesystem::path& folder)
-{
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;  // the rename stands; only its durability is left to the system
-    ::fsync(fd);
-    ::close(fd);
-}
-
-}  // namespace
 
 PartFile::PartFile(std::filesystem::path finalPath)
     : m_finalPath(std::move(finalPath)), m_partPath(m_finalPath.string() + ".part")
@@ -81,7 +69,15 @@ void PartFile::Finish()
     std::filesystem::rename(m_partPath, m_finalPath, error);
     if (error)
         throw SaveError(error.value(), m_finalPath);
-    FlushFolder(m_finalPath.parent_path());
+}
+
+void FlushFolder(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;  // the renames stand; only their durability is left to the system
+    ::fsync(fd);
+    ::close(fd);
 }
 
 }  // namespace download

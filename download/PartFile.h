@@ -25,8 +25,8 @@ public:
     void Append(std::string_view bytes);
     // Throws the bytes kept away: the next byte written is the file's first.
     void Clear();
-    // Flushes the bytes to the disk, then gives them the final name, for good even if the power
-    // goes: the folder's entry is flushed too.
+    // Flushes the bytes to the disk, then gives them the final name. The name is on the disk for
+    // good once the folder is flushed (FlushFolder).
     void Finish();
 
 private:
@@ -35,5 +35,10 @@ private:
     int m_fd = -1;
     std::uint64_t m_size = 0;
 };
+
+// Puts the names given in `folder` on the disk, even if the power goes. Whoever saves many files
+// does this once, after the last: a file whose new name is lost comes back whole under its .part
+// name, which the next run finishes without fetching a byte.
+void FlushFolder(const std::filesystem::path& folder);
 
 }  // namespace download

@@ -21,6 +21,7 @@
 #include "standin/SongFile.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/HttpExchange.h"
 #include "tests/support/RunningStandin.h"
 
 namespace {
@@ -165,6 +166,25 @@ TEST_F(Download, FilesThereAlreadyAreKeptWithoutARequestUnlessForced)
 
 // Ctrl-C halfway: the transfers stop, the .part files stay, the status is 130 and stderr says how
 // to go on. The same command again ends with the files an uninterrupted run gives.
+// The folder is flushed once, after the album: a song whose new name a power cut took back is
+// found whole under its .part name, and the next run finishes it with a request answered by a
+// head alone.
+TEST_F(Download, WholePartFileIsFinishedWithoutItsBytesAgain)
+{
+    RunningStandin standIn;
+    ASSERT_EQ(Run(standIn, {AlbumAddress("Bdownloadsmall001")}).status, 0);
+    const fs::path first = m_folder / "1. 小文件001.mp3";
+    fs::rename(first, first.string() + ".part");
+    standIn.ResetCounts();
+
+    const Finished rerun = Run(standIn, {AlbumAddress("Bdownloadsmall001")});
+    ASSERT_EQ(rerun.status, 0) << rerun.err;
+    ExpectSavedAsServed(nlohmann::json::parse(rerun.out));
+    EXPECT_EQ(standIn.RequestCounts().at("/download-small/001.mp3"), 1);
+    const auto stats = nlohmann::json::parse(HttpGet(standIn.Port(), "/__stats").body);
+    EXPECT_LT(stats.at("bytesSent").get<std::size_t>(), kSmallFileBytes);
+}
+
 TEST_F(Download, InterruptedRunResumesToTheSameFiles)
 {
     RunningStandin standIn({"--rate", "200000"});  // about six seconds for the album
