@@ -25,6 +25,10 @@ namespace {
 
 // Without a timer of libcurl's, the loop still looks at the time once a second.
 constexpr int kLongestWaitMs = 1000;
+// After a round that found sockets ready, the pieces that arrive in this time gather, to be read
+// at once on the next: a server that sends a few kilobytes at a time would otherwise cost a read,
+// a write and a wake-up for each piece. No transfer waits for it a time anyone could notice.
+constexpr std::chrono::microseconds kGather(1000);
 
 struct Transfer {
     CURL* handle;
@@ -75,7 +79,7 @@ public:
         std::future<CURLcode> ended = transfer.ended.get_future();
         {
             const std::lock_guard lock(m_mutex);
-            m_arriving.push_back(&transfer);
+            m_arriving.push_back(std::move(transfer));
         }
         // Should the wake-up fail, the loop's once-a-second look brings the transfer in.
         const std::uint64_t one = 1;
@@ -137,6 +141,8 @@ private:
                 Curl().multiSocketAction(m_multi, CURL_SOCKET_TIMEOUT, 0, &running);
             }
             PassOnEnded();
+            if (count > 0 && !m_underWay.empty())
+                std::this_thread::sleep_for(kGather);
         }
     }
 
@@ -152,18 +158,18 @@ private:
     {
         std::uint64_t count = 0;
         [[maybe_unused]] const ssize_t read = ::read(m_arrival, &count, sizeof count);
-        std::vector<Transfer*> arriving;
+        std::vector<Transfer> arriving;
         {
             const std::lock_guard lock(m_mutex);
             arriving.swap(m_arriving);
         }
         // Adding a handle sets libcurl's timer to now: the next look at the time starts it.
-        for (Transfer* transfer : arriving) {
-            if (const CURLMcode added = Curl().multiAddHandle(m_multi, transfer->handle); added != CURLM_OK) {
-                transfer->ended.set_exception(std::make_exception_ptr(MultiError("curl_multi_add_handle", added)));
+        for (Transfer& transfer : arriving) {
+            if (const CURLMcode added = Curl().multiAddHandle(m_multi, transfer.handle); added != CURLM_OK) {
+                transfer.ended.set_exception(std::make_exception_ptr(MultiError("curl_multi_add_handle", added)));
                 continue;
             }
-            m_underWay.emplace(transfer->handle, transfer);
+            m_underWay.emplace(transfer.handle, std::move(transfer.ended));
         }
     }
 
@@ -177,9 +183,8 @@ private:
             const CURLcode result = message->data.result;
             Curl().multiRemoveHandle(m_multi, handle);
             const auto found = m_underWay.find(handle);
-            Transfer* transfer = found->second;
+            found->second.set_value(result);
             m_underWay.erase(found);
-            transfer->ended.set_value(result);
         }
     }
 
@@ -187,8 +192,9 @@ private:
     int m_poll;
     int m_arrival;  // an eventfd: counts up when a transfer is handed over
     std::mutex m_mutex;
-    std::vector<Transfer*> m_arriving;  // guarded by m_mutex
-    std::unordered_map<CURL*, Transfer*> m_underWay;  // the rest is the thread's own
+    std::vector<Transfer> m_arriving;  // guarded by m_mutex
+    // The promises belong to this thread from here on: the waiting one keeps only its future.
+    std::unordered_map<CURL*, std::promise<CURLcode>> m_underWay;  // the rest is the thread's own
     std::optional<Clock::time_point> m_timer;  // when libcurl wants to look at the time
 };
 
