@@ -27,12 +27,17 @@ PartFile::PartFile(std::filesystem::path finalPath)
 
 PartFile::~PartFile()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    try {
+        Write();  // kept for the next attempt or run
+    } catch (const SaveError&) {
+        // The .part file ends where the disk stopped taking bytes; a resume starts there.
+    }
+    ::close(m_fd);
 }
 
-std::string PartFile::FirstBytes(std::size_t count) const
+std::string PartFile::FirstBytes(std::size_t count)
 {
+    Write();
     std::string bytes(count, '\0');
     const ssize_t read = ::pread(m_fd, bytes.data(), count, 0);
     bytes.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
@@ -41,19 +46,33 @@ std::string PartFile::FirstBytes(std::size_t count) const
 
 void PartFile::Append(std::string_view bytes)
 {
+    m_unwritten.append(bytes);
+    m_size += bytes.size();
+    if (m_unwritten.size() >= kWriteBytes)
+        Write();
+}
+
+void PartFile::Write()
+{
+    std::string_view bytes = m_unwritten;
     while (!bytes.empty()) {
         const ssize_t written = ::write(m_fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
+        if (written <= 0) {
+            // What did not fit is not kept: Size tells what the file holds.
+            m_size -= bytes.size();
+            m_unwritten.clear();
             throw SaveError(written < 0 ? errno : ENOSPC, m_partPath);
+        }
         bytes.remove_prefix(static_cast<std::size_t>(written));
-        m_size += static_cast<std::uint64_t>(written);
     }
+    m_unwritten.clear();
 }
 
 void PartFile::Clear()
 {
+    m_unwritten.clear();
     if (m_size == 0)
         return;
     if (::ftruncate(m_fd, 0) != 0)
@@ -63,6 +82,7 @@ void PartFile::Clear()
 
 void PartFile::Finish()
 {
+    Write();
     if (::fsync(m_fd) != 0)
         throw SaveError(errno, m_partPath);
     std::error_code error;

@@ -94,7 +94,7 @@ private:
 };
 
 // Whether the kept bytes are the whole file: the announced length, and audio from the first byte.
-std::optional<std::string> WhatIsWrong(const PartFile& part, std::uint64_t total)
+std::optional<std::string> WhatIsWrong(PartFile& part, std::uint64_t total)
 {
     if (part.Size() != total)
         return "the file ended at " + std::to_string(part.Size()) + " of " + std::to_string(total) + " bytes";

@@ -55,11 +55,14 @@ TEST_F(PartFileTest, KeepsItsBytesUnderThePartNameUntilFinished)
 
 TEST_F(PartFileTest, ClearStartsTheFileOver)
 {
-    download::PartFile part(m_folder / "a.mp3");
-    part.Append("<html>");
-    part.Clear();
-    part.Append("ID3");
-    EXPECT_EQ(part.Size(), 3u);
+    {
+        download::PartFile part(m_folder / "a.mp3");
+        part.Append(std::string(download::PartFile::kWriteBytes, '<'));  // written out
+        part.Append("<html>");  // not yet
+        part.Clear();
+        part.Append("ID3");
+        EXPECT_EQ(part.Size(), 3u);
+    }
     EXPECT_EQ(Contents(m_folder / "a.mp3.part"), "ID3");
 }
 
