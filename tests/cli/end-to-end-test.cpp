@@ -4,6 +4,7 @@
 #include <chrono>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -247,29 +248,30 @@ TEST_F(EndToEnd, JobsShowFinishedSongsOnATerminal)
 }
 
 // Every scenario album, in every format, resolved one song at a time and eight at a time: the
-// same bytes on both streams and the same exit status.
-class SameWhateverTheJobs : public EndToEnd, public testing::WithParamInterface<const char*> {};
+// same bytes on both streams and the same exit status. A case for each album and format, so that
+// CTest runs them side by side, each with its own stand-in.
+class SameWhateverTheJobs : public EndToEnd,
+                            public testing::WithParamInterface<std::tuple<const char*, const char*>> {};
 
 TEST_P(SameWhateverTheJobs, InEveryFormat)
 {
-    for (const char* format : {"report", "links", "aria2", "json"}) {
-        SCOPED_TRACE(format);
-        m_standIn.ResetCounts();
-        const Finished one = RunCli({"--format", format, "--jobs", "1", AlbumAddress(GetParam())});
-        m_standIn.ResetCounts();
-        const Finished eight = RunCli({"--format", format, "--jobs=8", AlbumAddress(GetParam())});
-        EXPECT_EQ(eight.status, one.status);
-        EXPECT_EQ(eight.out, one.out);
-        EXPECT_EQ(eight.err, one.err);
-    }
+    const auto [album, format] = GetParam();
+    m_standIn.ResetCounts();
+    const Finished one = RunCli({"--format", format, "--jobs", "1", AlbumAddress(album)});
+    m_standIn.ResetCounts();
+    const Finished eight = RunCli({"--format", format, "--jobs=8", AlbumAddress(album)});
+    EXPECT_EQ(eight.status, one.status);
+    EXPECT_EQ(eight.out, one.out);
+    EXPECT_EQ(eight.err, one.err);
 }
 
-INSTANTIATE_TEST_SUITE_P(EndToEnd, SameWhateverTheJobs,
-                         testing::Values("B65d782a644a84a7e", "Bverifythenanswer", "Bthirdneveranswer",
-                                         "Bconnectionclosed", "Bbodycutmidstream", "Balbumbodyisempty",
-                                         "Balbumserveserror", "Balbumwithnosongs", "Bfouricons3blocks",
-                                         "Bslowsongpage2sec", "Bbenchmark030song"),
-                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    EndToEnd, SameWhateverTheJobs,
+    testing::Combine(testing::Values("B65d782a644a84a7e", "Bverifythenanswer", "Bthirdneveranswer", "Bconnectionclosed",
+                                     "Bbodycutmidstream", "Balbumbodyisempty", "Balbumserveserror", "Balbumwithnosongs",
+                                     "Bfouricons3blocks", "Bslowsongpage2sec", "Bbenchmark030song"),
+                     testing::Values("report", "links", "aria2", "json")),
+    [](const auto& info) { return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param); });
 
 TEST_F(EndToEnd, QuietOnATerminal)
 {
