@@ -42,5 +42,10 @@ for argument in "$@"; do
     *) targets+=(--target "$argument") ;;
   esac
 done
-cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" "${settings[@]}" >/dev/null
+# Ninja when installed, for a build folder not yet set up with another generator.
+generator=()
+if command -v ninja >/dev/null && [[ ! -f "$build_dir/CMakeCache.txt" ]]; then
+  generator=(-G Ninja)
+fi
+cmake -S "$root" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE="$build_type" "${settings[@]}" >/dev/null
 cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"
