@@ -8,13 +8,18 @@ jobs=$(nproc)
 # Warnings fail the build here and in CI, where the compiler is known; a user's newer compiler may
 # warn where this one does not.
 werror=-DSORVANE_WARNINGS_AS_ERRORS=ON
+# Line tables only: failures, sanitizer reports and debuggers still name the file and line, and
+# the compiler spends about a seventh less time than with full debug information.
+lines=-DCMAKE_CXX_FLAGS_DEBUG=-g1
 
-scripts/setup.sh build Debug "$werror" -DSORVANE_DEVELOPER_TOOLS=ON
-ctest --test-dir build --output-on-failure --parallel "$jobs"
+scripts/setup.sh build Debug "$werror" "$lines" -DSORVANE_DEVELOPER_TOOLS=ON
+# Most tests wait on sockets and child processes rather than compute: twice as many as there are
+# cores keep the cores busy.
+ctest --test-dir build --output-on-failure --parallel "$((jobs * 2))"
 
 # Any sanitizer report fails its test: ASan and UBSan stop the program at the first one, and
 # LeakSanitizer ends it non-zero when leaks are left at exit. -O1 keeps the build and the run quick.
-scripts/setup.sh build-asan Debug "$werror" -DSORVANE_SANITIZE=ON -DSORVANE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS=-O1
+scripts/setup.sh build-asan Debug "$werror" "$lines" -DSORVANE_SANITIZE=ON -DSORVANE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS=-O1
 ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
