@@ -11,20 +11,23 @@ werror=-DSORVANE_WARNINGS_AS_ERRORS=ON
 # Line tables only: failures, sanitizer reports and debuggers still name the file and line, and
 # the compiler spends about a seventh less time than with full debug information.
 lines=-DCMAKE_CXX_FLAGS_DEBUG=-g1
+# Unity builds: each target's files compiled together, a few to a file, so that the templates they
+# share (GoogleTest's, the standard library's, Qt's) are instantiated once, not once a file.
+unity=-DCMAKE_UNITY_BUILD=ON
 
-scripts/setup.sh build Debug "$werror" "$lines" -DSORVANE_DEVELOPER_TOOLS=ON
+scripts/setup.sh build Debug "$werror" "$lines" "$unity" -DSORVANE_DEVELOPER_TOOLS=ON
 # Most tests wait on sockets and child processes rather than compute: twice as many as there are
 # cores keep the cores busy.
 ctest --test-dir build --output-on-failure --parallel "$((jobs * 2))"
 
 # Any sanitizer report fails its test: ASan and UBSan stop the program at the first one, and
 # LeakSanitizer ends it non-zero when leaks are left at exit. -O1 keeps the build and the run quick.
-scripts/setup.sh build-asan Debug "$werror" "$lines" -DSORVANE_SANITIZE=ON -DSORVANE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS=-O1
+scripts/setup.sh build-asan Debug "$werror" "$lines" "$unity" -DSORVANE_SANITIZE=ON -DSORVANE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS=-O1
 ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
 
 # Each fuzz target for 10 seconds on a scratch copy of its corpus (scripts/fuzz.sh runs them longer).
-scripts/setup.sh build-fuzz Debug "$werror" -DCMAKE_CXX_COMPILER=clang++ -DSORVANE_FUZZ=ON -DCMAKE_CXX_FLAGS=-O1 \
+scripts/setup.sh build-fuzz Debug "$werror" "$unity" -DCMAKE_CXX_COMPILER=clang++ -DSORVANE_FUZZ=ON -DCMAKE_CXX_FLAGS=-O1 \
   -DSORVANE_FUZZ_SECONDS=10
 ctest --test-dir build-fuzz --output-on-failure --parallel "$jobs"
