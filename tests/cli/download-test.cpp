@@ -19,6 +19,7 @@
 
 #include "sorvane/BuildSettings.h"
 #include "standin/SongFile.h"
+#include "tests/cli/AlbumAddress.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HttpExchange.h"
@@ -26,14 +27,11 @@
 
 namespace {
 
+using clitest::AlbumAddress;
+
 namespace fs = std::filesystem;
 
 constexpr std::size_t kSmallFileBytes = 204800;  // the file size of the test albums in the catalogue
-
-std::string AlbumAddress(const std::string& id)
-{
-    return SORVANE_SERVICE_BASE_URL "/music/album?id=" + id;
-}
 
 std::string Contents(const fs::path& path)
 {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sorvane/BuildSettings.h"
+#include "tests/cli/AlbumAddress.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Fixtures.h"
@@ -18,10 +19,7 @@
 
 namespace {
 
-std::string AlbumAddress(const std::string& id)
-{
-    return SORVANE_SERVICE_BASE_URL "/music/album?id=" + id;
-}
+using clitest::AlbumAddress;
 
 // A saved expected output from cli/fixtures.
 std::string Fixture(const std::string& name)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sorvane/BuildSettings.h"
+#include "tests/cli/AlbumAddress.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RunningStandin.h"
@@ -17,17 +18,14 @@
 
 namespace {
 
+using clitest::AlbumAddress;
+
 // The command with the usual limits, and the one whose limits are cut short (1 s without a byte, a
 // body of at most SORVANE_SHORT_LIMITS_MAX_BODY_BYTES).
 constexpr const char* kCli = SORVANE_CLI_PATH;
 constexpr const char* kShortLimitsCli = SORVANE_SHORT_LIMITS_CLI_PATH;
 
 const std::string kSongPath = "/music/top100/musicdownload?id=";
-
-std::string AlbumAddress(const std::string& id)
-{
-    return SORVANE_SERVICE_BASE_URL "/music/album?id=" + id;
-}
 
 std::vector<int> Numbers(const nlohmann::json& array)
 {

@@ -14,18 +14,16 @@
 #include <vector>
 
 #include "sorvane/BuildSettings.h"
+#include "tests/cli/AlbumAddress.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RunningStandin.h"
 #include "tests/support/TextLines.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using clitest::AlbumAddress;
 
-std::string AlbumAddress(const std::string& id)
-{
-    return SORVANE_SERVICE_BASE_URL "/music/album?id=" + id;
-}
+namespace fs = std::filesystem;
 
 // What a media player reads from an extended M3U playlist: for each entry the title of its
 // #EXTINF line and the location on the next line; other lines starting with # are comments.

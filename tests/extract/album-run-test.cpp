@@ -6,6 +6,7 @@
 
 #include "extract/AlbumRun.h"
 #include "extract/ServiceAddresses.h"
+#include "tests/extract/SampleAddresses.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ScriptedTransport.h"
@@ -13,8 +14,9 @@
 
 namespace {
 
-const std::string kAlbumUrl = "http://www.google.cn/music/album?id=B65d782a644a84a7e";
-const std::u16string kAlbumAddress = text::FromUtf8(kAlbumUrl);
+using extracttest::kAlbumAddress;
+using extracttest::kAlbumUrl;
+
 const std::u16string kNotAnAddress = u"抱歉，恐怕你输入的不是一个正常的网址，请检查。\r\n"
                                      u"如果默认的下载地址也不能获得链接，请检查你的网络连接。";
 const std::u16string kNotAnAlbum = u"抱歉，恐怕你输入的不是Google音乐专辑下载地址，请检查。\r\n"

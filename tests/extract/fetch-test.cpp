@@ -7,13 +7,14 @@
 #include "extract/SongWalk.h"
 #include "extract/UserTexts.h"
 #include "platform/net/InternetException.h"
+#include "tests/extract/SampleAddresses.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ScriptedTransport.h"
 
 namespace {
 
-const std::string kAlbumUrl = "http://www.google.cn/music/album?id=B65d782a644a84a7e";
-const std::u16string kAlbumAddress = u"http://www.google.cn/music/album?id=B65d782a644a84a7e";
+using extracttest::kAlbumAddress;
+using extracttest::kAlbumUrl;
 
 class FetchTest : public testing::Test {
 protected:
@@ -33,7 +34,7 @@ TEST_F(FetchTest, PageTextIsTheDecodedBodyReadWhole)
     EXPECT_EQ(page.text, std::u16string(5000, u'x') + u"夜曲");
     EXPECT_EQ(transport.SessionsOpened(), 1);
     EXPECT_EQ(transport.SessionsClosed(), 1);
-    EXPECT_EQ(transport.LastAgent(), "extract-fetch-test");
+    EXPECT_EQ(transport.LastAgent(), "extract-test");  // the program's own name
 }
 
 TEST_F(FetchTest, CharacterSplitAcrossReadsIsDecodedOnce)

@@ -10,14 +10,15 @@
 #include "extract/UserTexts.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/net/InternetException.h"
+#include "tests/extract/SampleAddresses.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ProxyEnvironment.h"
 
 namespace {
 
-const std::u16string kAlbumAddress = u"http://www.google.cn/music/album?id=B65d782a644a84a7e";
-const std::u16string kSongAddress = u"http://www.google.cn/music/top100/musicdownload?id=S0000000000000001";
+using extracttest::kAlbumAddress;
+using extracttest::kSongAddress;
 
 // The extraction over the real libcurl layer, every request proxied to the test's own loopback
 // server, so the service's address never leaves the machine.

@@ -6,6 +6,7 @@
 
 #include "extract/SongResolver.h"
 #include "platform/net/InternetException.h"
+#include "tests/extract/SampleAddresses.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ScriptedTransport.h"
@@ -13,8 +14,8 @@
 
 namespace {
 
-const std::string kSongUrl = "http://www.google.cn/music/top100/musicdownload?id=S0000000000000001";
-const std::u16string kSongAddress = text::FromUtf8(kSongUrl);
+using extracttest::kSongAddress;
+using extracttest::kSongUrl;
 
 class ResolveSongTest : public testing::Test {
 protected:

@@ -12,16 +12,18 @@
 #include "extract/PageFetch.h"
 #include "extract/ServiceAddresses.h"
 #include "extract/SongResolver.h"
+#include "tests/extract/SampleAddresses.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ScriptedTransport.h"
 #include "text/Utf8.h"
 
 namespace {
 
+using extracttest::kAlbumUrl;
+
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-const std::string kAlbumUrl = "http://www.google.cn/music/album?id=B65d782a644a84a7e";
 const std::string kSongPageBase = text::ToUtf8(kServiceBaseUrl) + "/music/top100/musicdownload?id=S000000000000000";
 constexpr auto kWait = 30ms;
 

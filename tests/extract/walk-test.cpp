@@ -17,11 +17,11 @@
 
 namespace {
 
-const std::string kSongPageBase = text::ToUtf8(kServiceBaseUrl) + "/music/top100/musicdownload?id=";
+const std::string kSongPagePrefix = text::ToUtf8(kServiceBaseUrl) + "/music/top100/musicdownload?id=";
 
 std::string SongPageUrl(int number)
 {
-    return kSongPageBase + "S000000000000000" + std::to_string(number);
+    return kSongPagePrefix + "S000000000000000" + std::to_string(number);
 }
 
 std::string SongPage(const std::string& name, const std::string& file)
@@ -144,7 +144,7 @@ TEST_F(WalkTest, IdIsCutAtSeventeenAndEncodedIntoTheAddress)
 
     ASSERT_EQ(transport.Requests().size(), 2u * 26u);
     // A short id takes what follows it; its characters cannot change the address.
-    EXPECT_EQ(transport.Requests().front(), kSongPageBase + "ab%26c%3Dd%23e%22%3E%3C%2Ftbody");
+    EXPECT_EQ(transport.Requests().front(), kSongPagePrefix + "ab%26c%3Dd%23e%22%3E%3C%2Ftbody");
     EXPECT_EQ(transport.Requests().back(), SongPageUrl(1));
     EXPECT_EQ(job.failed, (std::vector<std::int32_t>{0, 1}));
 }

@@ -95,15 +95,15 @@ TEST_P(GeneratedSongScenarioTest, EveryGeneratedSongPlaysTheScenarioOfItsLine)
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, GeneratedSongScenarioTest, kSongScenarios, CaseName());
 
-struct FileScenarioCase {
+struct FileTokenCase {
     const char* name;
     const char* token;
     FileScenario scenario;
 };
 
-class FileScenarioTest : public testing::TestWithParam<FileScenarioCase> {};
+class FileTokenTest : public testing::TestWithParam<FileTokenCase> {};
 
-TEST_P(FileScenarioTest, SetsTheFilesScenarioAndLeavesThePageAlone)
+TEST_P(FileTokenTest, SetsTheFilesScenarioAndLeavesThePageAlone)
 {
     const Catalogue catalogue = Parse(AfterAlbum(SongLine(GetParam().token)));
     const standin::Song& song = *catalogue.FindSong("Ssong000000000001");
@@ -112,20 +112,20 @@ TEST_P(FileScenarioTest, SetsTheFilesScenarioAndLeavesThePageAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Scenarios, FileScenarioTest,
-    testing::Values(FileScenarioCase{"PageScenario", "normal", FileScenario::Normal},
-                    FileScenarioCase{"Normal", "file=normal", FileScenario::Normal},
-                    FileScenarioCase{"Cut", "file=cut", FileScenario::Cut},
-                    FileScenarioCase{"NoRange", "file=no-range", FileScenario::NoRange},
-                    FileScenarioCase{"VerifyAudio", "file=verify-audio", FileScenario::VerifyAudio},
-                    FileScenarioCase{"VerifyAudioAlways", "file=verify-audio-always", FileScenario::VerifyAudioAlways},
-                    FileScenarioCase{"VerifyHtml", "file=verify-html", FileScenario::VerifyHtml},
-                    FileScenarioCase{"VerifyHtmlAlways", "file=verify-html-always", FileScenario::VerifyHtmlAlways},
-                    FileScenarioCase{"LyingLength", "file=lying-length", FileScenario::LyingLength},
-                    FileScenarioCase{"Stall", "file=stall", FileScenario::Stalled},
-                    FileScenarioCase{"NotFound", "file=404", FileScenario::NotFound},
-                    FileScenarioCase{"WrongRange", "file=wrong-range", FileScenario::WrongRange},
-                    FileScenarioCase{"UnavailableOnce", "file=503-once", FileScenario::UnavailableOnce}),
+    Scenarios, FileTokenTest,
+    testing::Values(FileTokenCase{"PageScenario", "normal", FileScenario::Normal},
+                    FileTokenCase{"Normal", "file=normal", FileScenario::Normal},
+                    FileTokenCase{"Cut", "file=cut", FileScenario::Cut},
+                    FileTokenCase{"NoRange", "file=no-range", FileScenario::NoRange},
+                    FileTokenCase{"VerifyAudio", "file=verify-audio", FileScenario::VerifyAudio},
+                    FileTokenCase{"VerifyAudioAlways", "file=verify-audio-always", FileScenario::VerifyAudioAlways},
+                    FileTokenCase{"VerifyHtml", "file=verify-html", FileScenario::VerifyHtml},
+                    FileTokenCase{"VerifyHtmlAlways", "file=verify-html-always", FileScenario::VerifyHtmlAlways},
+                    FileTokenCase{"LyingLength", "file=lying-length", FileScenario::LyingLength},
+                    FileTokenCase{"Stall", "file=stall", FileScenario::Stalled},
+                    FileTokenCase{"NotFound", "file=404", FileScenario::NotFound},
+                    FileTokenCase{"WrongRange", "file=wrong-range", FileScenario::WrongRange},
+                    FileTokenCase{"UnavailableOnce", "file=503-once", FileScenario::UnavailableOnce}),
     CaseName());
 
 TEST(CatalogueTest, AnAlbumsFileSizeHoldsForItsSongsAlone)

@@ -22,7 +22,7 @@ using standin::Catalogue;
 using standin::Delivery;
 using namespace std::chrono_literals;
 
-Catalogue Parse(const std::string& text)
+Catalogue ParseCatalogueText(const std::string& text)
 {
     std::istringstream stream(text);
     return standin::ParseCatalogue(stream);
@@ -74,8 +74,9 @@ class SongTokenTest : public testing::TestWithParam<TokenCase> {};
 TEST_P(SongTokenTest, SetsWhatItNames)
 {
     const TokenCase& c = GetParam();
-    const Catalogue catalogue = Parse(std::string("album Balbum00000000001 normal A\nsong Ssong000000000001 ") +
-                                      c.token + " http://file1.top100.cn/a.mp3 N\n");
+    const Catalogue catalogue =
+        ParseCatalogueText(std::string("album Balbum00000000001 normal A\nsong Ssong000000000001 ") + c.token +
+                           " http://file1.top100.cn/a.mp3 N\n");
     const standin::Song& song = *catalogue.FindSong("Ssong000000000001");
     EXPECT_EQ(song.delivery, c.delivery);
     EXPECT_EQ(song.redirect, c.redirect);
@@ -87,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, SongTokenTest, testing::ValuesIn(kTokens), C
 
 TEST(HostileCatalogue, AlbumWithBrokenBytes)
 {
-    EXPECT_TRUE(Parse("album Balbum00000000001 broken-bytes A\n").FindAlbum("Balbum00000000001")->brokenBytes);
+    EXPECT_TRUE(
+        ParseCatalogueText("album Balbum00000000001 broken-bytes A\n").FindAlbum("Balbum00000000001")->brokenBytes);
 }
 
 struct IdCase {
@@ -109,8 +111,8 @@ class SongIdTest : public testing::TestWithParam<IdCase> {};
 
 TEST_P(SongIdTest, IsDecodedAndCountedAsTheProgramCounts)
 {
-    const Catalogue catalogue = Parse(std::string("album Balbum00000000001 normal A\nsong ") + GetParam().written +
-                                      " normal http://file1.top100.cn/a.mp3 N\n");
+    const Catalogue catalogue = ParseCatalogueText(std::string("album Balbum00000000001 normal A\nsong ") +
+                                                   GetParam().written + " normal http://file1.top100.cn/a.mp3 N\n");
     ASSERT_NE(catalogue.FindSong(GetParam().id), nullptr);
 }
 
@@ -127,8 +129,8 @@ class BadSongIdTest : public testing::TestWithParam<BadIdCase> {};
 TEST_P(BadSongIdTest, IsRefused)
 {
     try {
-        Parse(std::string("album Balbum00000000001 normal A\nsong ") + GetParam().written +
-              " normal http://file1.top100.cn/a.mp3 N\n");
+        ParseCatalogueText(std::string("album Balbum00000000001 normal A\nsong ") + GetParam().written +
+                           " normal http://file1.top100.cn/a.mp3 N\n");
         FAIL() << "no error";
     } catch (const standin::CatalogueError& error) {
         EXPECT_NE(std::string(error.what()).find(GetParam().message), std::string::npos) << error.what();
