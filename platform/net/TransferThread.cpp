@@ -128,8 +128,11 @@ private:
             int running = 0;
             for (int i = 0; i < count; ++i) {
                 const epoll_event& event = events[static_cast<std::size_t>(i)];
-                if (event.data.fd == m_arrival)
+                if (event.data.fd == m_arrival) {
+                    std::uint64_t handedOver = 0;
+                    [[maybe_unused]] const ssize_t read = ::read(m_arrival, &handedOver, sizeof handedOver);
                     continue;
+                }
                 const int flags = (event.events & EPOLLIN ? CURL_CSELECT_IN : 0) |
                                   (event.events & EPOLLOUT ? CURL_CSELECT_OUT : 0) |
                                   (event.events & (EPOLLERR | EPOLLHUP) ? CURL_CSELECT_ERR : 0);
@@ -156,8 +159,6 @@ private:
 
     void TakeArriving()
     {
-        std::uint64_t count = 0;
-        [[maybe_unused]] const ssize_t read = ::read(m_arrival, &count, sizeof count);
         std::vector<Transfer> arriving;
         {
             const std::lock_guard lock(m_mutex);

@@ -162,8 +162,6 @@ TEST_F(Download, FilesThereAlreadyAreKeptWithoutARequestUnlessForced)
     ExpectSavedAsServed(nlohmann::json::parse(forced.out));
 }
 
-// Ctrl-C halfway: the transfers stop, the .part files stay, the status is 130 and stderr says how
-// to go on. The same command again ends with the files an uninterrupted run gives.
 // The folder is flushed once, after the album: a song whose new name a power cut took back is
 // found whole under its .part name, and the next run finishes it with a request answered by a
 // head alone.
@@ -183,6 +181,8 @@ TEST_F(Download, WholePartFileIsFinishedWithoutItsBytesAgain)
     EXPECT_LT(stats.at("bytesSent").get<std::size_t>(), kSmallFileBytes);
 }
 
+// Ctrl-C halfway: the transfers stop, the .part files stay, the status is 130 and stderr says how
+// to go on. The same command again ends with the files an uninterrupted run gives.
 TEST_F(Download, InterruptedRunResumesToTheSameFiles)
 {
     RunningStandin standIn({"--rate", "200000"});  // about six seconds for the album

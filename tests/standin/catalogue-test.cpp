@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <sstream>
 
 #include "standin/CatalogueFile.h"
+#include "tests/standin/CatalogueText.h"
 #include "tests/support/CaseName.h"
 
 namespace {
@@ -14,11 +14,7 @@ using standin::Delivery;
 using standin::FileScenario;
 using namespace std::chrono_literals;
 
-Catalogue Parse(const std::string& text)
-{
-    std::istringstream stream(text);
-    return standin::ParseCatalogue(stream);
-}
+using standintest::ParseCatalogueText;
 
 constexpr const char* kAlbumLine = "album Balbum00000000001 normal A\n";
 
@@ -66,7 +62,7 @@ class SongScenarioTest : public testing::TestWithParam<SongScenarioCase> {};
 
 TEST_P(SongScenarioTest, SetsWhatTheScenarioNames)
 {
-    const Catalogue catalogue = Parse(AfterAlbum(SongLine(GetParam().token)));
+    const Catalogue catalogue = ParseCatalogueText(AfterAlbum(SongLine(GetParam().token)));
     EXPECT_EQ(BehaviourOf(*catalogue.FindSong("Ssong000000000001")), GetParam().behaviour);
 }
 
@@ -84,9 +80,10 @@ class GeneratedSongScenarioTest : public testing::TestWithParam<SongScenarioCase
 
 TEST_P(GeneratedSongScenarioTest, EveryGeneratedSongPlaysTheScenarioOfItsLine)
 {
-    const Catalogue catalogue = Parse("album Bgenerated0000001 generate=3 Many\n"
-                                      "song Sgenerated000000# " +
-                                      std::string(GetParam().token) + " http://file1.top100.cn/g/#.mp3 N#\n");
+    const Catalogue catalogue =
+        ParseCatalogueText("album Bgenerated0000001 generate=3 Many\n"
+                           "song Sgenerated000000# " +
+                           std::string(GetParam().token) + " http://file1.top100.cn/g/#.mp3 N#\n");
     const auto& ids = catalogue.FindAlbum("Bgenerated0000001")->songIds;
     ASSERT_EQ(ids.size(), 3u);
     for (const std::string& id : ids)
@@ -105,7 +102,7 @@ class FileTokenTest : public testing::TestWithParam<FileTokenCase> {};
 
 TEST_P(FileTokenTest, SetsTheFilesScenarioAndLeavesThePageAlone)
 {
-    const Catalogue catalogue = Parse(AfterAlbum(SongLine(GetParam().token)));
+    const Catalogue catalogue = ParseCatalogueText(AfterAlbum(SongLine(GetParam().token)));
     const standin::Song& song = *catalogue.FindSong("Ssong000000000001");
     EXPECT_EQ(song.fileScenario, GetParam().scenario);
     EXPECT_EQ(BehaviourOf(song), (Behaviour{0, 0ms, Delivery::Whole}));
@@ -130,11 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CatalogueTest, AnAlbumsFileSizeHoldsForItsSongsAlone)
 {
-    const Catalogue catalogue = Parse("album Bgenerated0000001 generate=2,file-size=1048576 Large\n"
-                                      "song Sgenerated000000# normal http://file1.top100.cn/g/#.mp3 N#\n"
-                                      "song Slistedafter00001 normal http://file1.top100.cn/after.mp3 After\n"
-                                      "album Bdefaultsize00001 status=200,normal Small\n"
-                                      "song Sdefaultsize00001 normal http://file1.top100.cn/small.mp3 Small\n");
+    const Catalogue catalogue =
+        ParseCatalogueText("album Bgenerated0000001 generate=2,file-size=1048576 Large\n"
+                           "song Sgenerated000000# normal http://file1.top100.cn/g/#.mp3 N#\n"
+                           "song Slistedafter00001 normal http://file1.top100.cn/after.mp3 After\n"
+                           "album Bdefaultsize00001 status=200,normal Small\n"
+                           "song Sdefaultsize00001 normal http://file1.top100.cn/small.mp3 Small\n");
     EXPECT_EQ(catalogue.FindAlbum("Bgenerated0000001")->songIds.size(), 3u);
     EXPECT_EQ(catalogue.FindSong("Sgenerated0000001")->fileSize, 1048576u);
     EXPECT_EQ(catalogue.FindSong("Sgenerated0000002")->fileSize, 1048576u);
@@ -144,13 +142,14 @@ TEST(CatalogueTest, AnAlbumsFileSizeHoldsForItsSongsAlone)
 
 TEST(CatalogueTest, ReadsAlbumScenariosTitlesAndSongOrder)
 {
-    const Catalogue catalogue = Parse("# a comment\n"
-                                      "\n"
-                                      "album Bfirst00000000001 extra-icons=2   Title with  blanks  \r\n"
-                                      "song Ssecond0000000002 normal http://file2.top100.cn/b.MP3 雨 & 晴\n"
-                                      "song Sfirst00000000001 normal http://file1.top100.cn/%E5%A4%9C.mp3 夜\n"
-                                      "album Bempty00000000001 empty-body\n"
-                                      "album Bfailing000000001 status=500 Broken\n");
+    const Catalogue catalogue =
+        ParseCatalogueText("# a comment\n"
+                           "\n"
+                           "album Bfirst00000000001 extra-icons=2   Title with  blanks  \r\n"
+                           "song Ssecond0000000002 normal http://file2.top100.cn/b.MP3 雨 & 晴\n"
+                           "song Sfirst00000000001 normal http://file1.top100.cn/%E5%A4%9C.mp3 夜\n"
+                           "album Bempty00000000001 empty-body\n"
+                           "album Bfailing000000001 status=500 Broken\n");
 
     const standin::Album* first = catalogue.FindAlbum("Bfirst00000000001");
     ASSERT_NE(first, nullptr);
@@ -166,9 +165,10 @@ TEST(CatalogueTest, ReadsAlbumScenariosTitlesAndSongOrder)
 
 TEST(CatalogueTest, GeneratesNumberedSongsFromTheLineAfterAGenerateAlbum)
 {
-    const Catalogue catalogue = Parse("album Bgenerated0000001 generate=12 Many\n"
-                                      "song Sgenerated0000### normal http://file1.top100.cn/g/##.mp3 第#首\n"
-                                      "song Safterwards000001 normal http://file1.top100.cn/after.mp3 After\n");
+    const Catalogue catalogue =
+        ParseCatalogueText("album Bgenerated0000001 generate=12 Many\n"
+                           "song Sgenerated0000### normal http://file1.top100.cn/g/##.mp3 第#首\n"
+                           "song Safterwards000001 normal http://file1.top100.cn/after.mp3 After\n");
 
     const auto& ids = catalogue.FindAlbum("Bgenerated0000001")->songIds;
     ASSERT_EQ(ids.size(), 13u);
@@ -192,7 +192,7 @@ class BadCatalogueTest : public testing::TestWithParam<BadCatalogueCase> {};
 TEST_P(BadCatalogueTest, NamesTheLineAtFault)
 {
     try {
-        Parse(GetParam().text);
+        ParseCatalogueText(GetParam().text);
         FAIL() << "no error";
     } catch (const CatalogueError& error) {
         EXPECT_NE(std::string(error.what()).find(GetParam().message), std::string::npos) << error.what();

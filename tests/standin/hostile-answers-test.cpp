@@ -5,13 +5,13 @@
 #include <chrono>
 #include <future>
 #include <memory>
-#include <sstream>
 #include <thread>
 
 #include "standin/CatalogueFile.h"
 #include "standin/Html.h"
 #include "standin/SongPage.h"
 #include "standin/StandinServer.h"
+#include "tests/standin/CatalogueText.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/HttpExchange.h"
 #include "tests/support/LoopbackSocket.h"
@@ -22,11 +22,7 @@ using standin::Catalogue;
 using standin::Delivery;
 using namespace std::chrono_literals;
 
-Catalogue ParseCatalogueText(const std::string& text)
-{
-    std::istringstream stream(text);
-    return standin::ParseCatalogue(stream);
-}
+using standintest::ParseCatalogueText;
 
 int Occurrences(std::string_view text, std::string_view piece)
 {
