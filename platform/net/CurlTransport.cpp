@@ -9,6 +9,7 @@
 #include "platform/net/CurlLibrary.h"
 #include "platform/net/CurlReceiver.h"
 #include "platform/net/EasyHandle.h"
+#include "platform/net/WireAddress.h"
 
 namespace net {
 namespace {
@@ -26,7 +27,8 @@ public:
     {
         CurlReceiver transfer(m_limits);
         transfer.Attach(m_handle.Get(), m_handle.ErrorBuffer());
-        m_handle.Set(CURLOPT_URL, url.c_str());
+        const std::string address = WireAddress(url);
+        m_handle.Set(CURLOPT_URL, address.c_str());
         m_handle.ClearError();
 
         const CURLcode result = Curl().easyPerform(m_handle.Get());

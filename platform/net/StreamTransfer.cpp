@@ -11,6 +11,7 @@
 #include "platform/net/StallClock.h"
 #include "platform/net/TransferStop.h"
 #include "platform/net/TransferThread.h"
+#include "platform/net/WireAddress.h"
 #include "text/Utf8.h"
 
 namespace net {
@@ -116,7 +117,8 @@ StreamEnd Stream(const StreamRequest& request, StreamSink& sink)
     EasyHandle handle(limits, text::ToUtf8(CInternetSession::ApplicationAgent()), "http,https");
     StreamReceiver receiver(sink, limits.stallTimeout);
     receiver.Attach(handle);
-    handle.Set(CURLOPT_URL, request.url.c_str());
+    const std::string address = WireAddress(request.url);
+    handle.Set(CURLOPT_URL, address.c_str());
     const std::string range = std::to_string(request.from) + "-";
     std::unique_ptr<curl_slist, HeaderListFree> headers;
     if (request.from > 0) {

@@ -7,6 +7,7 @@
 #include "platform/ui/TabStripWidget.h"
 
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -15,6 +16,25 @@ namespace ui {
 namespace {
 
 const char* const kControlIdProperty = "sorvaneControlId";
+
+// A focused button is pressed by Enter as well as by Space, as in any dialog. Qt presses it on
+// Enter only when it is an auto-default button of a QDialog; that property would also change how
+// some styles draw it, and no button here is a default one.
+class PushButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
 
 // Everything a control needs besides its own template: where it goes and whom it tells.
 struct BuildContext {
@@ -73,7 +93,7 @@ QWidget* MakeEdit(const ControlTemplate& control, const BuildContext& context)
 
 QWidget* MakeButton(const ControlTemplate& control, const BuildContext& context)
 {
-    auto* button = new QPushButton(control.text, context.dialog);
+    auto* button = new PushButton(control.text, context.dialog);
     button->setFocusPolicy((control.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
     CWnd* owner = &context.owner;
     const int id = control.id;

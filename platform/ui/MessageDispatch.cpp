@@ -4,6 +4,7 @@
 #include "platform/ui/Wnd.h"
 
 #include <exception>
+#include <new>
 
 namespace ui {
 
@@ -30,6 +31,9 @@ bool Dispatch(CWnd& target, UINT message, UINT code, int id, NMHDR* header, LRES
     LRESULT ignored = 0;
     try {
         entry->handler(target, header, result ? result : &ignored);
+    } catch (const std::bad_alloc&) {
+        // The library's own text is English and technical; the window speaks Chinese.
+        ShowErrorBox(target.GetSafeHwnd(), QStringLiteral("内存不足，无法完成此操作。"));
     } catch (const std::exception& error) {
         ShowErrorBox(target.GetSafeHwnd(), QString::fromUtf8(error.what()));
     }

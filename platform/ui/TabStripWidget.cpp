@@ -30,6 +30,8 @@ protected:
 
 TabStripWidget::TabStripWidget(QWidget* parent) : QWidget(parent), m_bar(new LowTabBar(this))
 {
+    // The bar keeps Qt's Tab stop, unlike the original tab control: the arrow keys on the focused
+    // bar are the only way a keyboard or screen-reader user can change pages (docs/design.md).
     m_bar->setDrawBase(false);
     m_bar->setExpanding(false);
 }

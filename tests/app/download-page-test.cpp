@@ -1,4 +1,6 @@
 // The Download page on the real main window, its job answered by a scripted transport.
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -64,6 +66,30 @@ protected:
         return false;
     }
 };
+
+// Records what an edit box holds each time it is painted: what the user saw on the screen.
+class PaintedTexts : public QObject {
+public:
+    explicit PaintedTexts(QPlainTextEdit& edit) : m_edit(edit) { edit.viewport()->installEventFilter(this); }
+
+    std::vector<std::u16string> m_texts;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_texts.push_back(ShownText(m_edit));
+        return false;
+    }
+
+private:
+    QPlainTextEdit& m_edit;
+};
+
+bool Contains(const std::vector<std::u16string>& texts, const std::u16string& text)
+{
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
 
 class DownloadPageTest : public MainWindowFixture {
 protected:
@@ -163,24 +189,31 @@ TEST_F(DownloadPageTest, SaysTheAddressIsUnusableWhenTheAlbumPageNeverOpens)
     m_transport.Script(kAlbum, {ScriptedAnswer::Refused()});
     std::vector<std::u16string> boxAtRequests;
     m_transport.OnRequest([&](const std::string&) { boxAtRequests.push_back(Box()); });
+    const PaintedTexts painted(*m_edit);
     Press(IDC_GET_ADDRESS);
     EXPECT_EQ(Box(), kNotAnAddress);
     EXPECT_EQ(m_transport.RequestsFor(kAlbum), 26);
     for (const std::u16string& shown : boxAtRequests)
         EXPECT_EQ(shown, QString::fromStdString(kAlbum).toStdU16String());
+    EXPECT_FALSE(Contains(painted.m_texts, kWait));
 }
 
+// A page that was fetched puts the wait message on the screen, for a moment, whatever follows.
 TEST_F(DownloadPageTest, SaysTheAddressIsUnusableWhenTheAlbumPageIsEmpty)
 {
     m_transport.Script(kAlbum, {ScriptedAnswer::Page("")});
+    const PaintedTexts painted(*m_edit);
     Press(IDC_GET_ADDRESS);
+    EXPECT_TRUE(Contains(painted.m_texts, kWait));
     EXPECT_EQ(Box(), kNotAnAddress);
 }
 
 TEST_F(DownloadPageTest, SaysItIsNoAlbumWhenThePageHoldsNoSong)
 {
     m_transport.Script(kAlbum, {ScriptedAnswer::Page(LoadFixture("app/pages/not-an-album.html"))});
+    const PaintedTexts painted(*m_edit);
     Press(IDC_GET_ADDRESS);
+    EXPECT_TRUE(Contains(painted.m_texts, kWait));
     EXPECT_EQ(Box(), NotAnAlbum());
 }
 
@@ -265,6 +298,60 @@ TEST_F(DownloadPageTest, CopiesTheReportWithItsLineBreaksAndTheUsersEdits)
     Press(IDC_COPY_TO_CLIPBOARD);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdU16String(), kReport + u"edited");
 }
+
+// A keyboard user tabs from the edit box to a button and presses Enter, keypad Enter or Space.
+struct ButtonKeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+class DownloadButtonKeyTest : public DownloadPageTest, public testing::WithParamInterface<ButtonKeyCase> {
+protected:
+    // `tabs` presses of Tab from the edit box reach the button.
+    void PressByKeyboard(int button, int tabs)
+    {
+        QWidget* widget = Page().GetDlgItem(button);
+        ASSERT_NE(widget, nullptr) << button;
+        m_dlg.GetSafeHwnd()->activateWindow();
+        m_edit->setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), widget);
+        QTest::keyClick(widget, GetParam().key, GetParam().modifiers);
+    }
+};
+
+TEST_P(DownloadButtonKeyTest, GetAddressRunsTheJob)
+{
+    m_transport.Script(kAlbum, {ScriptedAnswer::Page(LoadFixture("app/pages/not-an-album.html"))});
+    PressByKeyboard(IDC_GET_ADDRESS, 1);
+    EXPECT_EQ(m_transport.Requests(), std::vector<std::string>{kAlbum});
+    EXPECT_EQ(Box(), NotAnAlbum());
+    EXPECT_TRUE(Page().IsWindowVisible());
+}
+
+TEST_P(DownloadButtonKeyTest, CopyPlacesTheBoxsText)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("something before"));
+    Type(QStringLiteral("typed"));
+    PressByKeyboard(IDC_COPY_TO_CLIPBOARD, 2);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("typed"));
+    EXPECT_TRUE(Page().IsWindowVisible());
+}
+
+TEST_P(DownloadButtonKeyTest, ClearEmptiesTheBox)
+{
+    PressByKeyboard(IDC_CLEAR, 3);
+    EXPECT_EQ(Box(), u"");
+    EXPECT_TRUE(Page().IsWindowVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DownloadButtonKeyTest,
+                         testing::Values(ButtonKeyCase{"Return", Qt::Key_Return, Qt::NoModifier},
+                                         ButtonKeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier},
+                                         ButtonKeyCase{"Space", Qt::Key_Space, Qt::NoModifier}),
+                         CaseName());
 
 TEST_F(DownloadPageTest, ClearEmptiesTheBoxEvenWhenTypedInto)
 {

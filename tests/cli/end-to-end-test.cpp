@@ -172,6 +172,17 @@ TEST_F(EndToEnd, LinksAreTheReportsLinks)
     EXPECT_EQ(run.err, "");
 }
 
+// An address pasted with a line break, or with a tab inside it, reaches the service as a browser
+// would send it.
+TEST_F(EndToEnd, PastedAddressIsReadAsABrowserReadsIt)
+{
+    std::string pasted = AlbumAddress("B65d782a644a84a7e") + "\r\n";
+    pasted.insert(pasted.find("album?") + 2, "\t");
+    const Finished run = RunCli({"--format", "links", pasted});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Lines(run.out), ReportLinks(Fixture("default-album.report.txt")));
+}
+
 TEST_F(EndToEnd, Aria2FileReadsBackAsLinksAndNames)
 {
     const Finished run = RunCli({"--format", "aria2"});

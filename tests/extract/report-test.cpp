@@ -51,6 +51,26 @@ TEST(BuildReportTest, SomeFailed)
                   u"6. F\r\nhttp://file1.top100.cn/s6.mp3\r\n");
 }
 
+// The songs keep their album numbers: with the first one failed, the list starts at 2.
+TEST(BuildReportTest, FirstFailedLaterResolved)
+{
+    AlbumJob job;
+    job.nSongCount = 3;
+    job.songs = {Song(2, u"B"), Song(3, u"C")};
+    job.failed = {0};
+
+    EXPECT_EQ(BuildReport(job),
+              u"十分抱歉，经过25次尝试，还是有1首歌没能得到链接。这可能是因为短时间内大量下载，导致IP被Google记录，"
+              u"下载需要输入验证码导致。\r\n"
+              u"这些歌曲的序号是：1. \r\n"
+              u"您可以手动尝试连接，如果不需验证码也可下载，请联系" +
+                  kContact +
+                  u"，不胜感激。\r\n"
+                  u"但是本次依旧得到了以下链接，点击复制到剪切板可以批量下载：\r\n"
+                  u"2. B\r\nhttp://file1.top100.cn/s2.mp3\r\n"
+                  u"3. C\r\nhttp://file1.top100.cn/s3.mp3\r\n");
+}
+
 TEST(BuildReportTest, AllFailed)
 {
     AlbumJob job;

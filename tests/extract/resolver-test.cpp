@@ -55,6 +55,37 @@ TEST_F(ResolveSongTest, PageWithoutNameCellResolvesWithEmptyName)
     EXPECT_EQ(link, u"http://file3.top100.cn/201108/A0f3/Yequ.mp3");
 }
 
+// Pages that resolve at the first attempt, with what the cuts give.
+struct ResolvedCase {
+    const char* name;
+    std::function<void(std::string&)> change;
+    std::u16string expectedName;
+    std::u16string expectedLink;
+};
+
+class ResolvedPageTest : public ResolveSongTest, public testing::WithParamInterface<ResolvedCase> {};
+
+TEST_P(ResolvedPageTest, CutsTheNameAndTheLink)
+{
+    std::string page = LoadFixture("extract/fixtures/song-page.html");
+    GetParam().change(page);
+    ASSERT_TRUE(Resolve(page));
+    EXPECT_EQ(name, GetParam().expectedName);
+    EXPECT_EQ(link, GetParam().expectedLink);
+    EXPECT_EQ(transport.RequestsFor(kSongUrl), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, ResolvedPageTest,
+    testing::Values(
+        // The extension is found whatever its case, and keeps the page's letters.
+        ResolvedCase{"MixedCaseExtension", [](std::string& page) { ReplaceAll(page, "Yequ.mp3", "Yequ.Mp3"); }, u"夜曲",
+                     u"http://file3.top100.cn/201108/A0f3/Yequ.Mp3"},
+        // No "</td>" after the name marker: the name is empty, the song still resolves.
+        ResolvedCase{"NoCellEndAfterTheName", [](std::string& page) { ReplaceAll(page, "</td>", "</th>"); }, u"",
+                     u"http://file3.top100.cn/201108/A0f3/Yequ.mp3"}),
+    CaseName());
+
 TEST_F(ResolveSongTest, VerificationPagesAreRetriedUntilTheLastAttempt)
 {
     std::vector<ScriptedAnswer> answers(25,

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include <new>
 #include <stdexcept>
 
 namespace uitest {
@@ -51,6 +52,17 @@ TEST_F(ErrorBox, ShowsATextInChinese)
     const ErrorBoxWatcher box;
     Press(1007);
     EXPECT_EQ(box.m_text, QStringLiteral("无法连接"));
+}
+
+// The standard library's "std::bad_alloc" means nothing to the window's users.
+TEST_F(ErrorBox, SaysInChineseThatMemoryRanOut)
+{
+    m_page.m_onButton1007 = [] { throw std::bad_alloc(); };
+    const ErrorBoxWatcher box;
+    Press(1007);
+    EXPECT_TRUE(box.m_seen);
+    EXPECT_EQ(box.m_text, QStringLiteral("内存不足，无法完成此操作。"));
+    EXPECT_EQ(box.m_icon, QMessageBox::Critical);
 }
 
 TEST_F(ErrorBox, AHandlerThatReturnsShowsNoBox)
