@@ -39,11 +39,21 @@ enum class FileScenario {
     Stalled,  // first: half the answer sent, then nothing more until the client gives up
     NotFound,  // always 404 with an error page
     WrongRange,  // a Range request is answered from the file's first byte, 206, saying so
-    UnavailableOnce,  // first: 503 with an error page and Retry-After
+    UnavailableOnce,  // first: 503 with an error page and Song::retryAfter
+    Chunked,  // the file, honouring Range, its body chunked and without a length
+    ChunkedCut,  // first: the body chunked, half of it sent, the connection closed before the last chunk
+    CloseDelimited,  // always the whole file with 200, neither a length nor chunks: it ends where the connection does
+    CloseReset,  // first: as CloseDelimited, but the connection reset after half of the body
+    HugeLength,  // the file, kHugeSongFileBytes long whatever the album says
+    Endless,  // always 200, chunked, MP3 frames without end; Range ignored
+    Changes,  // version 1 of the file first, version 2 later; first: half of version 1, then as Stalled
+    ChangesNoETag,  // the same, with no ETag on any answer
 };
 
 // The size of a song's file unless its album says otherwise: eight frames of MP3.
 inline constexpr std::size_t kDefaultSongFileBytes = 3336;
+// The size of a FileScenario::HugeLength file: 10 TB, more than any disk a client saves to.
+inline constexpr std::size_t kHugeSongFileBytes = 10'000'000'000'000;
 
 struct Song {
     std::string id;  // 17 characters as the program counts them (UTF-16 code units), UTF-8
@@ -62,6 +72,7 @@ struct Song {
     bool brokenBytes = false;  // the page holds malformed UTF-8 and NUL bytes around its markers
     std::size_t fileSize = kDefaultSongFileBytes;  // the album's
     FileScenario fileScenario = FileScenario::Normal;
+    std::chrono::seconds retryAfter{1};  // what FileScenario::UnavailableOnce asks the client to wait
 };
 
 struct Album {

@@ -34,12 +34,14 @@ std::string Trimmed(std::string_view text)
     return std::string(text);
 }
 
-int ParseCount(std::string_view text)
+int ParseCount(std::string_view text, int max = std::numeric_limits<int>::max())
 {
-    const auto count = text::ParseDecimal(text, 0, std::numeric_limits<int>::max());
-    if (!count)
-        throw CatalogueError("\"" + std::string(text) + "\" is not a count");
-    return *count;
+    const auto count = text::ParseDecimal(text, 0, max);
+    if (count)
+        return *count;
+    const std::string notACount = "\"" + std::string(text) + "\" is not a count";
+    throw CatalogueError(max == std::numeric_limits<int>::max() ? notACount
+                                                                : notACount + " up to " + std::to_string(max));
 }
 
 // "verify=25" with key "verify" gives "25"; a token with another key gives nothing.
@@ -120,6 +122,9 @@ std::optional<Delivery> DeliveryNamed(std::string_view token)
     return Named(kNames, token);
 }
 
+// A day: a host that asks for longer is as good as gone.
+constexpr int kMaxRetryAfterSeconds = 86'400;
+
 FileScenario FileScenarioNamed(std::string_view name)
 {
     constexpr std::pair<std::string_view, FileScenario> kNames[] = {
@@ -135,10 +140,31 @@ FileScenario FileScenarioNamed(std::string_view name)
         {"404", FileScenario::NotFound},
         {"wrong-range", FileScenario::WrongRange},
         {"503-once", FileScenario::UnavailableOnce},
+        {"chunked", FileScenario::Chunked},
+        {"chunked-cut", FileScenario::ChunkedCut},
+        {"close-delimited", FileScenario::CloseDelimited},
+        {"close-reset", FileScenario::CloseReset},
+        {"huge-length", FileScenario::HugeLength},
+        {"endless", FileScenario::Endless},
+        {"changes", FileScenario::Changes},
+        {"changes-no-etag", FileScenario::ChangesNoETag},
     };
     if (const auto scenario = Named(kNames, name))
         return *scenario;
     throw CatalogueError("unknown file scenario \"" + std::string(name) + "\"");
+}
+
+// "retry-after=N" is "503-once" asking for N seconds; a huge file is huge whatever its album says.
+void ApplyFileScenario(std::string_view name, Song& song)
+{
+    if (const auto seconds = ValueOf(name, "retry-after")) {
+        song.fileScenario = FileScenario::UnavailableOnce;
+        song.retryAfter = std::chrono::seconds(ParseCount(*seconds, kMaxRetryAfterSeconds));
+        return;
+    }
+    song.fileScenario = FileScenarioNamed(name);
+    if (song.fileScenario == FileScenario::HugeLength)
+        song.fileSize = kHugeSongFileBytes;
 }
 
 void ApplySongScenario(std::string_view token, Song& song)
@@ -161,7 +187,7 @@ void ApplySongScenario(std::string_view token, Song& song)
         song.delivery = Delivery::Redirect;
         song.redirect = *location;
     } else if (const auto file = ValueOf(token, "file")) {
-        song.fileScenario = FileScenarioNamed(*file);
+        ApplyFileScenario(*file, song);
     } else if (token == "html-name") {
         song.nameIsHtml = true;
     } else if (token == "broken-bytes") {
@@ -279,10 +305,10 @@ private:
     {
         Song song;
         song.id = DecodedId(TakeField(rest));
+        song.fileSize = m_songs.fileSize;  // before the scenario, which may change it
         ApplySongScenario(TakeField(rest), song);
         song.file = TakeField(rest);
         song.name = Trimmed(rest);
-        song.fileSize = m_songs.fileSize;
         if (m_songs.generate == 0) {
             Add(std::move(song));
             return;

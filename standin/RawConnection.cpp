@@ -1,8 +1,10 @@
 #include "standin/RawConnection.h"
 
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -43,6 +45,9 @@ bool Retry(ssize_t result)
 {
     return result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
 }
+
+// How often a wait for the client's acknowledgements looks again; the kernel tells of none.
+constexpr int kDeliveryPollMilliseconds = 2;
 
 }  // namespace
 
@@ -117,6 +122,30 @@ void RawConnection::AwaitClose()
         if (!Retry(received) && received <= 0)
             return;
     }
+}
+
+void RawConnection::Reset()
+{
+    // A reset drops what is still queued, which would cut the answer short of where it stops.
+    if (m_socket < 0 || !AwaitDelivered())
+        return;
+    // Closing with a zero linger would reset it too, but the descriptor is the connection loop's to
+    // close. Dissolving the connection (Linux) resets it at once and leaves an unconnected socket,
+    // on which httplib's own answer fails to be written.
+    sockaddr unspecified{};
+    unspecified.sa_family = AF_UNSPEC;
+    ::connect(m_socket, &unspecified, sizeof unspecified);
+}
+
+bool RawConnection::AwaitDelivered() const
+{
+    int queued = 0;
+    pollfd stop{m_stop, POLLIN, 0};
+    while (::ioctl(m_socket, SIOCOUTQ, &queued) == 0 && queued > 0) {
+        if (::poll(&stop, 1, kDeliveryPollMilliseconds) > 0)
+            return false;
+    }
+    return true;
 }
 
 bool RawConnection::WaitFor(short events) const

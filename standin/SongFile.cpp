@@ -30,9 +30,18 @@ std::uint64_t SplitMix64(std::uint64_t seed, std::uint64_t count)
     return z ^ (z >> 31);
 }
 
+// Version 1's seed is the address's alone, so that the files of every song stay as they were.
+std::uint64_t SeedOf(std::string_view address, int version)
+{
+    return version == 1 ? Fnv1a(address) : Fnv1a(std::string(address) + "#" + std::to_string(version));
+}
+
 }  // namespace
 
-SongFile::SongFile(std::string_view address, std::size_t size) : m_seed(Fnv1a(address)), m_size(size) {}
+SongFile::SongFile(std::string_view address, std::size_t size, int version)
+    : m_seed(SeedOf(address, version)), m_size(size), m_version(version)
+{
+}
 
 std::string SongFile::Bytes(std::size_t first, std::size_t length) const
 {
@@ -66,9 +75,14 @@ std::string SongFile::ETag() const
     return tag.data();
 }
 
-std::string SongFileBytes(const Song& song)
+const char* SongFile::LastModified() const
 {
-    const SongFile file(song);
+    return m_version == 1 ? kSongFileDate : kChangedSongFileDate;
+}
+
+std::string SongFileBytes(const Song& song, int version)
+{
+    const SongFile file(song, version);
     return file.Bytes(0, file.Size());
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <string>
 
 #include "standin/CatalogueFile.h"
 #include "tests/standin/CatalogueText.h"
 #include "tests/support/CaseName.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -122,8 +125,39 @@ INSTANTIATE_TEST_SUITE_P(
                     FileTokenCase{"Stall", "file=stall", FileScenario::Stalled},
                     FileTokenCase{"NotFound", "file=404", FileScenario::NotFound},
                     FileTokenCase{"WrongRange", "file=wrong-range", FileScenario::WrongRange},
-                    FileTokenCase{"UnavailableOnce", "file=503-once", FileScenario::UnavailableOnce}),
+                    FileTokenCase{"UnavailableOnce", "file=503-once", FileScenario::UnavailableOnce},
+                    FileTokenCase{"RetryAfter", "file=retry-after=3", FileScenario::UnavailableOnce},
+                    FileTokenCase{"Chunked", "file=chunked", FileScenario::Chunked},
+                    FileTokenCase{"ChunkedCut", "file=chunked-cut", FileScenario::ChunkedCut},
+                    FileTokenCase{"CloseDelimited", "file=close-delimited", FileScenario::CloseDelimited},
+                    FileTokenCase{"CloseReset", "file=close-reset", FileScenario::CloseReset},
+                    FileTokenCase{"HugeLength", "file=huge-length", FileScenario::HugeLength},
+                    FileTokenCase{"Endless", "file=endless", FileScenario::Endless},
+                    FileTokenCase{"Changes", "file=changes", FileScenario::Changes},
+                    FileTokenCase{"ChangesNoETag", "file=changes-no-etag", FileScenario::ChangesNoETag}),
     CaseName());
+
+struct RetryAfterTokenCase {
+    const char* name;
+    const char* token;
+    std::chrono::seconds retryAfter;
+};
+
+class RetryAfterTokenTest : public testing::TestWithParam<RetryAfterTokenCase> {};
+
+TEST_P(RetryAfterTokenTest, SetsTheSecondsTheFirstAnswerAsksFor)
+{
+    const Catalogue catalogue = ParseCatalogueText(AfterAlbum(SongLine(GetParam().token)));
+    EXPECT_EQ(catalogue.FindSong("Ssong000000000001")->retryAfter, GetParam().retryAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, RetryAfterTokenTest,
+                         testing::Values(RetryAfterTokenCase{"UnavailableOnceAsksForOne", "file=503-once", 1s},
+                                         RetryAfterTokenCase{"Zero", "file=retry-after=0", 0s},
+                                         RetryAfterTokenCase{"Three", "file=retry-after=3", 3s},
+                                         RetryAfterTokenCase{"LeadingZeros", "file=retry-after=0600", 600s},
+                                         RetryAfterTokenCase{"ADay", "file=retry-after=86400", 86400s}),
+                         CaseName());
 
 TEST(CatalogueTest, AnAlbumsFileSizeHoldsForItsSongsAlone)
 {
@@ -138,6 +172,17 @@ TEST(CatalogueTest, AnAlbumsFileSizeHoldsForItsSongsAlone)
     EXPECT_EQ(catalogue.FindSong("Sgenerated0000002")->fileSize, 1048576u);
     EXPECT_EQ(catalogue.FindSong("Slistedafter00001")->fileSize, 1048576u);
     EXPECT_EQ(catalogue.FindSong("Sdefaultsize00001")->fileSize, standin::kDefaultSongFileBytes);
+}
+
+TEST(CatalogueTest, AHugeFileIsTenTerabytesWhateverItsAlbumSays)
+{
+    const Catalogue catalogue =
+        ParseCatalogueText("album Bsmallfiles000001 file-size=204800 Small\n"
+                           "song Shugefile00000001 file=huge-length http://file1.top100.cn/huge.mp3 Huge\n"
+                           "song Ssmallfile0000002 file=chunked http://file1.top100.cn/small.mp3 Small\n");
+    EXPECT_EQ(catalogue.FindSong("Shugefile00000001")->fileSize, 10'000'000'000'000u);
+    EXPECT_EQ(catalogue.FindSong("Shugefile00000001")->fileSize, standin::kHugeSongFileBytes);
+    EXPECT_EQ(catalogue.FindSong("Ssmallfile0000002")->fileSize, 204800u);
 }
 
 TEST(CatalogueTest, ReadsAlbumScenariosTitlesAndSongOrder)
@@ -222,6 +267,18 @@ INSTANTIATE_TEST_SUITE_P(
                          "line 1: a song file holds at least one byte"},
         BadCatalogueCase{"FileSizeNotANumber", "album Balbum00000000001 file-size=1MiB A\n", "\"1MiB\" is not a count"},
         BadCatalogueCase{"CountNotANumber", AfterAlbum(SongLine("verify=x")), "\"x\" is not a count"},
+        BadCatalogueCase{"RetryAfterPastADay", AfterAlbum(SongLine("file=retry-after=86401")),
+                         "line 2: \"86401\" is not a count up to 86400"},
+        BadCatalogueCase{"RetryAfterNegative", AfterAlbum(SongLine("file=retry-after=-1")),
+                         "\"-1\" is not a count up to 86400"},
+        BadCatalogueCase{"RetryAfterWithAUnit", AfterAlbum(SongLine("file=retry-after=3s")),
+                         "\"3s\" is not a count up to 86400"},
+        BadCatalogueCase{"RetryAfterEmpty", AfterAlbum(SongLine("file=retry-after=")),
+                         "\"\" is not a count up to 86400"},
+        BadCatalogueCase{"RetryAfterTooLargeToHold", AfterAlbum(SongLine("file=retry-after=99999999999")),
+                         "\"99999999999\" is not a count up to 86400"},
+        BadCatalogueCase{"RetryAfterWithoutSeconds", AfterAlbum(SongLine("file=retry-after")),
+                         "line 2: unknown file scenario \"retry-after\""},
         BadCatalogueCase{"NegativeCount", "album Balbum00000000001 extra-icons=-1 A\n", "\"-1\" is not a count"},
         BadCatalogueCase{"FileNotMp3", AfterAlbum("song Ssong000000000001 normal http://file1.x/a.wav N"),
                          "line 2: file \"http://file1.x/a.wav\""},
@@ -281,7 +338,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ShippedAlbumCase{"DownloadSmall", "Bdownloadsmall001", 6, 200, false, 0},
                     ShippedAlbumCase{"Download300Of1MiB", "Bdownloads300x1mb", 300, 200, false, 0},
                     ShippedAlbumCase{"FilesRetrySucceed", "Bfileretrysucceed", 9, 200, false, 0},
-                    ShippedAlbumCase{"FilesNeverArrive", "Bfilesneverarrive", 4, 200, false, 0}),
+                    ShippedAlbumCase{"FilesNeverArrive", "Bfilesneverarrive", 4, 200, false, 0},
+                    ShippedAlbumCase{"FilesWithoutLength", "Bfilesnolength001", 4, 200, false, 0},
+                    ShippedAlbumCase{"FileOfTenTerabytes", "Bfilehugelength01", 2, 200, false, 0},
+                    ShippedAlbumCase{"FileWithoutEnd", "Bfileendlessbody1", 2, 200, false, 0},
+                    ShippedAlbumCase{"FileRetryAfter", "Bfileretryafter01", 2, 200, false, 0},
+                    ShippedAlbumCase{"FilesThatChange", "Bfilechangesrun01", 2, 200, false, 0},
+                    ShippedAlbumCase{"LongNames", "Bfilelongnames001", 4, 200, false, 0}),
     CaseName());
 
 struct ShippedSongCase {
@@ -335,6 +398,7 @@ TEST_P(ShippedFileTest, HasItsSizeAndScenario)
 }
 
 constexpr std::size_t k200KiB = 200 * 1024;
+constexpr std::size_t k400KiB = 400 * 1024;
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ShippedFileTest,
@@ -354,7 +418,97 @@ INSTANTIATE_TEST_SUITE_P(
         ShippedFileCase{"NormalOfNeverArrive", "Bfilesneverarrive", 0, k200KiB, FileScenario::Normal},
         ShippedFileCase{"VerifyAudioOfNeverArrive", "Bfilesneverarrive", 1, k200KiB, FileScenario::VerifyAudioAlways},
         ShippedFileCase{"VerifyHtmlOfNeverArrive", "Bfilesneverarrive", 2, k200KiB, FileScenario::VerifyHtmlAlways},
-        ShippedFileCase{"NotFoundOfNeverArrive", "Bfilesneverarrive", 3, k200KiB, FileScenario::NotFound}),
+        ShippedFileCase{"NotFoundOfNeverArrive", "Bfilesneverarrive", 3, k200KiB, FileScenario::NotFound},
+        ShippedFileCase{"ChunkedOfNoLength", "Bfilesnolength001", 0, k400KiB, FileScenario::Chunked},
+        ShippedFileCase{"ChunkedCutOfNoLength", "Bfilesnolength001", 1, k400KiB, FileScenario::ChunkedCut},
+        ShippedFileCase{"CloseDelimitedOfNoLength", "Bfilesnolength001", 2, k400KiB, FileScenario::CloseDelimited},
+        ShippedFileCase{"CloseResetOfNoLength", "Bfilesnolength001", 3, k400KiB, FileScenario::CloseReset},
+        ShippedFileCase{"NormalOfHugeLength", "Bfilehugelength01", 0, 3336, FileScenario::Normal},
+        ShippedFileCase{"HugeOfHugeLength", "Bfilehugelength01", 1, 10'000'000'000'000, FileScenario::HugeLength},
+        ShippedFileCase{"NormalOfEndless", "Bfileendlessbody1", 0, 3336, FileScenario::Normal},
+        ShippedFileCase{"EndlessOfEndless", "Bfileendlessbody1", 1, 3336, FileScenario::Endless},
+        ShippedFileCase{"NormalOfRetryAfter", "Bfileretryafter01", 0, k200KiB, FileScenario::Normal},
+        ShippedFileCase{"RetryAfterOfRetryAfter", "Bfileretryafter01", 1, k200KiB, FileScenario::UnavailableOnce},
+        ShippedFileCase{"ChangesOfChanges", "Bfilechangesrun01", 0, k400KiB, FileScenario::Changes},
+        ShippedFileCase{"ChangesNoETagOfChanges", "Bfilechangesrun01", 1, k400KiB, FileScenario::ChangesNoETag},
+        ShippedFileCase{"FirstOfLongNames", "Bfilelongnames001", 0, 3336, FileScenario::Normal},
+        ShippedFileCase{"LastOfLongNames", "Bfilelongnames001", 3, 3336, FileScenario::Normal}),
     CaseName());
+
+TEST(ShippedFileTest, TheRetryAfterFileAsksForThreeSecondsAndTheOthersForOne)
+{
+    const Catalogue catalogue = standin::LoadCatalogue(SORVANE_STANDIN_CATALOGUE);
+    EXPECT_EQ(catalogue.FindSong("Sretryafter3sec02")->retryAfter, 3s);
+    EXPECT_EQ(catalogue.FindSong("Sfile503once00007")->retryAfter, 1s);
+}
+
+// The characters of `utf8`, decoded as the program decodes it.
+std::u32string Characters(std::string_view utf8)
+{
+    const std::u16string units = text::FromUtf8(utf8);
+    std::u32string characters;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char32_t c = units[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size())
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+        characters.push_back(c);
+    }
+    return characters;
+}
+
+bool IsChinese(char32_t c)
+{
+    return c >= 0x4E00 && c <= 0x9FFF;
+}
+
+bool IsAsciiLetter(char32_t c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsMusicEmoji(char32_t c)
+{
+    return c >= 0x1F3B5 && c <= 0x1F3BB;
+}
+
+bool IsAsciiPrintable(char32_t c)
+{
+    return c > ' ' && c < 0x7F;
+}
+
+// The names of the album of long names, as the catalogue reads them.
+struct ShippedNameCase {
+    const char* name;
+    std::size_t place;  // from 0
+    std::size_t bytes;  // of UTF-8
+    std::size_t characters;
+    bool (*belongs)(char32_t);  // true of every character
+};
+
+class ShippedNameTest : public testing::TestWithParam<ShippedNameCase> {};
+
+TEST_P(ShippedNameTest, IsTheWholeRestOfItsLine)
+{
+    const Catalogue catalogue = standin::LoadCatalogue(SORVANE_STANDIN_CATALOGUE);
+    const std::string& name =
+        catalogue.FindSong(catalogue.FindAlbum("Bfilelongnames001")->songIds.at(GetParam().place))->name;
+    const std::u32string characters = Characters(name);
+    EXPECT_EQ(name.size(), GetParam().bytes);
+    EXPECT_EQ(characters.size(), GetParam().characters);
+    EXPECT_TRUE(std::ranges::all_of(characters, GetParam().belongs)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ShippedNameTest,
+                         testing::Values(ShippedNameCase{"HundredChineseCharacters", 0, 300, 100, IsChinese},
+                                         ShippedNameCase{"TwoHundredFiftyLetters", 1, 250, 250, IsAsciiLetter},
+                                         ShippedNameCase{"SixtyEmoji", 2, 240, 60, IsMusicEmoji},
+                                         ShippedNameCase{"CharactersFatRefuses", 3, 16, 16, IsAsciiPrintable}),
+                         CaseName());
+
+TEST(ShippedNameTest, TheLastNameHoldsWhatFatRefusesAndEndsWithADot)
+{
+    const Catalogue catalogue = standin::LoadCatalogue(SORVANE_STANDIN_CATALOGUE);
+    EXPECT_EQ(catalogue.FindSong("Snamefatrefused04")->name, "A<B>C:D\"E|F?G*H.");
+}
 
 }  // namespace

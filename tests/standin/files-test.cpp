@@ -15,6 +15,7 @@
 #include "standin/SongFile.h"
 #include "standin/SongPage.h"
 #include "standin/StandinServer.h"
+#include "tests/standin/FileServerTest.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/HttpExchange.h"
 #include "tests/support/LoopbackSocket.h"
@@ -24,6 +25,7 @@ namespace {
 using standin::ByteRange;
 using standin::kMp3FrameBytes;
 using standin::SongFile;
+using standintest::FileServerTest;
 using namespace std::chrono_literals;
 
 constexpr std::string_view kFrameHeader = "\xFF\xFB\x90\xC0";
@@ -67,10 +69,16 @@ INSTANTIATE_TEST_SUITE_P(Pieces, SongFilePieceTest,
                                          PieceCase{"BeyondTheEnd", 4000, 5, 0}),
                          CaseName());
 
-// The main data of a frame: what follows its header and side information.
-std::string MainData(const SongFile& file)
+// Of the first frame's 300 bytes of main data (what follows its header and side information), how
+// many are the same in both files: about one in 256 by chance.
+int SameMainDataBytes(const SongFile& one, const SongFile& other)
 {
-    return file.Bytes(kFrameHeader.size() + kSideInformationBytes, 300);
+    const std::string mine = one.Bytes(kFrameHeader.size() + kSideInformationBytes, 300);
+    const std::string theirs = other.Bytes(kFrameHeader.size() + kSideInformationBytes, 300);
+    int same = 0;
+    for (std::size_t i = 0; i < mine.size(); ++i)
+        same += mine[i] == theirs[i];
+    return same;
 }
 
 TEST(SongFileTest, TheAddressDecidesTheBytesAndTheEntityTag)
@@ -82,23 +90,38 @@ TEST(SongFileTest, TheAddressDecidesTheBytesAndTheEntityTag)
 
     EXPECT_EQ(first.Bytes(0, 3000), again.Bytes(0, 3000));
     EXPECT_EQ(first.ETag(), again.ETag());
-    int same = 0;
-    const std::string mine = MainData(first);
-    const std::string theirs = MainData(otherHost);
-    for (std::size_t i = 0; i < mine.size(); ++i)
-        same += mine[i] == theirs[i];
-    EXPECT_LT(same, 30) << "of 300 bytes, about one in 256 should match by chance";
+    EXPECT_LT(SameMainDataBytes(first, otherHost), 30);
     EXPECT_NE(first.ETag(), otherHost.ETag());
     EXPECT_NE(first.ETag(), longer.ETag());
     EXPECT_TRUE(first.ETag().starts_with('"') && first.ETag().ends_with('"')) << first.ETag();
 }
 
-TEST(SongFileTest, SongFileBytesIsTheSongsAddressAtItsSize)
+TEST(SongFileTest, VersionTwoDiffersInBytesEntityTagAndDateButNotInSizeOrFrames)
+{
+    const SongFile first("http://file1.top100.cn/a.mp3", 3000);
+    const SongFile versionOne("http://file1.top100.cn/a.mp3", 3000, 1);
+    const SongFile versionTwo("http://file1.top100.cn/a.mp3", 3000, 2);
+
+    EXPECT_EQ(versionOne.Bytes(0, 3000), first.Bytes(0, 3000));
+    EXPECT_EQ(versionOne.ETag(), first.ETag());
+    EXPECT_EQ(versionTwo.Size(), first.Size());
+    EXPECT_LT(SameMainDataBytes(first, versionTwo), 30);
+    EXPECT_EQ(versionTwo.Bytes(kMp3FrameBytes, kFrameHeader.size()), kFrameHeader);
+    EXPECT_NE(versionTwo.ETag(), first.ETag());
+    EXPECT_STREQ(first.LastModified(), standin::kSongFileDate);
+    EXPECT_STREQ(versionTwo.LastModified(), standin::kChangedSongFileDate);
+    EXPECT_STRNE(standin::kSongFileDate, standin::kChangedSongFileDate);
+}
+
+TEST(SongFileTest, SongFileBytesIsTheSongsAddressAtItsSizeInTheVersionAsked)
 {
     standin::Song song;
     song.file = "http://file3.top100.cn/x.mp3";
     song.fileSize = 5000;
     EXPECT_EQ(standin::SongFileBytes(song), SongFile("http://file3.top100.cn/x.mp3", 5000).Bytes(0, 5000));
+    EXPECT_EQ(standin::SongFileBytes(song, 1), standin::SongFileBytes(song));
+    EXPECT_EQ(standin::SongFileBytes(song, 2), SongFile("http://file3.top100.cn/x.mp3", 5000, 2).Bytes(0, 5000));
+    EXPECT_NE(standin::SongFileBytes(song, 2), standin::SongFileBytes(song));
 }
 
 struct RangeHeaderCase {
@@ -144,23 +167,6 @@ INSTANTIATE_TEST_SUITE_P(
 constexpr const char* kSmallFile = "http://file2.top100.cn/download-small/001.mp3";
 constexpr const char* kSmallSong = "Sdownloadsmall001";
 constexpr std::size_t kSmallSize = 200 * 1024;
-
-// The server on a free port with the shipped catalogue, fresh counts for each test.
-class FileServerTest : public testing::Test {
-protected:
-    // GET `target` on a connection of its own, with `headers` ("Name: value\r\n" each).
-    HttpAnswer Get(std::string_view target, const std::string& headers = "") const
-    {
-        return ParseHttpAnswer(ExchangeRaw(
-            m_server.Port(),
-            "GET " + std::string(target) + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + headers + "\r\n"));
-    }
-
-    SongFile FileOf(std::string_view songId) const { return SongFile(*m_catalogue.FindSong(songId)); }
-
-    const standin::Catalogue m_catalogue = standin::LoadCatalogue(SORVANE_STANDIN_CATALOGUE);
-    const standin::StandinServer m_server{m_catalogue, 0};
-};
 
 // "ETAG" in an If-Range stands for the file's own entity tag.
 struct RangeAnswerCase {
@@ -320,6 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileScenarioCase{"VerifyAudioOnce", "Sfileverifyaudio5", kVerificationAsAudio, kRestOfTheFile},
         FileScenarioCase{"VerifyHtmlOnce", "Sfileverifyhtml06", kVerificationAsHtml, kRestOfTheFile},
         FileScenarioCase{"UnavailableOnce", "Sfile503once00007", {503, kHtml, Carries::ErrorPage}, kRestOfTheFile},
+        FileScenarioCase{"RetryAfterOnce", "Sretryafter3sec02", {503, kHtml, Carries::ErrorPage}, kRestOfTheFile},
         FileScenarioCase{"NoRange",
                          "Sfilenorange00008",
                          {200, kAudio, Carries::FileBytes, 0, kSmallSize, kSmallSize},
@@ -334,10 +341,25 @@ INSTANTIATE_TEST_SUITE_P(
             "NotFound", "Sfilenotfound0004", {404, kHtml, Carries::ErrorPage}, {404, kHtml, Carries::ErrorPage}}),
     CaseName());
 
-TEST_F(FileServerTest, TheUnavailableFileSaysWhenToTryAgain)
+struct RetryAfterCase {
+    const char* name;
+    const char* songId;
+    const char* seconds;
+};
+
+class RetryAfterTest : public FileServerTest, public testing::WithParamInterface<RetryAfterCase> {};
+
+TEST_P(RetryAfterTest, TheUnavailableFileSaysWhenToTryAgainThenSaysNothingOfIt)
 {
-    EXPECT_EQ(Get(m_catalogue.FindSong("Sfile503once00007")->file).Header("Retry-After"), "1");
+    const std::string& address = ShippedSong(GetParam().songId).file;
+    EXPECT_EQ(Get(address).Header("Retry-After"), GetParam().seconds);
+    EXPECT_EQ(Get(address).Header("Retry-After"), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, RetryAfterTest,
+                         testing::Values(RetryAfterCase{"OneSecond", "Sfile503once00007", "1"},
+                                         RetryAfterCase{"ThreeSeconds", "Sretryafter3sec02", "3"}),
+                         CaseName());
 
 TEST_F(FileServerTest, TheFileThatIgnoresRangesSaysSo)
 {

@@ -18,6 +18,7 @@
 #include "tests/support/HttpExchange.h"
 #include "tests/support/ProxyEnvironment.h"
 #include "tests/support/RunningStandin.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -157,6 +158,41 @@ INSTANTIATE_TEST_SUITE_P(
                     DefaultSongCase{"CapitalExtension", "S65d782a644a84a06", "&#36828;&#26041;&#26469;&#20449;",
                                     u"远方来信", u"http://file3.top100.cn/201108/65D782A644A84A06.MP3"}),
     CaseName());
+
+// The songs of the album of long names, which the program must take whole and unchanged.
+struct LongNameCase {
+    const char* name;
+    const char* id;
+};
+
+class LongNameTest : public ExtractionTest, public testing::WithParamInterface<LongNameCase> {};
+
+TEST_P(LongNameTest, ResolvesToTheWholeNameAsTheCatalogueHasIt)
+{
+    const standin::Song& song = *m_catalogue.FindSong(GetParam().id);
+    std::u16string name;
+    std::u16string link;
+    ASSERT_TRUE(ResolveSong(name, link, SongPageAddress(GetParam().id)));
+    EXPECT_EQ(name, text::FromUtf8(song.name));
+    EXPECT_EQ(link, text::FromUtf8(song.file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Songs, LongNameTest,
+                         testing::Values(LongNameCase{"HundredChineseCharacters", "Slongnamechinese1"},
+                                         LongNameCase{"TwoHundredFiftyLetters", "Slongnameletters2"},
+                                         LongNameCase{"SixtyEmoji", "Slongnameemojis03"},
+                                         LongNameCase{"CharactersFatRefuses", "Snamefatrefused04"}),
+                         CaseName());
+
+TEST_F(ServerTest, WritesTheCharactersFatRefusesAsReferencesInTheSongPageAndEscapedInTheAlbumPage)
+{
+    EXPECT_NE(Get(kSongPage + std::string("Snamefatrefused04"))
+                  .body.find("<td class=\"td-song-name\">A&#60;B&#62;C&#58;D&#34;E&#124;F&#63;G&#42;H&#46;</td>"),
+              std::string::npos);
+    EXPECT_NE(
+        Get("/music/album?id=Bfilelongnames001").body.find("<td class=\"song-name\">A&lt;B&gt;C:D&quot;E|F?G*H.</td>"),
+        std::string::npos);
+}
 
 TEST_F(ServerTest, AsksForTheCode25TimesThenAnswersAndStartsOverAfterAReset)
 {
