@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "download/FileName.h"
 #include "download/PartFile.h"
 #include "download/SaveError.h"
 #include "extract/Report.h"
@@ -12,9 +11,10 @@
 
 namespace cli {
 
-AlbumDownload::AlbumDownload(const std::filesystem::path& root, std::filesystem::path albumFolder, bool force,
-                             const AlbumJobOptions& job, download::SaveObserver& observer)
-    : m_folder(root / albumFolder), m_albumFolder(std::move(albumFolder)), m_force(force), m_retryWait(job.retryWait),
+AlbumDownload::AlbumDownload(const std::filesystem::path& root, SongFileNames names, const CliOptions& options,
+                             download::SaveObserver& observer)
+    : m_folder(root / names.albumFolder), m_names(std::move(names)), m_force(options.force),
+      m_retryWait(options.job.retryWait), m_maxFileBytes(options.maxFileBytes.value_or(download::kDefaultMaxFileBytes)),
       m_observer(observer)
 {
     std::error_code error;
@@ -32,14 +32,19 @@ AlbumDownload::~AlbumDownload()
 
 void AlbumDownload::Save(const SongEntry& song, int songCount, const GivenUp& givenUp)
 {
-    const std::string name = download::SongFileName(song.nPlace + 1, songCount, song.strName, song.strLink);
-    const download::SongFile file{song.nPlace, text::ToUtf8(song.strLink), m_folder / name};
+    const download::SongFile file{song.nPlace, text::ToUtf8(song.strLink), m_folder / m_names.FileName(song, songCount),
+                                  m_folder / m_names.PortableFileName(song, songCount)};
     const RetryPacing pacing(m_retryWait, {}, givenUp);
-    const download::SavePolicy policy{kMaxAttempts, [&pacing](int attempt) { return pacing.BeforeRetry(attempt); },
-                                      m_force};
+    download::SavePolicy policy;
+    policy.attempts = kMaxAttempts;
+    policy.beforeRetry = [&pacing](int attempt) { return pacing.BeforeRetry(attempt); };
+    policy.force = m_force;
+    policy.retryWait = m_retryWait;
+    policy.maxFileBytes = m_maxFileBytes;
     const download::SaveResult result = download::SaveSong(file, policy, m_observer);
+    const std::filesystem::path relative = std::filesystem::path(m_names.albumFolder) / result.path.filename();
     const std::scoped_lock lock(m_mutex);
-    m_results[song.nPlace] = {file.path, m_albumFolder / name, result.saved, result.reason};
+    m_results[song.nPlace] = {result.path, relative, result.saved, result.reason};
 }
 
 std::map<int, SavedSong> AlbumDownload::Results() const

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 
+#include "cli/Options.h"
+#include "cli/SongFileNames.h"
 #include "download/SongSaver.h"
 #include "extract/AlbumJobOptions.h"
 #include "extract/AlbumRun.h"
@@ -23,11 +25,11 @@ struct SavedSong {
 // AlbumJobOptions::songResolved, called on the job's threads.
 class AlbumDownload {
 public:
-    // Saves into `root`/`albumFolder` (albumFolder empty: into `root`), made when missing (throws
-    // download::SaveError when it cannot). Each song gets as many attempts as a page, paced by
-    // `job.retryWait`.
-    AlbumDownload(const std::filesystem::path& root, std::filesystem::path albumFolder, bool force,
-                  const AlbumJobOptions& job, download::SaveObserver& observer);
+    // Saves into `root`/`names.albumFolder` (empty: into `root`), made when missing (throws
+    // download::SaveError when it cannot), each file named as `names` says. Each song gets as many
+    // attempts as a page, paced by --retry-wait; --force and --max-filesize hold as `options` say.
+    AlbumDownload(const std::filesystem::path& root, SongFileNames names, const CliOptions& options,
+                  download::SaveObserver& observer);
     // The saved songs' names go to the disk with one flush of the folder, however the album ended:
     // a flush after each song would make every transfer under way wait for the disk.
     ~AlbumDownload();
@@ -40,9 +42,10 @@ public:
 
 private:
     std::filesystem::path m_folder;
-    std::filesystem::path m_albumFolder;
+    SongFileNames m_names;
     bool m_force;
     std::chrono::milliseconds m_retryWait;
+    std::uint64_t m_maxFileBytes;
     download::SaveObserver& m_observer;
     mutable std::mutex m_mutex;
     std::map<int, SavedSong> m_results;

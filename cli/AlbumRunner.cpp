@@ -5,6 +5,7 @@
 #include "cli/CliOutput.h"
 #include "cli/DownloadProgress.h"
 #include "cli/TerminalProgress.h"
+#include "download/SaveError.h"
 
 namespace cli {
 namespace {
@@ -19,14 +20,14 @@ AlbumResult Resolve(const std::u16string& address, const CliOptions& options, st
 }
 
 // The album resolved and its songs saved as they resolve.
-AlbumEnd ResolveAndSave(const std::u16string& address, const CliOptions& options, const std::string& albumFolder,
+AlbumEnd ResolveAndSave(const std::u16string& address, const CliOptions& options, const SongFileNames& names,
                         std::ostream* terminal, const std::string& label)
 {
     std::optional<DownloadProgress> progress;
     if (terminal)
         progress.emplace(*terminal, label);
     download::SaveObserver unseen;
-    AlbumDownload saver(*options.downloadFolder, albumFolder, options.force, options.job,
+    AlbumDownload saver(*options.downloadFolder, names, options,
                         progress ? static_cast<download::SaveObserver&>(*progress) : unseen);
     AlbumJobOptions job = options.job;
     job.songResolved = [&saver](const SongEntry& song, int count, const GivenUp& givenUp) {
@@ -38,7 +39,7 @@ AlbumEnd ResolveAndSave(const std::u16string& address, const CliOptions& options
         throw download::Interrupted();
     std::map<int, SavedSong> saved = saver.Results();
     CountUnsavedAsFailed(result, saved);
-    return {address, std::move(result), {}, std::move(saved)};
+    return {address, std::move(result), {}, std::move(saved), names};
 }
 
 }  // namespace
@@ -48,20 +49,24 @@ int StatusOf(const AlbumEnd& album)
     return album.result ? ExitStatus(*album.result) : 1;
 }
 
-AlbumEnd RunOneAlbum(const std::u16string& address, const CliOptions& options, const std::string& albumFolder,
+AlbumEnd RunOneAlbum(const std::u16string& address, const CliOptions& options, const SongFileNames& names,
                      std::ostream* terminal, const std::string& label)
 {
     try {
         if (options.downloadFolder)
-            return ResolveAndSave(address, options, albumFolder, terminal, label);
-        return {address, Resolve(address, options, terminal, label), {}, std::nullopt};
+            return ResolveAndSave(address, options, names, terminal, label);
+        return {address, Resolve(address, options, terminal, label), {}, std::nullopt, names};
     } catch (const download::Interrupted&) {
         throw;
+    } catch (const download::SaveError& error) {
+        if (download::SavingInterrupted())
+            throw download::Interrupted();
+        return {address, std::nullopt, error.what(), std::nullopt, names, true};
     } catch (const std::exception& error) {
         if (download::SavingInterrupted())
             throw download::Interrupted();
         // The internet layer's text for the error, as the window's error box would show it.
-        return {address, std::nullopt, error.what(), std::nullopt};
+        return {address, std::nullopt, error.what(), std::nullopt, names};
     }
 }
 

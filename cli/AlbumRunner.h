@@ -8,6 +8,7 @@
 
 #include "cli/AlbumDownload.h"
 #include "cli/Options.h"
+#include "cli/SongFileNames.h"
 #include "extract/AlbumRun.h"
 
 namespace cli {
@@ -18,16 +19,20 @@ struct AlbumEnd {
     std::optional<AlbumResult> result;  // none when an error ended the job
     std::string error;  // that error's text
     std::optional<std::map<int, SavedSong>> saved;  // with --download: how saving each song ended
+    SongFileNames names;  // how its songs' files are named
+    // The error was the disk's (full, or a folder that cannot be written): no other album could
+    // be saved either, so the command ends.
+    bool endsRun = false;
 };
 
 // 1 when an error ended the album, else 0, 3 or 4 as ExitStatus gives them.
 int StatusOf(const AlbumEnd& album);
 
-// Runs the album at `address` as `options` say, with --download saving its songs into
-// `albumFolder` (empty: none) inside the download folder. Progress goes to `terminal` when there
-// is one, each line after `label` ("[album 2/5] " or ""). An error ends this album alone;
-// download::Interrupted (Ctrl-C) ends the command.
-AlbumEnd RunOneAlbum(const std::u16string& address, const CliOptions& options, const std::string& albumFolder,
+// Runs the album at `address` as `options` say, with --download saving its songs as `names` says
+// inside the download folder. Progress goes to `terminal` when there is one, each line after
+// `label` ("[album 2/5] " or ""). An error ends this album alone, but for a disk error
+// (AlbumEnd::endsRun); download::Interrupted (Ctrl-C) ends the command.
+AlbumEnd RunOneAlbum(const std::u16string& address, const CliOptions& options, const SongFileNames& names,
                      std::ostream* terminal, const std::string& label);
 
 }  // namespace cli

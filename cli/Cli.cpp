@@ -8,6 +8,7 @@
 #include "cli/CliOutput.h"
 #include "cli/Interruption.h"
 #include "cli/Options.h"
+#include "download/FileName.h"
 #include "download/SongSaver.h"
 #include "sorvane/BuildSettings.h"
 
@@ -39,10 +40,16 @@ int RunAlbums(const std::vector<std::u16string>& addresses, const CliOptions& op
     std::vector<AlbumEnd> albums;
     try {
         for (std::size_t place = 0; place < addresses.size(); ++place) {
-            const std::string folder = several ? AlbumFolderName(addresses[place], static_cast<int>(place) + 1) : "";
+            SongFileNames names{several ? AlbumFolderName(addresses[place], static_cast<int>(place) + 1) : "",
+                                options.portableNames};
+            if (names.portable && !names.albumFolder.empty())
+                names.albumFolder = download::PortableFileName(names.albumFolder);
             const std::string label =
                 several ? "[album " + std::to_string(place + 1) + "/" + std::to_string(addresses.size()) + "] " : "";
-            albums.push_back(RunOneAlbum(addresses[place], options, folder, showProgress ? &err : nullptr, label));
+            albums.push_back(RunOneAlbum(addresses[place], options, names, showProgress ? &err : nullptr, label));
+            // A full disk or a folder that cannot be written would fail every album after it.
+            if (albums.back().endsRun)
+                break;
         }
     } catch (const download::Interrupted&) {
         err << "sorvane-cli: " << kInterruptedNote << '\n';

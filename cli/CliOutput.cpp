@@ -27,13 +27,13 @@ std::string WhyItFailed(const AlbumEnd& album)
 }  // namespace
 
 CliOutput FormatOutcome(OutputFormat format, const std::u16string& address, const AlbumResult& result,
-                        const std::map<int, SavedSong>* saved)
+                        const std::map<int, SavedSong>* saved, const SongFileNames& names)
 {
     switch (format) {
     case OutputFormat::Links:
         return FormatLinks(result);
     case OutputFormat::Aria2:
-        return FormatAria2(result);
+        return FormatAria2(result, names);
     case OutputFormat::Json:
         return FormatJson(address, result, saved);
     case OutputFormat::M3u: {
@@ -51,7 +51,7 @@ CliOutput FormatAlbum(OutputFormat format, const AlbumEnd& album)
 {
     if (!album.result)
         return ErrorOutput(album);
-    return FormatOutcome(format, album.address, *album.result, album.saved ? &*album.saved : nullptr);
+    return FormatOutcome(format, album.address, *album.result, album.saved ? &*album.saved : nullptr, album.names);
 }
 
 CliOutput FormatAlbums(OutputFormat format, const std::vector<AlbumEnd>& albums)
@@ -78,7 +78,7 @@ CliOutput FormatAlbums(OutputFormat format, const std::vector<AlbumEnd>& albums)
                 (&album == &albums.front() ? "" : "\n") + ("==> " + text::ToUtf8(album.address) + " <==\n") + one.out;
             break;
         default:
-            one = FormatOutcome(format, album.address, *album.result, saved);
+            one = FormatOutcome(format, album.address, *album.result, saved, album.names);
         }
         output.out += one.out;
         output.err += one.err;

@@ -22,9 +22,9 @@ struct CliOutput {
 };
 
 // The finished job in the chosen format; `address` is the address as given. `saved`: how saving
-// each resolved song ended, with --download.
+// each resolved song ended, with --download. `names`: how the songs' files are named.
 CliOutput FormatOutcome(OutputFormat format, const std::u16string& address, const AlbumResult& result,
-                        const std::map<int, SavedSong>* saved = nullptr);
+                        const std::map<int, SavedSong>* saved = nullptr, const SongFileNames& names = {});
 
 // One album of the command as its only one: an album that ended with an error gives nothing on
 // stdout and the error on stderr.

@@ -53,10 +53,16 @@ void DownloadProgress::SongStarted(int, int count)
     Draw(false);
 }
 
-void DownloadProgress::FileLength(int place, std::uint64_t total, std::uint64_t kept)
+void DownloadProgress::FileLength(int place, std::optional<std::uint64_t> total, std::uint64_t kept)
 {
     const std::scoped_lock lock(m_mutex);
-    m_lengths[place] = total;
+    if (total) {
+        m_lengths[place] = *total;
+        m_lengthUnknown.erase(place);
+    } else {
+        m_lengths.erase(place);
+        m_lengthUnknown.insert(place);
+    }
     m_kept[place] = kept;
     Draw(false);
 }
@@ -75,10 +81,19 @@ void DownloadProgress::Retrying(int place, int)
     Draw(true);
 }
 
+void DownloadProgress::Waiting(int place, std::chrono::seconds wait)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_waitingUntil[place] = Clock::now() + wait;
+    Draw(true);
+}
+
 void DownloadProgress::Ended(int place, bool saved)
 {
     const std::scoped_lock lock(m_mutex);
     m_retrying.erase(place);
+    m_waitingUntil.erase(place);
+    m_lengthUnknown.erase(place);
     m_saved += saved ? 1 : 0;
     Draw(true);
 }
@@ -101,7 +116,7 @@ std::string DownloadProgress::Line() const
     const double rate = seconds > 0 ? static_cast<double>(m_received) / seconds : 0;
     line += "  " + Mebibytes(rate) + "/s";
     // What is left: the rest of the files begun, and for the others the mean length of those.
-    if (!m_lengths.empty() && rate > 0) {
+    if (!m_lengths.empty() && m_lengthUnknown.empty() && rate > 0) {
         const std::uint64_t known =
             std::accumulate(m_lengths.begin(), m_lengths.end(), std::uint64_t{0},
                             [](std::uint64_t sum, const auto& file) { return sum + file.second; });
@@ -120,6 +135,12 @@ std::string DownloadProgress::Line() const
             line += separator + std::to_string(place + 1);
             separator = ", ";
         }
+    }
+    const Clock::time_point now = Clock::now();
+    for (const auto& [place, until] : m_waitingUntil) {
+        if (until > now)
+            line += "  waiting " + std::to_string(place + 1) + " " +
+                    Duration(std::chrono::duration<double>(until - now).count());
     }
     return line;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -15,7 +16,9 @@ namespace cli {
 
 // Shows an album being saved on a terminal: the wait message once the album page is in, then one
 // line rewritten in place, "saved 3/11  12.3 MiB  4.1 MiB/s  0:12 left  retrying 5, 7", at most a
-// few times a second, and ended when the display goes. Calls may come from several threads.
+// few times a second, and ended when the display goes; "waiting 5 0:30" while a server's
+// Retry-After holds a file back. What is left is not told while a file's length is unknown.
+// Calls may come from several threads.
 class DownloadProgress : public AlbumJobObserver, public download::SaveObserver {
 public:
     // `label` goes before every line: "[album 2/5] " when the command runs several albums.
@@ -27,9 +30,10 @@ public:
     void AlbumPageFetched(bool fetched) override;
     void SongStarted(int place, int count) override;
 
-    void FileLength(int place, std::uint64_t total, std::uint64_t kept) override;
+    void FileLength(int place, std::optional<std::uint64_t> total, std::uint64_t kept) override;
     void Received(std::uint64_t bytes) override;
     void Retrying(int place, int attempt) override;
+    void Waiting(int place, std::chrono::seconds wait) override;
     void Ended(int place, bool saved) override;
 
 private:
@@ -51,6 +55,8 @@ private:
     std::map<int, std::uint64_t> m_lengths;  // the whole length of each file begun
     std::map<int, std::uint64_t> m_kept;  // the bytes of each file unfinished on the disk
     std::set<int> m_retrying;
+    std::set<int> m_lengthUnknown;  // files begun whose server did not say how long they are
+    std::map<int, Clock::time_point> m_waitingUntil;
 };
 
 }  // namespace cli

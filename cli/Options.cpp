@@ -39,6 +39,14 @@ int NumberOption(std::string_view name, std::string_view value, int min, int max
                      std::to_string(max) + ", got '" + std::string(value) + "'");
 }
 
+std::uint64_t SizeOption(std::string_view name, std::string_view value)
+{
+    if (const auto size = download::ParseSize(value))
+        return *size;
+    throw UsageError(std::string(name) + " takes a size in bytes, or with K, M or G (8M), got '" + std::string(value) +
+                     "'");
+}
+
 bool IsOption(std::string_view arg)
 {
     return arg.size() > 1 && arg.front() == '-';
@@ -97,6 +105,10 @@ CliOptions ParseOptions(const std::vector<std::string>& args)
             options.sources.push_back({true, std::string(*file)});
         } else if (arg == "--force") {
             options.force = true;
+        } else if (arg == "--portable-names") {
+            options.portableNames = true;
+        } else if (const auto size = arguments.ValueOf("--max-filesize", arg)) {
+            options.maxFileBytes = SizeOption("--max-filesize", *size);
         } else if (const auto folder = arguments.ValueOf("--download", arg)) {
             if (folder->empty())
                 throw UsageError("--download needs a folder");
@@ -114,13 +126,16 @@ CliOptions ParseOptions(const std::vector<std::string>& args)
     }
     if (options.force && !options.downloadFolder)
         throw UsageError("--force goes with --download");
+    if (options.maxFileBytes && !options.downloadFolder)
+        throw UsageError("--max-filesize goes with --download");
     return options;
 }
 
 std::string UsageText()
 {
     return "usage: sorvane-cli [--format report|links|aria2|json|m3u] [--jobs N] [--retry-wait MS]\n"
-           "                   [--quiet] [--download DIR [--force]] [--input FILE]... [ADDRESS]...\n"
+           "                   [--quiet] [--download DIR [--force] [--max-filesize SIZE]]\n"
+           "                   [--portable-names] [--input FILE]... [ADDRESS]...\n"
            "       sorvane-cli --help | --version\n"
            "Resolves every song of an album page into its name and direct link, album after\n"
            "album, each address once. ADDRESS defaults to " +
@@ -141,11 +156,21 @@ std::string UsageText()
            "                   attempt at a page that failed: for a service that asks for a\n"
            "                   verification code after many requests in a short time\n"
            "  --download DIR   save every resolved song as DIR/NN. NAME.EXT as well (DIR is\n"
-           "                   made if missing; with several albums, DIR/ALBUM_ID/): fetched into NAME.EXT.part, resumed after a\n"
-           "                   failure or an interruption, and given its name only once its\n"
-           "                   length and its first bytes show an MP3 file; a song not saved\n"
-           "                   counts as failed. A file already there is kept, with no request\n"
+           "                   made if missing; with several albums, DIR/ALBUM_ID/): fetched\n"
+           "                   into NAME.EXT.part, resumed after a failure or an\n"
+           "                   interruption (in a later run only while the server has the\n"
+           "                   same file), and given its name only once its length and its\n"
+           "                   first bytes show an MP3 file; a song not saved counts as\n"
+           "                   failed. A file already there is kept, with no request\n"
            "  --force          with --download, fetch files again even when they are there\n"
+           "  --max-filesize SIZE  with --download, fail at once a file larger than SIZE\n"
+           "                       bytes (or with K, M, G: 8M; default 4G), and stop one\n"
+           "                       that grows past it; a file larger than the free room on\n"
+           "                       the disk, less 64 MiB kept free, fails at once too\n"
+           "                       (that song is not saved, the others go on)\n"
+           "  --portable-names     name files as FAT, exFAT and NTFS take them: < > : \" \\ |\n"
+           "                       ? * become _, no dot or blank at the end (a song whose\n"
+           "                       name the file system refuses gets that form anyway)\n"
            "  --quiet          no progress on a terminal\n"
            "With several albums, report separates them by a line \"==> ADDRESS <==\", and links,\n"
            "aria2 and m3u list every album's songs in order; an album that fails does not\n"

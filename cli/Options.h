@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "download/SizeLimits.h"
 #include "extract/AlbumJobOptions.h"
 
 namespace cli {
@@ -28,6 +30,8 @@ struct CliOptions {
     bool quiet = false;
     std::optional<std::filesystem::path> downloadFolder;  // --download: where the songs are saved
     bool force = false;  // --force: save files again that are there already
+    std::optional<std::uint64_t> maxFileBytes;  // --max-filesize; none: download::kDefaultMaxFileBytes
+    bool portableNames = false;  // --portable-names
     AlbumJobOptions job;  // --jobs and --retry-wait
     // The albums' addresses in the order given; none: the default album.
     std::vector<AddressSource> sources;

@@ -61,10 +61,10 @@ CliOutput FormatLinks(const AlbumResult& result)
     return ListResolvedSongs(result, [](const SongEntry& song) { return LinkLine(song.strLink); });
 }
 
-CliOutput FormatAria2(const AlbumResult& result)
+CliOutput FormatAria2(const AlbumResult& result, const SongFileNames& names)
 {
-    return ListResolvedSongs(result, [&result](const SongEntry& song) {
-        return LinkLine(song.strLink) + "  out=" + Aria2FileName(song, result.job.nSongCount) + "\n";
+    return ListResolvedSongs(result, [&](const SongEntry& song) {
+        return LinkLine(song.strLink) + "  out=" + names.RelativePath(song, result.job.nSongCount) + "\n";
     });
 }
 
@@ -93,11 +93,6 @@ std::string LinkLine(std::u16string_view link)
         }
     }
     return line + "\n";
-}
-
-std::string Aria2FileName(const SongEntry& song, int songCount)
-{
-    return download::SongFileName(song.nPlace + 1, songCount, song.strName, song.strLink);
 }
 
 }  // namespace cli

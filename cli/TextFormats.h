@@ -7,6 +7,7 @@
 
 #include "cli/AlbumDownload.h"
 #include "cli/CliOutput.h"
+#include "cli/SongFileNames.h"
 
 namespace cli {
 
@@ -20,11 +21,12 @@ namespace cli {
 // would be read as belonging to the song before. Standard error gets the job's message when it
 // ended with one, or which songs have no link. links gives the links alone, for `wget -i -`,
 // `aria2c -i -` and link-only clipboard tools; aria2 follows each link with "  out=" and the file
-// name aria2 saves it under, so that the files keep the songs' names.
+// name aria2 saves it under (`names`: the same as --download gives, the album's folder
+// included), so that the files keep the songs' names.
 
 CliOutput FormatReport(const AlbumResult& result);
 CliOutput FormatLinks(const AlbumResult& result);
-CliOutput FormatAria2(const AlbumResult& result);
+CliOutput FormatAria2(const AlbumResult& result, const SongFileNames& names = {});
 // m3u: an extended M3U playlist, UTF-8, for a media player: the head kM3uHead, once for the whole
 // output, then for every resolved song "#EXTINF:-1,NN. NAME" and its link, or with `saved`
 // (--download) the path of its file relative to the download folder.
@@ -35,12 +37,5 @@ CliOutput FormatM3uEntries(const AlbumResult& result, const std::map<int, SavedS
 // link cut from a page with a line break in it cannot add a line of its own; a first blank or "#"
 // is written "%20" or "%23", so that aria2 takes the line for an address, not an option or a comment.
 std::string LinkLine(std::u16string_view link);
-
-// "NN. NAME.ext", UTF-8: NN the song's number with zeros in front up to the width of the album's
-// song count, .ext from the link as written ("" when its last path piece has no dot). "/", "\\"
-// and control characters become "_", and the name (and, should that not do, the extension) is
-// shortened to keep the whole within 255 bytes, so the file lands in the download folder itself. The number in front means the file name is
-// never empty, "." or "..", nor hidden, whatever the song's name.
-std::string Aria2FileName(const SongEntry& song, int songCount);
 
 }  // namespace cli

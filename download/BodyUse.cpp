@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "download/ResumeRecord.h"
+
 namespace download {
 namespace {
 
@@ -46,12 +48,12 @@ bool IsText(const std::string& contentType)
 
 BodyDecision Refused(std::string reason)
 {
-    return {BodyUse::Refuse, 0, std::move(reason), false};
+    return {BodyUse::Refuse, std::nullopt, std::move(reason), false};
 }
 
 BodyDecision RefusedStartingOver(std::string reason)
 {
-    return {BodyUse::Refuse, 0, std::move(reason), true};
+    return {BodyUse::Refuse, std::nullopt, std::move(reason), true};
 }
 
 BodyDecision Kept(BodyUse use, std::uint64_t total, const net::StreamHead& head, std::uint64_t offset)
@@ -82,18 +84,15 @@ std::optional<ContentRange> ParseContentRange(const std::string& header)
     return ContentRange{*first, *last, *total};
 }
 
-BodyDecision DecideBodyUse(std::uint64_t offset, const net::StreamHead& head)
+BodyDecision DecideBodyUse(std::uint64_t offset, const net::StreamHead& head, std::string_view validator)
 {
     // A 416 comes with an error page of its own: only its Content-Range counts.
     if (head.status == 416 && offset > 0 && UnsatisfiedTotal(head.contentRange) == offset)
         return {BodyUse::AlreadyWhole, offset, {}, false};
     if (IsText(head.contentType))
         return Refused("the server sent a page (" + head.contentType + "), not the file");
-    if (head.status == 200) {
-        if (!head.contentLength)
-            return Refused("the server did not say how long the file is");
-        return {BodyUse::FromStart, *head.contentLength, {}, false};
-    }
+    if (head.status == 200)
+        return {BodyUse::FromStart, head.contentLength, {}, false};
     if (head.status != 206)
         return Refused("status " + std::to_string(head.status));
     const auto range = ParseContentRange(head.contentRange);
@@ -104,6 +103,9 @@ BodyDecision DecideBodyUse(std::uint64_t offset, const net::StreamHead& head)
     if (range->first != offset)
         return RefusedStartingOver("a piece from byte " + std::to_string(range->first) + " instead of " +
                                    std::to_string(offset));
+    // The rest of another file than the one whose head is kept would make a mix of the two.
+    if (!validator.empty() && !ValidatorOf(head).empty() && ValidatorOf(head) != validator)
+        return RefusedStartingOver("the file changed on the server");
     return Kept(BodyUse::Append, range->total, head, offset);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/net/StreamTransfer.h"
 
@@ -18,7 +19,9 @@ enum class BodyUse {
 
 struct BodyDecision {
     BodyUse use = BodyUse::Refuse;
-    std::uint64_t total = 0;  // the whole file's length, as the server announced it
+    // The whole file's length, as the server announced it; none for a body whose end only the
+    // transfer tells (chunked, or ended by closing the connection).
+    std::optional<std::uint64_t> total;
     std::string reason;  // why a body is refused, for the user
     // A refused answer that shows the kept bytes cannot be trusted to continue: the next attempt
     // asks for the whole file.
@@ -26,11 +29,12 @@ struct BodyDecision {
 };
 
 // Decides on the answer to a request for the file from byte `offset` on (0: the whole file). A body
-// is kept only when the server announces how long the file is and the body is either the whole
-// file (200, or 206 from byte 0) or exactly the rest from `offset` (206 "bytes OFFSET-(T-1)/T"
-// with a length of T - OFFSET). Text (an error or verification-code page) and any other status
-// are refused, whatever they claim.
-BodyDecision DecideBodyUse(std::uint64_t offset, const net::StreamHead& head);
+// is kept only when it is either the whole file (200, or 206 from byte 0; a 200 may leave its
+// length untold) or exactly the rest from `offset` (206 "bytes OFFSET-(T-1)/T" with a length of
+// T - OFFSET) of the file whose validator is `validator` (when both it and the answer's are
+// known). Text (an error or verification-code page) and any other status are refused, whatever
+// they claim.
+BodyDecision DecideBodyUse(std::uint64_t offset, const net::StreamHead& head, std::string_view validator = {});
 
 // "bytes 100-199/200" as first, last and total; nothing for anything else ("bytes */200" included).
 struct ContentRange {

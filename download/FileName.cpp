@@ -9,6 +9,8 @@ namespace download {
 namespace {
 
 constexpr std::size_t kMaxFileNameBytes = 255;  // NAME_MAX of the common Linux file systems
+// What a final name may take, so that the name with kPartSuffix still fits.
+constexpr std::size_t kMaxFinalNameBytes = kMaxFileNameBytes - kPartSuffix.size();
 
 bool IsUnsafeInFileName(char16_t c)
 {
@@ -39,10 +41,15 @@ std::string PaddedNumber(int number, int songCount)
     return std::string(width > digits.size() ? width - digits.size() : 0, '0') + digits;
 }
 
-// What a file name has left once `used` of its bytes are taken.
+// What a final name has left once `used` of its bytes are taken.
 std::size_t BytesLeft(std::size_t used)
 {
-    return kMaxFileNameBytes > used ? kMaxFileNameBytes - used : 0;
+    return kMaxFinalNameBytes > used ? kMaxFinalNameBytes - used : 0;
+}
+
+bool IsRefusedByFat(char c)
+{
+    return std::string_view("<>:\"\\|?*").find(c) != std::string_view::npos;
 }
 
 // Cuts UTF-8 text to at most `limit` bytes without splitting a character.
@@ -74,6 +81,15 @@ std::string SongFileName(int number, int songCount, std::u16string_view name, st
     std::string safeName = SafeUtf8(name);
     TruncateUtf8(safeName, BytesLeft(prefix.size() + extension.size()));
     return prefix + safeName + extension;
+}
+
+std::string PortableFileName(std::string_view name)
+{
+    std::string portable(name);
+    std::replace_if(portable.begin(), portable.end(), IsRefusedByFat, '_');
+    while (!portable.empty() && (portable.back() == '.' || portable.back() == ' '))
+        portable.pop_back();
+    return portable.empty() ? "_" : portable;
 }
 
 }  // namespace download

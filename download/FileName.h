@@ -5,12 +5,20 @@
 
 namespace download {
 
+// What a file being fetched carries after its final name: "07. NAME.EXT.part".
+inline constexpr std::string_view kPartSuffix = ".part";
+
 // The name a song's file is saved under, UTF-8: "07. NAME.EXT", the number with zeros in front as
 // wide as the album's song count, EXT the link's extension. "/", "\" and control characters become
-// "_", and the name is cut to 255 bytes (the common Linux file systems' limit) without splitting a
-// character, the number and the extension kept whole where they fit. The number in front means
-// the name is never empty, "." or "..".
+// "_", and the name is cut so that it fits 255 bytes (the common file systems' limit) with
+// kPartSuffix added, without splitting a character, the number and the extension kept whole where
+// they fit. The number in front means the name is never empty, "." or "..".
 std::string SongFileName(int number, int songCount, std::u16string_view name, std::u16string_view link);
+
+// `name` in the form every common file system takes, FAT, exFAT and NTFS included: each of
+// < > : " \ | ? * becomes "_", and dots and blanks at the end are dropped ("a?b." gives "a_b").
+// Never longer than `name`; a name the form would leave empty becomes "_".
+std::string PortableFileName(std::string_view name);
 
 // `text` as one part of a path, UTF-8: "/", "\" and control characters become "_", cut to 255
 // bytes; empty for a text that would name no file of its own ("", "." and "..").

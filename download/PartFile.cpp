@@ -2,16 +2,27 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "download/FileName.h"
 #include "download/SaveError.h"
 
 namespace download {
+namespace {
 
-PartFile::PartFile(std::filesystem::path finalPath)
-    : m_finalPath(std::move(finalPath)), m_partPath(m_finalPath.string() + ".part")
+constexpr const char* kRecordAttribute = "user.sorvane.resume";
+// Larger than any record written; a larger attribute is not ours to trust.
+constexpr std::size_t kMaxRecordBytes = 16 * 1024;
+
+}  // namespace
+
+PartFile::PartFile(std::filesystem::path finalPath, std::uint64_t keepFree)
+    : m_finalPath(std::move(finalPath)), m_partPath(m_finalPath.string() + std::string(kPartSuffix)),
+      m_keepFree(keepFree)
 {
     m_fd = ::open(m_partPath.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (m_fd < 0)
@@ -29,8 +40,9 @@ PartFile::~PartFile()
 {
     try {
         Write();  // kept for the next attempt or run
-    } catch (const SaveError&) {
-        // The .part file ends where the disk stopped taking bytes; a resume starts there.
+    } catch (const std::runtime_error&) {
+        // SaveError or NoRoom: the .part file ends where the disk stopped taking bytes; a resume
+        // starts there.
     }
     ::close(m_fd);
 }
@@ -54,6 +66,13 @@ void PartFile::Append(std::string_view bytes)
 
 void PartFile::Write()
 {
+    if (m_unwritten.empty())
+        return;
+    if (m_keepFree > 0 && FreeBytes() < m_keepFree + m_unwritten.size()) {
+        m_size -= m_unwritten.size();
+        m_unwritten.clear();
+        throw NoRoom("the disk is nearly full");
+    }
     std::string_view bytes = m_unwritten;
     while (!bytes.empty()) {
         const ssize_t written = ::write(m_fd, bytes.data(), bytes.size());
@@ -73,9 +92,12 @@ void PartFile::Write()
 void PartFile::Clear()
 {
     m_unwritten.clear();
+    Forget();
     if (m_size == 0)
         return;
-    if (::ftruncate(m_fd, 0) != 0)
+    // On the disk before a new record can be: a crash never pairs a new file's record with the
+    // old file's bytes.
+    if (::ftruncate(m_fd, 0) != 0 || ::fsync(m_fd) != 0)
         throw SaveError(errno, m_partPath);
     m_size = 0;
 }
@@ -83,12 +105,50 @@ void PartFile::Clear()
 void PartFile::Finish()
 {
     Write();
+    Forget();
     if (::fsync(m_fd) != 0)
         throw SaveError(errno, m_partPath);
     std::error_code error;
     std::filesystem::rename(m_partPath, m_finalPath, error);
     if (error)
         throw SaveError(error.value(), m_finalPath);
+}
+
+void PartFile::Remove()
+{
+    m_unwritten.clear();
+    m_size = 0;
+    std::error_code ignored;
+    std::filesystem::remove(m_partPath, ignored);
+}
+
+std::optional<std::string> PartFile::Recorded() const
+{
+    std::string record(kMaxRecordBytes, '\0');
+    const ssize_t size = ::fgetxattr(m_fd, kRecordAttribute, record.data(), record.size());
+    if (size < 0)
+        return std::nullopt;
+    record.resize(static_cast<std::size_t>(size));
+    return record;
+}
+
+void PartFile::Remember(std::string_view record)
+{
+    // A record that is not kept costs a resume across runs, never a wrong file.
+    ::fsetxattr(m_fd, kRecordAttribute, record.data(), record.size(), 0);
+}
+
+void PartFile::Forget()
+{
+    ::fremovexattr(m_fd, kRecordAttribute);
+}
+
+std::uint64_t PartFile::FreeBytes() const
+{
+    struct statvfs status {};
+    if (::fstatvfs(m_fd, &status) != 0)
+        return UINT64_MAX;  // unknown: the writes themselves tell when the disk is full
+    return static_cast<std::uint64_t>(status.f_bavail) * status.f_frsize;
 }
 
 void FlushFolder(const std::filesystem::path& folder)

@@ -2,22 +2,35 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace download {
 
+// Writing a piece would leave the disk less free room than the reserve the file keeps: the piece
+// is not written, and the file is as it was before it.
+class NoRoom : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A song's file while it is fetched: NAME.part beside its final name, kept between attempts and
 // between runs so that a transfer can resume. Appended bytes are written in pieces of
 // kWriteBytes, and whatever is left when the object goes; only Finish gives the final name, once
-// the bytes are on the disk. Every failure throws SaveError naming the file.
+// the bytes are on the disk. Every failure of the disk throws SaveError naming the file.
+//
+// A .part carries a small record of what it holds (Remember), as a user extended attribute, so
+// that a later run can tell whether the server still has the same file (docs/design.md).
 class PartFile {
 public:
     // Pieces of the network's size would cost a system call each for a few kilobytes.
     static constexpr std::size_t kWriteBytes = 128 * 1024;
 
-    // Opens `finalPath` + ".part", made empty when missing.
-    explicit PartFile(std::filesystem::path finalPath);
+    // Opens `finalPath` + ".part", made empty when missing. No piece is written that would leave
+    // fewer than `keepFree` bytes free on its file system (NoRoom).
+    explicit PartFile(std::filesystem::path finalPath, std::uint64_t keepFree = 0);
     ~PartFile();
     PartFile(const PartFile&) = delete;
     PartFile& operator=(const PartFile&) = delete;
@@ -27,17 +40,29 @@ public:
     // Up to `count` of the first bytes.
     std::string FirstBytes(std::size_t count);
     void Append(std::string_view bytes);
-    // Throws the bytes kept away: the next byte written is the file's first.
+    // Throws the bytes kept, and the record, away: the next byte written is the file's first.
     void Clear();
-    // Flushes the bytes to the disk, then gives them the final name. The name is on the disk for
-    // good once the folder is flushed (FlushFolder).
+    // Flushes the bytes to the disk, then gives them the final name, without the record. The
+    // name is on the disk for good once the folder is flushed (FlushFolder).
     void Finish();
+    // Removes the .part file: what it holds can never become the file.
+    void Remove();
+
+    // The record kept with the bytes; none when there is none or it cannot be read.
+    std::optional<std::string> Recorded() const;
+    // Keeps `record` with the bytes, replacing any before. Where the file system keeps no such
+    // record, or refuses this one, nothing is kept: the next run then starts the file over.
+    void Remember(std::string_view record);
+    // The bytes free for this program on the file's file system.
+    std::uint64_t FreeBytes() const;
 
 private:
     void Write();
+    void Forget();
 
     std::filesystem::path m_finalPath;
     std::filesystem::path m_partPath;
+    std::uint64_t m_keepFree;
     int m_fd = -1;
     std::uint64_t m_size = 0;  // with the bytes not yet written
     std::string m_unwritten;

@@ -31,8 +31,14 @@ std::string_view Sentence(int error)
 }  // namespace
 
 SaveError::SaveError(int error, const std::filesystem::path& file)
-    : std::runtime_error(std::string(Sentence(error)) + "（" + file.string() + ": " + std::strerror(error) + "）")
+    : std::runtime_error(std::string(Sentence(error)) + "（" + file.string() + ": " + std::strerror(error) + "）"),
+      m_error(error)
 {
+}
+
+bool SaveError::NameRefused() const
+{
+    return m_error == ENAMETOOLONG || m_error == EILSEQ || m_error == EINVAL;
 }
 
 }  // namespace download

@@ -13,6 +13,15 @@ namespace download {
 class SaveError : public std::runtime_error {
 public:
     SaveError(int error, const std::filesystem::path& file);
+
+    // The system's error number.
+    int Error() const { return m_error; }
+    // Whether the file system refused the file's name itself (a character or a length it does not
+    // take), so that another name may do.
+    bool NameRefused() const;
+
+private:
+    int m_error;
 };
 
 }  // namespace download

@@ -1,11 +1,15 @@
 #include "download/SongSaver.h"
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 #include "download/AudioStart.h"
 #include "download/BodyUse.h"
 #include "download/PartFile.h"
+#include "download/ResumeRecord.h"
+#include "download/RetryAfter.h"
+#include "download/SaveError.h"
 #include "platform/net/InternetException.h"
 #include "platform/net/StreamTransfer.h"
 #include "platform/net/TransferStop.h"
@@ -17,20 +21,30 @@ namespace {
 // libcurl, so a failure to write is kept and raised once the transfer has returned.
 class PartSink : public net::StreamSink {
 public:
-    PartSink(PartFile& part, SaveObserver& observer, int place) : m_part(part), m_observer(observer), m_place(place) {}
+    PartSink(PartFile& part, const SongFile& song, const SavePolicy& policy, std::string_view validator,
+             SaveObserver& observer)
+        : m_part(part), m_song(song), m_policy(policy), m_validator(validator), m_observer(observer),
+          m_offset(part.Size())
+    {
+    }
 
     bool Head(const net::StreamHead& head) override
     {
-        m_decision = DecideBodyUse(m_part.Size(), head);
+        m_decision = DecideBodyUse(m_offset, head, m_validator);
+        if (head.status == 429 || head.status == 503)
+            m_retryAfter = ParseRetryAfter(head.retryAfter, std::chrono::system_clock::now());
         return Guarded([&] {
             if (m_decision.startOver)
                 m_part.Clear();
             if (m_decision.use == BodyUse::Refuse || m_decision.use == BodyUse::AlreadyWhole)
                 return false;
             if (m_decision.use == BodyUse::FromStart)
-                m_part.Clear();
-            m_etag = head.etag;
-            m_observer.FileLength(m_place, m_decision.total, m_part.Size());
+                m_offset = 0;
+            if (m_decision.total && RefuseForSize(*m_decision.total))
+                return false;
+            if (m_decision.use == BodyUse::FromStart)
+                StartOver(ValidatorOf(head));
+            m_observer.FileLength(m_song.place, m_decision.total, m_part.Size());
             return true;
         });
     }
@@ -38,6 +52,12 @@ public:
     bool Body(std::string_view bytes) override
     {
         return Guarded([&] {
+            m_received += bytes.size();
+            if (m_offset + m_received > m_policy.maxFileBytes) {
+                GiveUp(GrewTooLarge(m_policy.maxFileBytes));
+                m_part.Remove();
+                return false;
+            }
             if (m_part.Size() == 0 && m_start.size() < kAudioStartBytes) {
                 // The first bytes decide whether this is the file at all, before any is kept.
                 const std::size_t taken = std::min(bytes.size(), kAudioStartBytes - m_start.size());
@@ -46,7 +66,8 @@ public:
                 if (m_start.size() < kAudioStartBytes)
                     return true;
                 if (!LooksLikeAudio(m_start)) {
-                    m_decision = {BodyUse::Refuse, 0, "the server sent something other than an MP3 file", false};
+                    m_decision = {BodyUse::Refuse, std::nullopt, "the server sent something other than an MP3 file",
+                                  false};
                     return false;
                 }
                 Write(m_start);
@@ -57,7 +78,12 @@ public:
     }
 
     const BodyDecision& Decision() const { return m_decision; }
-    const std::string& ETag() const { return m_etag; }
+    // True when the file can never be saved: another attempt would fail the same way.
+    bool GaveUp() const { return m_gaveUp; }
+    // The validator of the file whose bytes the .part now holds, when this answer started it over.
+    const std::optional<std::string>& NewValidator() const { return m_newValidator; }
+    // The pause a 429 or 503 answer asked for.
+    std::optional<std::chrono::seconds> RetryAfter() const { return m_retryAfter; }
     void RethrowFailure() const
     {
         if (m_failure)
@@ -76,6 +102,35 @@ private:
         }
     }
 
+    void GiveUp(std::string reason)
+    {
+        m_decision = {BodyUse::Refuse, std::nullopt, std::move(reason), false};
+        m_gaveUp = true;
+    }
+
+    bool RefuseForSize(std::uint64_t total)
+    {
+        const auto refusal = SizeRefusal(total, m_offset, m_policy.maxFileBytes, m_part.FreeBytes(), m_policy.keepFree);
+        if (!refusal)
+            return false;
+        GiveUp(*refusal);
+        // Nothing of a file over the limit can ever be the song; a file that did not fit may, once
+        // there is room.
+        if (total > m_policy.maxFileBytes)
+            m_part.Remove();
+        return true;
+    }
+
+    // The .part holds nothing yet: what it is about to hold is recorded first, so that a later
+    // run resumes it only while the server has the same file.
+    void StartOver(std::string validator)
+    {
+        m_part.Clear();
+        if (const auto record = FormatResumeRecord({m_song.link, validator}))
+            m_part.Remember(*record);
+        m_newValidator = std::move(validator);
+    }
+
     void Write(std::string_view bytes)
     {
         if (bytes.empty())
@@ -85,22 +140,117 @@ private:
     }
 
     PartFile& m_part;
+    const SongFile& m_song;
+    const SavePolicy& m_policy;
+    std::string_view m_validator;
     SaveObserver& m_observer;
-    int m_place;
+    std::uint64_t m_offset;  // where this answer's body goes in the file
+    std::uint64_t m_received = 0;  // of this answer's body
     BodyDecision m_decision;
-    std::string m_etag;
+    bool m_gaveUp = false;
+    std::optional<std::string> m_newValidator;
+    std::optional<std::chrono::seconds> m_retryAfter;
     std::string m_start;  // the first bytes of a file written from its start, until they are judged
     std::exception_ptr m_failure;
 };
 
 // Whether the kept bytes are the whole file: the announced length, and audio from the first byte.
-std::optional<std::string> WhatIsWrong(PartFile& part, std::uint64_t total)
+std::optional<std::string> WhatIsWrong(PartFile& part, std::optional<std::uint64_t> total)
 {
-    if (part.Size() != total)
-        return "the file ended at " + std::to_string(part.Size()) + " of " + std::to_string(total) + " bytes";
+    if (total && part.Size() != *total)
+        return "the file ended at " + std::to_string(part.Size()) + " of " + std::to_string(*total) + " bytes";
     if (!LooksLikeAudio(part.FirstBytes(kAudioStartBytes)))
         return std::string("the file is not an MP3 file");
     return std::nullopt;
+}
+
+struct AttemptEnd {
+    enum class Kind { Saved, Failed, GaveUp } kind = Kind::Failed;
+    std::string reason;
+    std::optional<std::chrono::seconds> retryAfter;
+};
+
+// One request for the file, its body into the .part, and the final name when it is whole.
+// `validator` follows the file the .part holds.
+AttemptEnd Attempt(PartFile& part, const SongFile& song, const SavePolicy& policy, std::string& validator,
+                   SaveObserver& observer)
+{
+    using enum AttemptEnd::Kind;
+    PartSink sink(part, song, policy, validator, observer);
+    try {
+        const net::StreamEnd end = net::Stream({song.link, part.Size(), validator}, sink);
+        sink.RethrowFailure();
+        if (end == net::StreamEnd::Refused && sink.Decision().use == BodyUse::Refuse)
+            return {sink.GaveUp() ? GaveUp : Failed, sink.Decision().reason, sink.RetryAfter()};
+    } catch (const CInternetException& error) {
+        if (net::TransfersStopped())
+            throw Interrupted();
+        sink.RethrowFailure();
+        validator = sink.NewValidator().value_or(validator);
+        return {Failed, error.what(), std::nullopt};
+    }
+    validator = sink.NewValidator().value_or(validator);
+    if (const auto wrong = WhatIsWrong(part, sink.Decision().total)) {
+        // Too short, the rest may follow; too long or not audio, nothing kept can be the file's.
+        if (!sink.Decision().total || part.Size() >= *sink.Decision().total)
+            part.Clear();
+        return {Failed, *wrong, std::nullopt};
+    }
+    part.Finish();
+    return {Saved, {}, std::nullopt};
+}
+
+// The .part of `song`, under its portable name when the file system refuses the first.
+std::unique_ptr<PartFile> OpenPart(const SongFile& song, const SavePolicy& policy, std::filesystem::path& used)
+{
+    try {
+        used = song.path;
+        return std::make_unique<PartFile>(song.path, policy.keepFree);
+    } catch (const SaveError& error) {
+        if (!error.NameRefused() || song.portablePath.empty() || song.portablePath == song.path)
+            throw;
+    }
+    used = song.portablePath;
+    return std::make_unique<PartFile>(song.portablePath, policy.keepFree);
+}
+
+// The validator the bytes a .part holds from an earlier run belong to. A .part whose record is
+// missing, unreadable or of another address is started over: a few bytes fetched twice are
+// cheaper than a song made of two files.
+std::string KeptValidator(PartFile& part, const std::string& link)
+{
+    if (part.Size() == 0)
+        return {};
+    const auto recorded = part.Recorded();
+    const auto record = recorded ? ParseResumeRecord(*recorded) : std::nullopt;
+    if (!record || record->link != link) {
+        part.Clear();
+        return {};
+    }
+    return record->validator;
+}
+
+// Waits what a server's Retry-After asked for beyond the usual retry wait, when it is granted.
+void WaitAsAsked(const SongFile& song, const SavePolicy& policy, std::optional<std::chrono::seconds> asked,
+                 SaveObserver& observer)
+{
+    if (!asked || *asked > kLongestRetryAfter || *asked <= policy.retryWait)
+        return;
+    observer.Waiting(song.place, *asked);
+    if (!net::WaitUnlessStopped(std::chrono::duration_cast<std::chrono::milliseconds>(*asked) - policy.retryWait))
+        throw Interrupted();
+}
+
+bool AlreadySaved(const SongFile& song, std::filesystem::path& found)
+{
+    std::error_code ignored;
+    for (const std::filesystem::path& path : {song.path, song.portablePath}) {
+        if (!path.empty() && std::filesystem::exists(path, ignored)) {
+            found = path;
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -117,52 +267,40 @@ bool SavingInterrupted()
 
 SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver& observer)
 {
-    std::error_code ignored;
-    if (!policy.force && std::filesystem::exists(song.path, ignored)) {
+    std::filesystem::path path;
+    if (!policy.force && AlreadySaved(song, path)) {
         observer.Ended(song.place, true);
-        return {true, false, {}};
+        return {true, false, {}, path};
     }
-    PartFile part(song.path);
-    std::string etag;  // the file's validator once an answer gave one: a resumed piece must belong to it
-    std::string reason;
+    const std::unique_ptr<PartFile> part = OpenPart(song, policy, path);
+    std::string validator = KeptValidator(*part, song.link);
+    AttemptEnd last;
     for (int attempt = 1; attempt <= policy.attempts; ++attempt) {
         if (attempt > 1) {
             observer.Retrying(song.place, attempt);
-            if (policy.beforeRetry && !policy.beforeRetry(attempt))
+            WaitAsAsked(song, policy, last.retryAfter, observer);
+            const bool retry = !policy.beforeRetry || policy.beforeRetry(attempt);
+            if (net::TransfersStopped())
+                throw Interrupted();
+            if (!retry)
                 break;
         }
         if (net::TransfersStopped())
             throw Interrupted();
-        PartSink sink(part, observer, song.place);
         try {
-            const net::StreamEnd end = net::Stream({song.link, part.Size(), etag}, sink);
-            sink.RethrowFailure();
-            if (end == net::StreamEnd::Refused && sink.Decision().use == BodyUse::Refuse) {
-                reason = sink.Decision().reason;
-                continue;
-            }
-        } catch (const CInternetException& error) {
-            if (net::TransfersStopped())
-                throw Interrupted();
-            sink.RethrowFailure();
-            reason = error.what();
-            etag = sink.ETag().empty() ? etag : sink.ETag();
-            continue;
+            last = Attempt(*part, song, policy, validator, observer);
+        } catch (const NoRoom&) {
+            last = {AttemptEnd::Kind::GaveUp, NoRoomLeft(policy.keepFree), std::nullopt};
         }
-        etag = sink.ETag().empty() ? etag : sink.ETag();
-        if (const auto wrong = WhatIsWrong(part, sink.Decision().total)) {
-            reason = *wrong;
-            // Too short, the rest may follow; too long or not audio, nothing kept can be the file's.
-            if (part.Size() >= sink.Decision().total)
-                part.Clear();
-            continue;
+        if (last.kind == AttemptEnd::Kind::Saved) {
+            observer.Ended(song.place, true);
+            return {true, true, {}, path};
         }
-        part.Finish();
-        observer.Ended(song.place, true);
-        return {true, true, {}};
+        if (last.kind == AttemptEnd::Kind::GaveUp)
+            break;
     }
     observer.Ended(song.place, false);
-    return {false, true, reason};
+    return {false, true, last.reason, path};
 }
 
 }  // namespace download

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
+
+#include "download/SizeLimits.h"
 
 namespace download {
 
@@ -12,12 +16,15 @@ namespace download {
 class SaveObserver {
 public:
     virtual ~SaveObserver() = default;
-    // The file at `place` is `total` bytes long, `kept` of which are on the disk already.
-    virtual void FileLength(int /*place*/, std::uint64_t /*total*/, std::uint64_t /*kept*/) {}
+    // The file at `place` is `total` bytes long (none: the server did not say), `kept` of which
+    // are on the disk already.
+    virtual void FileLength(int /*place*/, std::optional<std::uint64_t> /*total*/, std::uint64_t /*kept*/) {}
     // `bytes` more reached the disk.
     virtual void Received(std::uint64_t /*bytes*/) {}
     // An attempt failed; attempt number `attempt` follows once the retry wait, if any, is over.
     virtual void Retrying(int /*place*/, int /*attempt*/) {}
+    // The server asked for a pause (Retry-After): the next attempt comes after `wait`.
+    virtual void Waiting(int /*place*/, std::chrono::seconds /*wait*/) {}
     // The file is on the disk under its final name, or will not be in this run.
     virtual void Ended(int /*place*/, bool /*saved*/) {}
 };
@@ -32,6 +39,9 @@ struct SongFile {
     int place = 0;  // the song's place in the album, from 0
     std::string link;  // UTF-8
     std::filesystem::path path;  // the final name
+    // The name used instead when the file system refuses `path`'s (PortableFileName); the same
+    // as `path` when there is no other.
+    std::filesystem::path portablePath;
 };
 
 struct SavePolicy {
@@ -39,18 +49,30 @@ struct SavePolicy {
     // Runs before attempt number `attempt` (2 .. attempts); false gives the song up instead.
     std::function<bool(int attempt)> beforeRetry;
     bool force = false;  // fetch a file again even when its final name is there
+    // The pause that beforeRetry makes: a server's Retry-After that asks for longer adds the rest.
+    std::chrono::milliseconds retryWait{0};
+    std::uint64_t maxFileBytes = kDefaultMaxFileBytes;
+    std::uint64_t keepFree = kDiskReserveBytes;  // what no transfer may take from the disk
 };
+
+// The longest pause a server's Retry-After is granted; one that asks for more is an attempt that
+// failed like any other.
+inline constexpr std::chrono::seconds kLongestRetryAfter{600};
 
 struct SaveResult {
     bool saved = false;
     bool fetched = false;  // false when the final name was there already and nothing was asked for
     std::string reason;  // why it was not saved: the last attempt's failure
+    std::filesystem::path path;  // the final name used: SongFile's path, or its portable one
 };
 
 // Saves one song's file: the bytes go to PATH.part, resumed from what it holds with a Range
-// request, and only a file whose length is the announced one and whose first bytes are audio is
+// request (in a later run only while the server still has the same file: ResumeRecord), and only
+// a file whose length is the announced one (when one was) and whose first bytes are audio is
 // flushed and renamed to PATH. An answer that is a page, an error or a piece that does not fit is
-// never kept. Throws SaveError when the disk refuses the file, Interrupted once the program is.
+// never kept. A file larger than the policy's limit, or than the room left on the disk, fails at
+// once, without another attempt. Throws SaveError when the disk refuses the file, Interrupted once
+// the program is.
 SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver& observer);
 
 // Stops every transfer within about a second, from any thread or a signal handler: SaveSong then

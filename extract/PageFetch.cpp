@@ -6,6 +6,7 @@
 #include "extract/UserTexts.h"
 #include "platform/net/InternetException.h"
 #include "platform/net/InternetSession.h"
+#include "platform/net/TransferStop.h"
 #include "text/Utf8.h"
 
 namespace {
@@ -21,6 +22,9 @@ FetchedPage FetchPageText(const std::u16string& address)
     try {
         file = session.OpenURL(address);
     } catch (const CInternetException&) {
+        // A transfer stopped by an interruption is no address that failed to open: the job ends.
+        if (net::TransfersStopped())
+            throw;
         // Only an address that cannot be opened is expected here; the caller retries it.
         return {};
     }

@@ -1,6 +1,6 @@
 #include "extract/RetryPacing.h"
 
-#include <thread>
+#include "platform/net/TransferStop.h"
 
 RetryPacing::RetryPacing(std::chrono::milliseconds wait, Listener listener, GivenUp givenUp)
     : m_wait(wait), m_listener(std::move(listener)), m_givenUp(std::move(givenUp))
@@ -13,7 +13,8 @@ bool RetryPacing::BeforeRetry(int attempt) const
         return false;
     if (m_listener)
         m_listener(attempt);
-    if (m_wait > std::chrono::milliseconds::zero())
-        std::this_thread::sleep_for(m_wait);
+    // An interrupted program gives every address up, during the wait too.
+    if (!net::WaitUnlessStopped(m_wait))
+        return false;
     return !IsGivenUp();
 }

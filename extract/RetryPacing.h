@@ -15,7 +15,8 @@ public:
     RetryPacing() = default;
     RetryPacing(std::chrono::milliseconds wait, Listener listener, GivenUp givenUp = {});
 
-    // False when the address is given up instead: no attempt is to follow.
+    // False when the address is given up instead, or the program was interrupted (net::StopTransfers)
+    // before or during the wait: no attempt is to follow.
     [[nodiscard]] bool BeforeRetry(int attempt) const;
 
 private:

@@ -92,6 +92,8 @@ private:
         head.contentType = m_head.Value("Content-Type").value_or("");
         head.contentRange = m_head.Value("Content-Range").value_or("");
         head.etag = m_head.Value("ETag").value_or("");
+        head.lastModified = m_head.Value("Last-Modified").value_or("");
+        head.retryAfter = m_head.Value("Retry-After").value_or("");
         m_headPassed = m_sink.Head(head);
         m_refused = !m_headPassed;
         return m_headPassed;

@@ -14,6 +14,8 @@ struct StreamHead {
     std::string contentType;
     std::string contentRange;  // "bytes 100-199/200", or empty
     std::string etag;
+    std::string lastModified;
+    std::string retryAfter;  // seconds, or an HTTP date; empty when not given
 };
 
 // Where a streamed answer goes, called on the transfer thread (TransferThread.h). Head comes once,
@@ -34,7 +36,9 @@ struct StreamRequest {
 };
 
 enum class StreamEnd {
-    Complete,  // the body arrived whole, as far as the connection tells
+    // The body arrived whole, as far as the connection tells: all the bytes its length announced,
+    // the last chunk of a chunked body, or, for a body with neither, a clean close.
+    Complete,
     Refused,  // the sink refused the head or a piece of the body
 };
 

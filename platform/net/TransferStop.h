@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 namespace net {
 
 // Makes every transfer under way, and every one started later, end within about a second with
@@ -7,5 +9,9 @@ namespace net {
 // interrupted. Safe to call from a signal handler.
 void StopTransfers();
 bool TransfersStopped();
+
+// Waits `duration`, or less once the transfers are stopped (seen within a tenth of a second):
+// false when they were, so that no wait outlives an interruption.
+bool WaitUnlessStopped(std::chrono::milliseconds duration);
 
 }  // namespace net

@@ -44,9 +44,9 @@ const FileNameCase kFileNames[] = {
     {"DotOnlyInHostIsNoExtension", 1, 1, u"a", u"http://file1.top100.cn/song", "1. a"},
     {"LinkWithoutPath", 1, 1, u"a", u"http", "1. a"},
     {"UnsafeExtensionMadeSafe", 1, 1, u"a", u"http://file1/a.mp\\3", "1. a.mp_3"},
-    // The name gives way first, then the extension: the whole stays within 255 bytes.
+    // The name gives way first, then the extension: the whole stays within 250 bytes, 255 with ".part".
     {"LongExtensionShortened", 1, 1, u"a", u"http://file1/a." + std::u16string(300, u'm'),
-     "1. ." + std::string(251, 'm')},
+     "1. ." + std::string(246, 'm')},
 };
 
 class Aria2FileNames : public testing::TestWithParam<FileNameCase> {};
@@ -54,27 +54,10 @@ class Aria2FileNames : public testing::TestWithParam<FileNameCase> {};
 TEST_P(Aria2FileNames, Make)
 {
     const FileNameCase& c = GetParam();
-    EXPECT_EQ(Aria2FileName(Song(c.number, c.songName, c.link), c.songCount), c.fileName);
+    EXPECT_EQ(SongFileNames{}.FileName(Song(c.number, c.songName, c.link), c.songCount), c.fileName);
 }
 
 INSTANTIATE_TEST_SUITE_P(Aria2, Aria2FileNames, testing::ValuesIn(kFileNames), CaseName());
-
-TEST(Aria2FileName, LongNameShortenedOnACharacterBoundary)
-{
-    // "1. " and ".mp3" take 7 of the 255 bytes; 82 three-byte characters fill 246 of the other 248.
-    const std::u16string name(100, u'长');
-    std::string expected = "1. ";
-    for (int i = 0; i < 82; ++i)
-        expected += "长";
-    expected += ".mp3";
-    EXPECT_EQ(Aria2FileName(Song(1, name, u"http://file1/a.mp3"), 1), expected);
-}
-
-TEST(Aria2FileName, NameThatFitsExactlyIsKept)
-{
-    const std::u16string name(248, u'a');
-    EXPECT_EQ(Aria2FileName(Song(1, name, u"http://file1/a.mp3"), 1).size(), 255u);
-}
 
 TEST(Aria2Format, LinkStartingWithBlankStaysAnAddress)
 {
@@ -82,6 +65,22 @@ TEST(Aria2Format, LinkStartingWithBlankStaysAnAddress)
     const CliOutput output = FormatAria2(Walked(1, {Song(1, u"a", u" http://file1/a.mp3")}));
     EXPECT_EQ(output.out, "%20http://file1/a.mp3\n"
                           "  out=1. a.mp3\n");
+}
+
+// With several albums, each file goes into its album's folder, as --download saves it; the
+// portable names replace what FAT refuses.
+TEST(Aria2Format, FileNamesCarryTheAlbumsFolderAndTheirForm)
+{
+    const AlbumResult result =
+        Walked(2, {Song(1, u"a?b.", u"http://file1/a"), Song(2, u"晴天", u"http://file1/b.mp3")});
+    EXPECT_EQ(FormatAria2(result, {"Balbum", false}).out, "http://file1/a\n"
+                                                          "  out=Balbum/1. a?b.\n"
+                                                          "http://file1/b.mp3\n"
+                                                          "  out=Balbum/2. 晴天.mp3\n");
+    EXPECT_EQ(FormatAria2(result, {"", true}).out, "http://file1/a\n"
+                                                   "  out=1. a_b\n"
+                                                   "http://file1/b.mp3\n"
+                                                   "  out=2. 晴天.mp3\n");
 }
 
 TEST(Aria2Format, EachLinkFollowedByItsFileName)

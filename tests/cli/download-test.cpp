@@ -1,9 +1,12 @@
 // sorvane-cli --download through the real stand-in as a file host: every saved file is compared
-// byte for byte with what the stand-in serves; scenarios that fail a file once, or always; a run
-// interrupted and run again; a folder that cannot be written and a disk that is full.
+// byte for byte with what the stand-in serves; scenarios that fail a file once, or always; files
+// without a length, of a hostile size, that change between runs, that ask to be tried later; long
+// and awkward names; a run interrupted and run again, also during a retry wait; a folder that
+// cannot be written and a disk too small for the files.
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -17,13 +20,16 @@
 #include <thread>
 #include <vector>
 
+#include "download/ResumeRecord.h"
 #include "sorvane/BuildSettings.h"
+#include "standin/Catalogue.h"
 #include "standin/SongFile.h"
 #include "tests/cli/AlbumAddress.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HttpExchange.h"
 #include "tests/support/RunningStandin.h"
+#include "tests/support/TextLines.h"
 
 namespace {
 
@@ -69,15 +75,30 @@ protected:
     }
 
     // Every song the document lists as saved is in its file, byte for byte what the stand-in
-    // serves at its link, and no .part file is left for it.
-    static void ExpectSavedAsServed(const nlohmann::json& document)
+    // serves at its link (of `version`, for files that change), and no .part file is left for it.
+    static void ExpectSavedAsServed(const nlohmann::json& document, std::size_t size = kSmallFileBytes, int version = 1)
     {
         for (const auto& song : document["songs"]) {
             const fs::path file = song["file"].get<std::string>();
             const std::string link = song["link"];
-            EXPECT_EQ(Contents(file), standin::SongFile(link, kSmallFileBytes).Bytes(0, kSmallFileBytes)) << file;
+            EXPECT_EQ(Contents(file), standin::SongFile(link, size, version).Bytes(0, size)) << file;
             EXPECT_FALSE(fs::exists(file.string() + ".part")) << file;
         }
+    }
+
+    // Waits, bounded, until each of `parts` in the folder holds bytes.
+    void AwaitBytesIn(const std::vector<std::string>& parts) const
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto filled = [&] {
+            return std::all_of(parts.begin(), parts.end(), [&](const std::string& part) {
+                std::error_code ignored;
+                return fs::file_size(m_folder / part, ignored) > 0 && !ignored;
+            });
+        };
+        while (!filled() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(filled());
     }
 
     // Mounts a tmpfs on the folder with `options`; false where this machine does not let the test.
@@ -168,9 +189,15 @@ TEST_F(Download, FilesThereAlreadyAreKeptWithoutARequestUnlessForced)
 TEST_F(Download, WholePartFileIsFinishedWithoutItsBytesAgain)
 {
     RunningStandin standIn;
-    ASSERT_EQ(Run(standIn, {AlbumAddress("Bdownloadsmall001")}).status, 0);
+    const Finished firstRun = Run(standIn, {AlbumAddress("Bdownloadsmall001")});
+    ASSERT_EQ(firstRun.status, 0);
     const fs::path first = m_folder / "1. 小文件001.mp3";
-    fs::rename(first, first.string() + ".part");
+    const fs::path part = first.string() + ".part";
+    fs::rename(first, part);
+    // The record the .part had until its final name, as a power cut leaves it.
+    const std::string link = nlohmann::json::parse(firstRun.out)["songs"][0]["link"];
+    const std::string record = *download::FormatResumeRecord({link, standin::SongFile(link, kSmallFileBytes).ETag()});
+    ASSERT_EQ(::setxattr(part.c_str(), "user.sorvane.resume", record.data(), record.size(), 0), 0);
     standIn.ResetCounts();
 
     const Finished rerun = Run(standIn, {AlbumAddress("Bdownloadsmall001")});
@@ -220,23 +247,204 @@ TEST_F(Download, FolderThatCannotBeWrittenEndsTheJob)
     EXPECT_TRUE(run.err.starts_with("sorvane-cli: 无法写入文件夹，文件没有保存。（" + m_folder.string())) << run.err;
 }
 
-TEST_F(Download, FullDiskEndsTheJobAndKeepsThePart)
+// A disk error ends the whole run: no album after it could be saved either.
+TEST_F(Download, FolderThatCannotBeWrittenEndsTheWholeRun)
 {
-    if (!MountFolder("size=300k"))
+    if (!MountFolder("ro,size=1m"))
+        GTEST_SKIP() << "this machine does not let the test mount a tmpfs";
+    RunningStandin standIn;
+    const Finished run = Run(standIn, {AlbumAddress("Bdownloadsmall001"), AlbumAddress("B65d782a644a84a7e")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("无法写入文件夹，文件没有保存。（" + m_folder.string()), std::string::npos) << run.err;
+    EXPECT_EQ(standIn.RequestCounts().count("/music/album?id=B65d782a644a84a7e"), 0u) << "the second album started";
+}
+
+// A disk too small for the files: each is refused before its first byte, saying both sizes, and
+// the others go on; no file gets a final name and the disk keeps its reserve.
+TEST_F(Download, SmallDiskRefusesWhatCannotFit)
+{
+    if (!MountFolder("size=1m"))
         GTEST_SKIP() << "this machine does not let the test mount a tmpfs";
     RunningStandin standIn;
     const Finished run = Run(standIn, {AlbumAddress("Bdownloadsmall001")});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.starts_with("sorvane-cli: 磁盘空间不足，无法保存文件。（" + m_folder.string())) << run.err;
-    bool partKept = false;
-    for (const std::string& name : NamesIn(m_folder)) {
-        partKept = partKept || name.ends_with(".part");
-        // Whatever has a final name is whole.
-        if (!name.ends_with(".part")) {
-            EXPECT_EQ(fs::file_size(m_folder / name), kSmallFileBytes) << name;
-        }
+    EXPECT_EQ(run.status, 3) << run.err;
+    const auto document = nlohmann::json::parse(run.out);
+    ASSERT_EQ(document["notSaved"].size(), 6u);
+    for (const auto& song : document["notSaved"]) {
+        const std::string reason = song["reason"];
+        EXPECT_TRUE(reason.starts_with("the file needs 204800 more bytes, but the disk has ")) << reason;
+        EXPECT_NE(reason.find("(64 MiB are kept free)"), std::string::npos) << reason;
     }
-    EXPECT_TRUE(partKept);
+    for (const std::string& name : NamesIn(m_folder)) {
+        EXPECT_TRUE(name.ends_with(".part")) << name;
+        EXPECT_EQ(fs::file_size(m_folder / name), 0u) << name;
+    }
+    // Refused at once, not tried again.
+    EXPECT_EQ(standIn.RequestCounts().at("/download-small/001.mp3"), 1);
 }
+
+// Files whose end only the transfer tells: chunked, cut once without its last chunk, ended by the
+// server closing the connection, and reset once halfway. Each is saved whole.
+TEST_F(Download, FilesWithoutALengthAreSaved)
+{
+    RunningStandin standIn;
+    const Finished run = Run(standIn, {AlbumAddress("Bfilesnolength001")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto document = nlohmann::json::parse(run.out);
+    EXPECT_EQ(document["songs"].size(), 4u);
+    ExpectSavedAsServed(document, 409600);
+    const auto asked = standIn.RequestCounts();
+    EXPECT_EQ(asked.at("/files-no-length/chunked.mp3"), 1);
+    EXPECT_EQ(asked.at("/files-no-length/chunked-cut.mp3"), 2);
+    EXPECT_EQ(asked.at("/files-no-length/close-delimited.mp3"), 1);
+    EXPECT_EQ(asked.at("/files-no-length/close-reset.mp3"), 2);
+}
+
+struct HostileSizeCase {
+    const char* name;
+    std::string album;
+    std::vector<std::string> args;
+    std::string file;  // the hostile file's address
+    std::string reasonStart;
+};
+
+const HostileSizeCase kHostileSizes[] = {
+    {"AnnouncedAsTenTerabytes",
+     "Bfilehugelength01",
+     {},
+     "/files-huge/huge-length.mp3",
+     "the file is 10000000000000 bytes, more than the 4294967296 allowed (--max-filesize)"},
+    {"BodyWithoutEnd",
+     "Bfileendlessbody1",
+     {"--max-filesize", "1M"},
+     "/files-endless/endless.mp3",
+     "the file grew past the 1048576 bytes allowed (--max-filesize)"},
+};
+
+class HostileSizes : public Download, public testing::WithParamInterface<HostileSizeCase> {};
+
+// A file that can never be the song fails at once, without another attempt, and leaves no .part;
+// the album's other song is saved.
+TEST_P(HostileSizes, FailTheSongAtOnceAndLeaveNoPart)
+{
+    const HostileSizeCase& c = GetParam();
+    RunningStandin standIn;
+    std::vector<std::string> args = c.args;
+    args.push_back(AlbumAddress(c.album));
+    const Finished run = Run(standIn, args);
+    EXPECT_EQ(run.status, 3) << run.err;
+    const auto document = nlohmann::json::parse(run.out);
+    ASSERT_EQ(document["notSaved"].size(), 1u);
+    EXPECT_EQ(document["notSaved"][0]["number"], 2);
+    EXPECT_EQ(document["notSaved"][0]["reason"], c.reasonStart);
+    ExpectSavedAsServed(document, standin::kDefaultSongFileBytes);
+    EXPECT_EQ(standIn.RequestCounts().at(c.file), 1);
+    EXPECT_EQ(NamesIn(m_folder).size(), 1u) << "a .part was left";
+    const auto stats = nlohmann::json::parse(HttpGet(standIn.Port(), "/__stats").body);
+    EXPECT_LT(stats.at("bytesSent").get<std::size_t>(), 8u << 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Download, HostileSizes, testing::ValuesIn(kHostileSizes), CaseName());
+
+// A 503 whose Retry-After asks for 3 seconds: the next attempt waits that long (no --retry-wait),
+// and the progress line says so.
+TEST_F(Download, RetryAfterIsWaitedFor)
+{
+    RunningStandin standIn;
+    const auto started = std::chrono::steady_clock::now();
+    const Finished run =
+        RunProgram(SORVANE_CLI_PATH, {"--download", m_folder.string(), AlbumAddress("Bfileretryafter01")},
+                   {"http_proxy=" + standIn.ProxyAddress()}, ErrorStream::Terminal);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    EXPECT_NE(run.err.find("waiting 2 0:03"), std::string::npos) << run.err;
+    EXPECT_EQ(standIn.RequestCounts().at("/files-retry-after/retry-after-3.mp3"), 2);
+}
+
+// Interrupted while its files are half there, then run again after the server replaced both by
+// files of the same length (a new ETag and date; one of them has no ETag at all): the rerun saves
+// the new files, never the old heads with the new tails.
+TEST_F(Download, FileChangedBetweenRunsIsSavedAsTheNewFile)
+{
+    RunningStandin standIn;
+    ChildProcess interrupted(SORVANE_CLI_PATH,
+                             {"--download", m_folder.string(), "--jobs", "2", AlbumAddress("Bfilechangesrun01")},
+                             {"http_proxy=" + standIn.ProxyAddress()}, ErrorStream::Pipe);
+    AwaitBytesIn({"1. 下载中途变了.mp3.part", "2. 变了却没有标签.mp3.part"});
+    interrupted.Stop(SIGINT);
+    ASSERT_EQ(interrupted.Finish().status, 130);
+    EXPECT_GT(::getxattr((m_folder / "1. 下载中途变了.mp3.part").c_str(), "user.sorvane.resume", nullptr, 0), 0);
+
+    const Finished rerun = Run(standIn, {AlbumAddress("Bfilechangesrun01")}, SORVANE_CLI_PATH);
+    ASSERT_EQ(rerun.status, 0) << rerun.err;
+    ExpectSavedAsServed(nlohmann::json::parse(rerun.out), 409600, 2);
+}
+
+// Names as long as real ones get, in characters of one to four bytes, and one of the characters
+// FAT refuses: each saved under a name that fits with ".part" added, the same aria2 gives.
+TEST_F(Download, LongAndAwkwardNamesAreSavedUnderTheNamesAria2Gives)
+{
+    RunningStandin standIn;
+    for (const bool portable : {false, true}) {
+        std::vector<std::string> options;
+        if (portable)
+            options.push_back("--portable-names");
+        std::vector<std::string> saving = options;
+        saving.push_back(AlbumAddress("Bfilelongnames001"));
+        const Finished run = Run(standIn, saving);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto document = nlohmann::json::parse(run.out);
+        ExpectSavedAsServed(document, standin::kDefaultSongFileBytes);
+
+        std::vector<std::string> listing = options;
+        listing.insert(listing.end(), {"--format", "aria2", AlbumAddress("Bfilelongnames001")});
+        const Finished aria2 = RunProgram(SORVANE_CLI_PATH, listing, {"http_proxy=" + standIn.ProxyAddress()});
+        std::vector<std::string> aria2Names;
+        for (const std::string& line : Lines(aria2.out)) {
+            if (line.starts_with("  out="))
+                aria2Names.push_back(line.substr(6));
+        }
+        std::vector<std::string> savedNames;
+        for (const auto& song : document["songs"]) {
+            const std::string name = fs::path(song["file"].get<std::string>()).filename().string();
+            EXPECT_LE(name.size() + 5, 255u) << name;
+            savedNames.push_back(name);
+        }
+        EXPECT_EQ(savedNames, aria2Names);
+        ASSERT_EQ(savedNames.size(), 4u);
+        EXPECT_TRUE(savedNames[0].starts_with("1. 柴可夫斯基第六交响曲")) << savedNames[0];
+        EXPECT_EQ(savedNames[3], portable ? "4. A_B_C_D_E_F_G_H..mp3" : "4. A<B>C:D\"E|F?G*H..mp3");
+        fs::remove_all(m_folder);
+    }
+}
+
+struct StopCase {
+    const char* name;
+    int signal;
+};
+
+class StopDuringAWait : public Download, public testing::WithParamInterface<StopCase> {};
+
+// Ctrl-C or SIGTERM while a song page's retries wait 5 seconds each: the run ends at once, as
+// interrupted, instead of waiting its 25 waits out.
+TEST_P(StopDuringAWait, EndsTheRunWithinTwoSeconds)
+{
+    RunningStandin standIn;
+    ChildProcess saving(SORVANE_CLI_PATH,
+                        {"--download", m_folder.string(), "--retry-wait", "5000", AlbumAddress("Bthirdneveranswer")},
+                        {"http_proxy=" + standIn.ProxyAddress()}, ErrorStream::Pipe);
+    const std::string page = "/music/top100/musicdownload?id=Sneveranswersong3";
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (standIn.RequestCounts().count(page) == 0 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(standIn.RequestCounts().count(page), 1u);
+    const auto signalled = std::chrono::steady_clock::now();
+    EXPECT_EQ(saving.Stop(GetParam().signal), 130);
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(2));
+    EXPECT_EQ(standIn.RequestCounts().at(page), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Download, StopDuringAWait,
+                         testing::Values(StopCase{"CtrlC", SIGINT}, StopCase{"Terminate", SIGTERM}), CaseName());
 
 }  // namespace

@@ -147,6 +147,14 @@ const RejectedCase kRejected[] = {
     {"ForceWithoutDownload", {"--force"}, "--force goes with --download"},
     {"InputWithoutFile", {"--input"}, "--input needs a value"},
     {"InputOfNothing", {"--input="}, "--input needs a file, or - for standard input"},
+    {"MaxFileSizeWithoutDownload", {"--max-filesize", "8M"}, "--max-filesize goes with --download"},
+    {"MaxFileSizeWithoutValue", {"--download", "d", "--max-filesize"}, "--max-filesize needs a value"},
+    {"MaxFileSizeOfAnUnknownUnit",
+     {"--download", "d", "--max-filesize=8MB"},
+     "--max-filesize takes a size in bytes, or with K, M or G (8M), got '8MB'"},
+    {"MaxFileSizeOfNothing",
+     {"--download", "d", "--max-filesize", "0"},
+     "--max-filesize takes a size in bytes, or with K, M or G (8M), got '0'"},
 };
 
 // --download takes the folder as given, and --force only with it.
@@ -159,6 +167,19 @@ TEST(DownloadOptions, TakeTheFolderAsGiven)
     EXPECT_TRUE(options.force);
     EXPECT_EQ(ParseOptions({"--download=-dir"}).downloadFolder->string(), "-dir");
     EXPECT_FALSE(ParseOptions({"--download", "d"}).force);
+}
+
+// The saving's limits: the largest file, and names every file system takes.
+TEST(DownloadOptions, TakeTheLimitAndTheNameForm)
+{
+    const CliOptions plain = ParseOptions({"--download", "d"});
+    EXPECT_EQ(plain.maxFileBytes, std::nullopt);
+    EXPECT_FALSE(plain.portableNames);
+    const CliOptions limited = ParseOptions({"--download", "d", "--max-filesize", "8M", "--portable-names"});
+    EXPECT_EQ(limited.maxFileBytes, 8u << 20);
+    EXPECT_TRUE(limited.portableNames);
+    EXPECT_EQ(ParseOptions({"--download=d", "--max-filesize=3336"}).maxFileBytes, 3336u);
+    EXPECT_TRUE(ParseOptions({"--portable-names", "--format", "aria2"}).portableNames);
 }
 
 class RejectedArguments : public testing::TestWithParam<RejectedCase> {};

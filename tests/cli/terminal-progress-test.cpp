@@ -165,4 +165,26 @@ TEST(DownloadProgress, OneLineRewrittenInPlace)
     EXPECT_TRUE(last.ends_with("\x1B[K\n")) << last;
 }
 
+// A file whose length the server did not tell leaves the time left untold, never a wrong one; a
+// file held back by its server's Retry-After says so, with how long.
+TEST(DownloadProgress, TellsNoTimeLeftForAFileOfUntoldLengthAndShowsWaits)
+{
+    std::ostringstream terminal;
+    {
+        DownloadProgress progress(terminal);
+        progress.SongStarted(0, 2);
+        progress.FileLength(0, 1024 * 1024, 0);
+        progress.Received(512 * 1024);
+        progress.FileLength(1, std::nullopt, 0);
+        progress.Received(512 * 1024);
+        progress.Retrying(0, 2);
+        progress.Waiting(0, std::chrono::seconds(90));
+    }
+    const std::string shown = terminal.str();
+    const std::string last = shown.substr(shown.rfind('\r') + 1);
+    EXPECT_TRUE(last.starts_with("saved 0/2  1.0 MiB  ")) << last;
+    EXPECT_EQ(shown.find(" left"), std::string::npos) << shown;
+    EXPECT_NE(last.find("  retrying 1  waiting 1 1:30\x1B[K"), std::string::npos) << last;
+}
+
 }  // namespace

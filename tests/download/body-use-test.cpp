@@ -7,10 +7,13 @@ namespace {
 
 using download::BodyUse;
 
+constexpr std::optional<std::uint64_t> kUntold;
+constexpr const char* kDate = "Wed, 17 Aug 2011 08:00:00 GMT";
+
 net::StreamHead Head(int status, std::optional<std::uint64_t> length, std::string range = {},
-                     std::string type = "audio/mpeg")
+                     std::string type = "audio/mpeg", std::string etag = "\"etag\"")
 {
-    return {status, length, std::move(type), std::move(range), "\"etag\""};
+    return {status, length, std::move(type), std::move(range), std::move(etag), kDate, ""};
 }
 
 // The answer to a request for the file from `offset` on, and what becomes of its body.
@@ -19,29 +22,44 @@ struct DecisionCase {
     std::uint64_t offset;
     net::StreamHead head;
     BodyUse use;
-    std::uint64_t total;
+    std::optional<std::uint64_t> total;
     bool startOver;
+    std::string validator = {};  // of the file the kept bytes belong to
 };
 
 const DecisionCase kDecisions[] = {
     {"WholeFile", 0, Head(200, 1000), BodyUse::FromStart, 1000, false},
-    {"WholeFileWithoutLength", 0, Head(200, std::nullopt), BodyUse::Refuse, 0, false},
+    // Chunked, or ended by closing the connection: the transfer tells where it ends.
+    {"WholeFileWithoutLength", 0, Head(200, kUntold), BodyUse::FromStart, kUntold, false},
+    {"WholeFileWithoutLengthForARangedRequest", 400, Head(200, kUntold), BodyUse::FromStart, kUntold, false},
     {"WholeFileAsRangeFromZero", 0, Head(206, 1000, "bytes 0-999/1000"), BodyUse::FromStart, 1000, false},
     {"ExactlyTheRest", 400, Head(206, 600, "bytes 400-999/1000"), BodyUse::Append, 1000, false},
     {"TheRestWithoutLength", 400, Head(206, std::nullopt, "bytes 400-999/1000"), BodyUse::Append, 1000, false},
     {"WholeFileForARangedRequest", 400, Head(200, 1000), BodyUse::FromStart, 1000, false},
-    {"RangeFromElsewhere", 400, Head(206, 500, "bytes 500-999/1000"), BodyUse::Refuse, 0, true},
-    {"RangeShortOfTheEnd", 400, Head(206, 100, "bytes 400-499/1000"), BodyUse::Refuse, 0, true},
-    {"LengthDisagreesWithRange", 400, Head(206, 700, "bytes 400-999/1000"), BodyUse::Refuse, 0, true},
-    {"RangeMalformed", 400, Head(206, 600, "bytes 400-999"), BodyUse::Refuse, 0, true},
+    {"RangeFromElsewhere", 400, Head(206, 500, "bytes 500-999/1000"), BodyUse::Refuse, kUntold, true},
+    {"RangeShortOfTheEnd", 400, Head(206, 100, "bytes 400-499/1000"), BodyUse::Refuse, kUntold, true},
+    {"LengthDisagreesWithRange", 400, Head(206, 700, "bytes 400-999/1000"), BodyUse::Refuse, kUntold, true},
+    {"RangeMalformed", 400, Head(206, 600, "bytes 400-999"), BodyUse::Refuse, kUntold, true},
     {"RangeUnsatisfiedAtTheEnd", 1000, Head(416, 0, "bytes */1000"), BodyUse::AlreadyWhole, 1000, false},
     {"RangeUnsatisfiedWithAnErrorPage", 1000, Head(416, 300, "bytes */1000", "text/html"), BodyUse::AlreadyWhole, 1000,
      false},
-    {"RangeUnsatisfiedShortOfTheEnd", 400, Head(416, 0, "bytes */1000"), BodyUse::Refuse, 0, false},
-    {"VerificationPageAsAudio", 0, Head(200, 900, "", "text/html; charset=utf-8"), BodyUse::Refuse, 0, false},
-    {"VerificationPageAsRest", 400, Head(200, 900, "", "text/plain"), BodyUse::Refuse, 0, false},
-    {"NotFound", 0, Head(404, 120), BodyUse::Refuse, 0, false},
-    {"Unavailable", 400, Head(503, 120), BodyUse::Refuse, 0, false},
+    {"RangeUnsatisfiedShortOfTheEnd", 400, Head(416, 0, "bytes */1000"), BodyUse::Refuse, kUntold, false},
+    {"VerificationPageAsAudio", 0, Head(200, 900, "", "text/html; charset=utf-8"), BodyUse::Refuse, kUntold, false},
+    {"VerificationPageAsRest", 400, Head(200, 900, "", "text/plain"), BodyUse::Refuse, kUntold, false},
+    {"NotFound", 0, Head(404, 120), BodyUse::Refuse, kUntold, false},
+    {"Unavailable", 400, Head(503, 120), BodyUse::Refuse, kUntold, false},
+    // A resume in a later run names the file its bytes belong to.
+    {"TheRestOfTheSameFile", 400, Head(206, 600, "bytes 400-999/1000"), BodyUse::Append, 1000, false, "\"etag\""},
+    {"TheRestOfAChangedFile", 400, Head(206, 600, "bytes 400-999/1000", "audio/mpeg", "\"new\""), BodyUse::Refuse,
+     kUntold, true, "\"etag\""},
+    {"TheRestByItsDate", 400, Head(206, 600, "bytes 400-999/1000", "audio/mpeg", ""), BodyUse::Append, 1000, false,
+     kDate},
+    {"TheRestOfAFileOfAnotherDate", 400, Head(206, 600, "bytes 400-999/1000", "audio/mpeg", ""), BodyUse::Refuse,
+     kUntold, true, "Thu, 18 Aug 2011 08:00:00 GMT"},
+    {"TheRestWithoutAValidatorOfItsOwn", 400, net::StreamHead{206, 600, "audio/mpeg", "bytes 400-999/1000", "", "", ""},
+     BodyUse::Append, 1000, false, "\"etag\""},
+    {"WholeFileOfAChangedFile", 400, Head(200, 1000, "", "audio/mpeg", "\"new\""), BodyUse::FromStart, 1000, false,
+     "\"etag\""},
 };
 
 class BodyDecisions : public testing::TestWithParam<DecisionCase> {};
@@ -49,7 +67,7 @@ class BodyDecisions : public testing::TestWithParam<DecisionCase> {};
 TEST_P(BodyDecisions, FollowTheHead)
 {
     const DecisionCase& c = GetParam();
-    const download::BodyDecision decision = download::DecideBodyUse(c.offset, c.head);
+    const download::BodyDecision decision = download::DecideBodyUse(c.offset, c.head, c.validator);
     EXPECT_EQ(decision.use, c.use);
     EXPECT_EQ(decision.total, c.total);
     EXPECT_EQ(decision.startOver, c.startOver);

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "download/PartFile.h"
@@ -78,6 +79,55 @@ TEST_F(PartFileTest, RefusedNameNamesTheFile)
         EXPECT_TRUE(what.starts_with("文件系统不接受这个文件名。（")) << what;
         EXPECT_NE(what.find(tooLong.string() + ".part"), std::string::npos) << what;
     }
+}
+
+// The record goes with the bytes between runs, and never with them under the final name.
+TEST_F(PartFileTest, KeepsItsRecordUntilClearedOrFinished)
+{
+    const fs::path song = m_folder / "a.mp3";
+    {
+        download::PartFile part(song);
+        EXPECT_EQ(part.Recorded(), std::nullopt);
+        part.Remember("first");
+        part.Remember("second");
+        part.Append("ID3");
+    }
+    download::PartFile resumed(song);
+    EXPECT_EQ(resumed.Recorded(), "second");
+    resumed.Clear();
+    EXPECT_EQ(resumed.Recorded(), std::nullopt);
+    resumed.Remember("third");
+    resumed.Append("ID3");
+    resumed.Finish();
+    EXPECT_EQ(::getxattr(song.c_str(), "user.sorvane.resume", nullptr, 0), -1);
+    EXPECT_FALSE(fs::exists(m_folder / "a.mp3.part"));
+}
+
+TEST_F(PartFileTest, RemoveLeavesNothing)
+{
+    download::PartFile part(m_folder / "a.mp3");
+    part.Append("ID3");
+    part.Remove();
+    EXPECT_EQ(part.Size(), 0u);
+    EXPECT_FALSE(fs::exists(m_folder / "a.mp3.part"));
+}
+
+// A piece that would take the disk below what the file keeps free is not written: the file ends
+// where it was.
+TEST_F(PartFileTest, KeepsTheRoomItIsToldToKeepFree)
+{
+    std::uint64_t free = 0;
+    {
+        download::PartFile probe(m_folder / "probe.mp3");
+        free = probe.FreeBytes();
+    }
+    ASSERT_GT(free, 0u);
+    download::PartFile part(m_folder / "a.mp3", free);
+    part.Append("ID3");
+    EXPECT_THROW(part.Finish(), download::NoRoom);
+    EXPECT_EQ(part.Size(), 0u);
+    EXPECT_EQ(fs::file_size(m_folder / "a.mp3.part"), 0u);
+    EXPECT_FALSE(fs::exists(m_folder / "a.mp3"));
 }
 
 TEST_F(PartFileTest, MissingFolderIsAnError)

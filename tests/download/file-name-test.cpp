@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "download/FileName.h"
+#include "tests/support/CaseName.h"
+#include "text/Utf8.h"
+
+namespace {
+
+// A name of `count` copies of `character`, which takes `bytes` bytes of UTF-8.
+struct FitCase {
+    const char* name;
+    std::u16string character;
+    std::size_t bytes;
+    std::size_t count;
+    std::size_t expectedCount;  // how many of them the file name keeps
+};
+
+// "1. " and ".mp3" take 7 bytes; with ".part" added the name may take 255, so 243 are left.
+const FitCase kFits[] = {
+    {"OneByteAtTheLimit", u"a", 1, 243, 243},   {"OneByteOneOver", u"a", 1, 244, 243},
+    {"TwoBytesAtTheLimit", u"é", 2, 121, 121},  {"TwoBytesOneOver", u"é", 2, 122, 121},
+    {"ThreeBytesAtTheLimit", u"长", 3, 81, 81}, {"ThreeBytesHundredChineseCharacters", u"长", 3, 100, 81},
+    {"FourBytesAtTheLimit", u"🎵", 4, 60, 60},   {"FourBytesOneOver", u"🎵", 4, 61, 60},
+};
+
+class NameFit : public testing::TestWithParam<FitCase> {};
+
+TEST_P(NameFit, LeavesRoomForThePartSuffixWithoutSplittingACharacter)
+{
+    const FitCase& c = GetParam();
+    std::u16string name;
+    for (std::size_t i = 0; i < c.count; ++i)
+        name += c.character;
+    const std::string fileName = download::SongFileName(1, 1, name, u"http://file1/a.mp3");
+    std::string expected = "1. ";
+    for (std::size_t i = 0; i < c.expectedCount; ++i)
+        expected += text::ToUtf8(c.character);
+    EXPECT_EQ(fileName, expected + ".mp3");
+    EXPECT_LE(fileName.size() + download::kPartSuffix.size(), 255u);
+    EXPECT_GT(fileName.size() + download::kPartSuffix.size() + c.bytes, 255u) << "one more would have fitted";
+}
+
+INSTANTIATE_TEST_SUITE_P(Download, NameFit, testing::ValuesIn(kFits), CaseName());
+
+struct PortableCase {
+    const char* name;
+    std::string given;
+    std::string portable;
+};
+
+const PortableCase kPortable[] = {
+    {"AlreadyPortable", "01. 晨光.mp3", "01. 晨光.mp3"},
+    {"EveryRefusedCharacter", "1. a<b>c:d\"e\\f|g?h*i.mp3", "1. a_b_c_d_e_f_g_h_i.mp3"},
+    {"TrailingDotsAndBlanks", "1. a. . ", "1. a"},
+    {"DotInsideKept", "1. a.b.mp3", "1. a.b.mp3"},
+    {"NothingLeft", " .", "_"},
+};
+
+class PortableName : public testing::TestWithParam<PortableCase> {};
+
+TEST_P(PortableName, IsWhatEveryFileSystemTakes)
+{
+    EXPECT_EQ(download::PortableFileName(GetParam().given), GetParam().portable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Download, PortableName, testing::ValuesIn(kPortable), CaseName());
+
+}  // namespace

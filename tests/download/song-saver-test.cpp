@@ -1,0 +1,327 @@
+// One song saved through the real internet layer from a loopback server whose answers are written
+// by hand: what each answer leaves on the disk, what the next request asks for, and when the
+// saving gives up.
+#include <gtest/gtest.h>
+
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "download/ResumeRecord.h"
+#include "download/SongSaver.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/HttpExchange.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/LoopbackSocket.h"
+#include "tests/support/ProxyEnvironment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An MP3 file: a frame header, then bytes a decoder skips.
+const std::string kFile = "\xFF\xFB\x90\xC0" + std::string(1996, 'm');
+const std::string kChangedFile = "\xFF\xFB\x90\xC0" + std::string(1996, 'n');
+const std::string kHalf = kFile.substr(0, 1000);
+
+std::string Whole(const std::string& body, const std::string& etag = "\"v1\"")
+{
+    return "HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nETag: " + etag +
+           "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+std::string Rest(const std::string& body, std::size_t from, const std::string& etag)
+{
+    return "HTTP/1.1 206 Partial Content\r\nContent-Type: audio/mpeg\r\nETag: " + etag + "\r\nContent-Range: bytes " +
+           std::to_string(from) + "-" + std::to_string(body.size() - 1) + "/" + std::to_string(body.size()) +
+           "\r\nContent-Length: " + std::to_string(body.size() - from) + "\r\nConnection: close\r\n\r\n" +
+           body.substr(from);
+}
+
+std::string Chunked(const std::string& body, bool lastChunk = true)
+{
+    std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nTransfer-Encoding: chunked\r\n"
+                         "Connection: close\r\n\r\n";
+    for (std::size_t at = 0; at < body.size(); at += 700) {
+        const std::string piece = body.substr(at, 700);
+        char size[16];
+        std::snprintf(size, sizeof size, "%zx", piece.size());
+        answer += std::string(size) + "\r\n" + piece + "\r\n";
+    }
+    return answer + (lastChunk ? "0\r\n\r\n" : "");
+}
+
+std::string ClosedWithoutLength(const std::string& body)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nConnection: close\r\n\r\n" + body;
+}
+
+std::string Unavailable(const std::string& retryAfter)
+{
+    return "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/html\r\nRetry-After: " + retryAfter +
+           "\r\nContent-Length: 4\r\nConnection: close\r\n\r\nbusy";
+}
+
+// What the .part holds when the song's saving starts: bytes, and the record kept with them.
+struct Kept {
+    std::string bytes;
+    std::optional<std::string> record;
+};
+
+struct SaverCase {
+    const char* name;
+    std::vector<std::string> answers;  // one a connection, the last again for any more
+    std::optional<Kept> kept;
+    std::uint64_t maxFileBytes;
+    bool saved;
+    std::string savedBytes;  // when saved
+    std::string reasonStart;  // when not
+    std::vector<std::string> ranges;  // the Range header of each request
+    std::vector<std::string> ifRanges;  // the If-Range header of each request
+    bool partLeft = false;  // a .part stays when not saved
+};
+
+std::string Record(const std::string& validator)
+{
+    return *download::FormatResumeRecord({"{link}", validator});
+}
+
+const SaverCase kSaverCases[] = {
+    {"WholeFile", {Whole(kFile)}, std::nullopt, 1 << 20, true, kFile, "", {""}, {""}},
+    {"ChunkedBodyEndsWithItsLastChunk", {Chunked(kFile)}, std::nullopt, 1 << 20, true, kFile, "", {""}, {""}},
+    {"BodyEndedByAClosedConnection", {ClosedWithoutLength(kFile)}, std::nullopt, 1 << 20, true, kFile, "", {""}, {""}},
+    {"ChunkedBodyCutIsTriedAgain",
+     {Chunked(kFile.substr(0, 1400), false), Whole(kFile)},
+     std::nullopt,
+     1 << 20,
+     true,
+     kFile,
+     "",
+     {"", "bytes=1400-"},
+     {"", ""}},
+    // A later run: the .part says which file its bytes are of.
+    {"RecordedPartResumesWithIfRange",
+     {Rest(kFile, 1000, "\"v1\"")},
+     Kept{kHalf, Record("\"v1\"")},
+     1 << 20,
+     true,
+     kFile,
+     "",
+     {"bytes=1000-"},
+     {"\"v1\""}},
+    {"ChangedFileComesWholeForIfRange",
+     {Whole(kChangedFile, "\"v2\"")},
+     Kept{kHalf, Record("\"v1\"")},
+     1 << 20,
+     true,
+     kChangedFile,
+     "",
+     {"bytes=1000-"},
+     {"\"v1\""}},
+    {"ChangedFileSentAsARestIsStartedOver",
+     {Rest(kChangedFile, 1000, "\"v2\""), Whole(kChangedFile, "\"v2\"")},
+     Kept{kHalf, Record("\"v1\"")},
+     1 << 20,
+     true,
+     kChangedFile,
+     "",
+     {"bytes=1000-", ""},
+     {"\"v1\"", ""}},
+    {"PartWithoutRecordStartsOver", {Whole(kFile)}, Kept{kHalf, std::nullopt}, 1 << 20, true, kFile, "", {""}, {""}},
+    {"PartWithUnreadableRecordStartsOver",
+     {Whole(kFile)},
+     Kept{kHalf, "sorvane-resume 1\nlink {link}\n"},
+     1 << 20,
+     true,
+     kFile,
+     "",
+     {""},
+     {""}},
+    {"PartOfAnotherAddressStartsOver",
+     {Whole(kFile)},
+     Kept{kHalf, *download::FormatResumeRecord({"http://elsewhere/a.mp3", "\"v1\""})},
+     1 << 20,
+     true,
+     kFile,
+     "",
+     {""},
+     {""}},
+    // Sizes a server cannot abuse: refused at once, never tried again.
+    {"AnnouncedPastTheLimit",
+     {"HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: 10000000000000\r\n\r\n" + kFile},
+     std::nullopt,
+     1 << 20,
+     false,
+     "",
+     "the file is 10000000000000 bytes, more than the 1048576 allowed",
+     {""},
+     {""}},
+    {"GrowsPastTheLimit",
+     {Chunked(kFile)},
+     std::nullopt,
+     1500,
+     false,
+     "",
+     "the file grew past the 1500 bytes allowed",
+     {""},
+     {""}},
+    {"AnnouncedPastTheLimitOnAResume",
+     {Rest(std::string(5000, 'x').replace(0, 4, "\xFF\xFB\x90\xC0"), 1000, "\"v1\"")},
+     Kept{kHalf, Record("\"v1\"")},
+     3000,
+     false,
+     "",
+     "the file is 5000 bytes",
+     {"bytes=1000-"},
+     {"\"v1\""}},
+    // A body of untold length cut short is resumed when the server then tells the total.
+    {"ChunkedBodyCutResumesOnceTheTotalIsTold",
+     {Chunked(kFile.substr(0, 1400), false), Rest(kFile, 1400, "\"v1\"")},
+     std::nullopt,
+     1 << 20,
+     true,
+     kFile,
+     "",
+     {"", "bytes=1400-"},
+     {"", ""}},
+    {"LongerRetryAfterIsAnAttemptLikeAnyOther",
+     {Unavailable("601"), Whole(kFile)},
+     std::nullopt,
+     1 << 20,
+     true,
+     kFile,
+     "",
+     {"", ""},
+     {"", ""}},
+};
+
+std::string SavedBytes(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+class SongSaverTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder = fs::temp_directory_path() / ("song-saver-test-" + std::to_string(::getpid()));
+        fs::create_directories(m_folder);
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    download::SaveResult Save(const LoopbackServer& server, const fs::path& path, const fs::path& portable = {})
+    {
+        m_link = "http://" + server.Authority() + "/a.mp3";
+        download::SavePolicy policy;
+        policy.attempts = 3;
+        policy.maxFileBytes = m_maxFileBytes;
+        policy.keepFree = m_keepFree;
+        return download::SaveSong({0, m_link, path, portable}, policy, m_observer);
+    }
+
+    // Records the pauses a server asked for.
+    class Observer : public download::SaveObserver {
+    public:
+        void Waiting(int, std::chrono::seconds wait) override { m_waits.push_back(wait); }
+        std::vector<std::chrono::seconds> m_waits;
+    };
+
+    LoopbackSocket m_closed = BindLoopback();
+    ProxyEnvironment m_proxies{"http://127.0.0.1:" + std::to_string(m_closed.port), "127.0.0.1"};
+    fs::path m_folder;
+    std::string m_link;
+    std::uint64_t m_maxFileBytes = 1 << 20;
+    std::uint64_t m_keepFree = 0;
+    Observer m_observer;
+};
+
+class SaverCases : public SongSaverTest, public testing::WithParamInterface<SaverCase> {};
+
+TEST_P(SaverCases, LeaveWhatTheAnswersMake)
+{
+    const SaverCase& c = GetParam();
+    std::vector<CannedReply> script;
+    for (const std::string& answer : c.answers)
+        script.push_back({answer});
+    LoopbackServer server(script);
+    const fs::path song = m_folder / "01. a.mp3";
+    const fs::path part = song.string() + ".part";
+    const std::string link = "http://" + server.Authority() + "/a.mp3";
+    if (c.kept) {
+        std::ofstream(part, std::ios::binary) << c.kept->bytes;
+        if (c.kept->record) {
+            std::string record = *c.kept->record;
+            if (const auto at = record.find("{link}"); at != std::string::npos)
+                record.replace(at, 6, link);
+            ASSERT_EQ(::setxattr(part.c_str(), "user.sorvane.resume", record.data(), record.size(), 0), 0);
+        }
+    }
+    m_maxFileBytes = c.maxFileBytes;
+
+    const download::SaveResult result = Save(server, song);
+    EXPECT_EQ(result.saved, c.saved) << result.reason;
+    if (c.saved) {
+        EXPECT_EQ(SavedBytes(song), c.savedBytes);
+        EXPECT_EQ(result.path, song);
+        EXPECT_EQ(::getxattr(song.c_str(), "user.sorvane.resume", nullptr, 0), -1) << "the record has no final name";
+    } else {
+        EXPECT_TRUE(result.reason.starts_with(c.reasonStart)) << result.reason;
+        EXPECT_FALSE(fs::exists(song));
+        EXPECT_EQ(fs::exists(part), c.partLeft);
+    }
+    std::vector<std::string> ranges;
+    std::vector<std::string> ifRanges;
+    for (const std::string& request : server.Requests()) {
+        ranges.push_back(HeaderValue(request, "Range"));
+        ifRanges.push_back(HeaderValue(request, "If-Range"));
+    }
+    EXPECT_EQ(ranges, c.ranges);
+    EXPECT_EQ(ifRanges, c.ifRanges);
+}
+
+INSTANTIATE_TEST_SUITE_P(Download, SaverCases, testing::ValuesIn(kSaverCases), CaseName());
+
+TEST_F(SongSaverTest, WaitsWhatRetryAfterAsksBeforeTheNextAttempt)
+{
+    LoopbackServer server({{Unavailable("1")}, {Whole(kFile)}});
+    const auto started = std::chrono::steady_clock::now();
+    const download::SaveResult result = Save(server, m_folder / "01. a.mp3");
+    EXPECT_TRUE(result.saved) << result.reason;
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(m_observer.m_waits, std::vector<std::chrono::seconds>{std::chrono::seconds(1)});
+}
+
+// Room on the disk is judged before the first byte: a file that cannot fit is not tried again,
+// and its .part keeps what it held for a later run with more room.
+TEST_F(SongSaverTest, FileLargerThanTheRoomLeftFailsAtOnce)
+{
+    LoopbackServer server({{Whole(kFile)}});
+    m_keepFree = 1ULL << 62;
+    const download::SaveResult result = Save(server, m_folder / "01. a.mp3");
+    EXPECT_FALSE(result.saved);
+    EXPECT_TRUE(result.reason.starts_with("the file needs 2000 more bytes, but the disk has ")) << result.reason;
+    EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+// A name the file system refuses, although it fits the usual limit elsewhere (here: too long for
+// this one), is saved under the portable name instead of ending the job.
+TEST_F(SongSaverTest, RefusedNameIsSavedUnderItsPortableForm)
+{
+    LoopbackServer server({{Whole(kFile)}});
+    const fs::path refused = m_folder / (std::string(300, 'x') + ".mp3");
+    const fs::path portable = m_folder / "01. x.mp3";
+    const download::SaveResult result = Save(server, refused, portable);
+    EXPECT_TRUE(result.saved) << result.reason;
+    EXPECT_EQ(result.path, portable);
+    EXPECT_EQ(SavedBytes(portable), kFile);
+}
+
+}  // namespace
