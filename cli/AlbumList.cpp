@@ -7,23 +7,16 @@
 
 #include "download/FileName.h"
 #include "extract/DefaultAlbum.h"
+#include "text/Blanks.h"
 #include "text/Utf8.h"
 
 namespace cli {
 namespace {
 
-std::string_view Trimmed(std::string_view line)
-{
-    const auto first = line.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    return line.substr(first, line.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 void ReadAddresses(std::istream& input, std::vector<std::u16string>& addresses)
 {
     for (std::string line; std::getline(input, line);) {
-        const std::string_view address = Trimmed(line);
+        const std::string_view address = text::TrimmedBlanks(line);
         if (!address.empty() && !address.starts_with('#'))
             addresses.push_back(text::FromUtf8(address));
     }

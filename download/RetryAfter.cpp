@@ -6,20 +6,13 @@
 #include <cstdint>
 #include <ctime>
 
+#include "text/Blanks.h"
+
 namespace download {
 namespace {
 
 // More than any wait a server may ask for; larger numbers are read as this, never as an overflow.
 constexpr std::int64_t kLongestSeconds = 10LL * 365 * 24 * 3600;
-
-std::string_view Trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
 
 bool AllDigits(std::string_view text)
 {
@@ -74,7 +67,7 @@ std::optional<std::time_t> ParseHttpDate(std::string_view text)
 
 std::optional<std::chrono::seconds> ParseRetryAfter(std::string_view value, std::chrono::system_clock::time_point now)
 {
-    value = Trimmed(value);
+    value = text::TrimmedBlanks(value);
     if (AllDigits(value)) {
         std::int64_t seconds = 0;
         const auto result = std::from_chars(value.data(), value.data() + value.size(), seconds);
@@ -85,9 +78,9 @@ std::optional<std::chrono::seconds> ParseRetryAfter(std::string_view value, std:
     const auto date = ParseHttpDate(value);
     if (!date)
         return std::nullopt;
-    const auto wait =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::from_time_t(*date) - now);
-    return std::clamp(wait, std::chrono::seconds(0), std::chrono::seconds(kLongestSeconds));
+    // In seconds: a date centuries ahead would overflow the clock's finer units.
+    const std::int64_t nowSeconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+    return std::chrono::seconds(std::clamp<std::int64_t>(*date - nowSeconds, 0, kLongestSeconds));
 }
 
 }  // namespace download

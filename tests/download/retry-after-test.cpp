@@ -27,6 +27,7 @@ const RetryAfterCase kRetryAfterCases[] = {
     {"DateAhead", "Wed, 17 Aug 2011 08:00:30 GMT", seconds(30)},
     {"DateTomorrow", "Thu, 18 Aug 2011 08:00:00 GMT", seconds(86400)},
     {"DatePast", "Tue, 16 Aug 2011 08:00:00 GMT", seconds(0)},
+    {"DateCenturiesAheadIsTenYears", "Wed, 08 Aug 2811 08:00:30 GMT", seconds(10LL * 365 * 24 * 3600)},
     {"Empty", "", std::nullopt},
     {"Negative", "-5", std::nullopt},
     {"Fraction", "1.5", std::nullopt},
