@@ -1,11 +1,13 @@
 #include "cli/Cli.h"
 
+#include <cstdlib>
 #include <exception>
 #include <optional>
 
 #include "cli/AlbumList.h"
 #include "cli/AlbumRunner.h"
 #include "cli/CliOutput.h"
+#include "cli/ConfigFile.h"
 #include "cli/Interruption.h"
 #include "cli/Options.h"
 #include "download/FileName.h"
@@ -59,6 +61,27 @@ int RunAlbums(const std::vector<std::u16string>& addresses, const CliOptions& op
     return WorstStatus(albums);
 }
 
+// The settings of the config file the arguments choose: none when they ask for help or for none.
+std::vector<ConfigSetting> ConfigSettings(const std::vector<std::string>& args)
+{
+    const ConfigChoice choice = ConfigChosen(args);
+    const char* home = std::getenv("HOME");
+    const std::string homeFolder = home ? home : "";
+    std::optional<std::vector<ConfigSetting>> settings;
+    switch (choice.kind) {
+    case ConfigChoice::Kind::None:
+        break;
+    case ConfigChoice::Kind::File:
+        settings = ReadConfigFile(choice.file, true, homeFolder);
+        break;
+    case ConfigChoice::Kind::Default:
+        if (const auto path = DefaultConfigPath(std::getenv("XDG_CONFIG_HOME"), home))
+            settings = ReadConfigFile(*path, false, homeFolder);
+        break;
+    }
+    return settings.value_or(std::vector<ConfigSetting>{});
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
@@ -67,11 +90,11 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     CliOptions options;
     std::vector<std::u16string> addresses;
     try {
-        options = ParseOptions(args);
+        options = ParseOptions(args, ConfigSettings(args));
         if (options.action == CliOptions::Action::Run)
             addresses = AlbumAddresses(options.sources, in);
     } catch (const UsageError& error) {
-        err << "sorvane-cli: " << error.what() << '\n' << UsageText();
+        err << "sorvane-cli: " << error.what() << '\n' << kTryHelp;
         return kExitUsage;
     }
     switch (options.action) {

@@ -1,8 +1,9 @@
 #include "cli/Options.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <array>
-#include <filesystem>
-#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -21,6 +22,9 @@ constexpr std::array<std::pair<std::string_view, OutputFormat>, 5> kFormatNames{
     {"json", OutputFormat::Json},
     {"m3u", OutputFormat::M3u},
 }};
+
+// Options a config file cannot set: they choose what the command does, or which file it reads.
+constexpr std::array<std::string_view, 4> kCommandLineOnly{"help", "version", "config", "no-config"};
 
 OutputFormat FormatNamed(std::string_view name)
 {
@@ -47,83 +51,134 @@ std::uint64_t SizeOption(std::string_view name, std::string_view value)
                      "'");
 }
 
-bool IsOption(std::string_view arg)
+bool AsksForHelpOrVersion(std::string_view arg)
 {
-    return arg.size() > 1 && arg.front() == '-';
+    return arg == "-h" || arg == "--help" || arg == "-V" || arg == "--version";
 }
 
-// The arguments, read one at a time.
-class Arguments {
+// What the parser gathers, as typed, before it is judged and turned into CliOptions.
+struct Given {
+    bool help = false;
+    bool version = false;
+    std::optional<std::string> format;
+    std::optional<std::string> jobs;
+    std::optional<std::string> retryWait;
+    bool quiet = false;
+    std::optional<std::string> download;
+    bool force = false;
+    std::optional<std::string> maxFileSize;
+    bool portableNames = false;
+    std::vector<std::string> inputs;
+    std::vector<std::string> addresses;
+    std::string config;  // read before the others (ConfigChosen); named here so that it is known
+    bool noConfig = false;
+};
+
+// The command's options, bound to `given`. Each option taken once keeps its last value, as getopt
+// users expect of "--jobs 3 --jobs 5"; --input and the addresses keep every one, in order.
+class OptionParser {
 public:
-    explicit Arguments(const std::vector<std::string>& args) : m_args(args) {}
-
-    bool Done() const { return m_next == m_args.size(); }
-    std::string_view Next() { return m_args[m_next++]; }
-
-    // When `arg` is the option `name`, its value: the next argument, or what follows "=".
-    std::optional<std::string_view> ValueOf(std::string_view name, std::string_view arg)
+    explicit OptionParser(Given& given)
     {
-        if (arg == name) {
-            if (Done())
-                throw UsageError(std::string(name) + " needs a value");
-            return Next();
+        m_app.set_help_flag();
+        m_app.allow_extras();
+        m_app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+        m_app.add_flag("-h,--help", given.help);
+        m_app.add_flag("-V,--version", given.version);
+        m_app.add_option("-f,--format", given.format);
+        m_app.add_option("-j,--jobs", given.jobs);
+        m_app.add_option("--retry-wait", given.retryWait);
+        m_app.add_flag("-q,--quiet", given.quiet);
+        m_app.add_option("-d,--download", given.download);
+        m_app.add_flag("--force", given.force);
+        m_app.add_option("--max-filesize", given.maxFileSize);
+        m_app.add_flag("--portable-names", given.portableNames);
+        m_inputs = m_app.add_option("-i,--input", given.inputs)
+                       ->expected(1)
+                       ->allow_extra_args(false)
+                       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        m_app.add_option("--config", given.config);
+        m_app.add_flag("--no-config", given.noConfig);
+        m_addresses =
+            m_app.add_option("addresses", given.addresses)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    }
+
+    // Throws UsageError for any argument the command does not take.
+    void Parse(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> reversed(args.rbegin(), args.rend());  // as CLI11 reads a vector
+        try {
+            m_app.parse(reversed);
+        } catch (const CLI::ArgumentMismatch& error) {
+            const std::string what = error.what();
+            throw UsageError(what.substr(0, what.find(':')) + " needs a value");
+        } catch (const CLI::ParseError& error) {
+            throw UsageError(error.what());
         }
-        if (arg.starts_with(name) && arg.substr(name.size()).starts_with('='))
-            return arg.substr(name.size() + 1);
-        return std::nullopt;
+        for (const std::string& extra : m_app.remaining()) {
+            if (extra != "--")
+                throw UsageError("unknown option '" + extra + "'");
+        }
+    }
+
+    // The addresses typed and the --input files, in the order given.
+    std::vector<AddressSource> Sources(const Given& given) const
+    {
+        std::vector<AddressSource> sources;
+        std::size_t address = 0;
+        std::size_t input = 0;
+        for (const CLI::Option* option : m_app.parse_order()) {
+            if (option == m_addresses && address < given.addresses.size())
+                sources.push_back({false, given.addresses[address++]});
+            if (option == m_inputs && input < given.inputs.size())
+                sources.push_back({true, given.inputs[input++]});
+        }
+        return sources;
+    }
+
+    // Whether `name` is a long option a config file may set.
+    bool Settable(const std::string& name) const
+    {
+        return std::find(kCommandLineOnly.begin(), kCommandLineOnly.end(), name) == kCommandLineOnly.end() &&
+               m_app.get_option_no_throw("--" + name) != nullptr;
     }
 
 private:
-    const std::vector<std::string>& m_args;
-    std::size_t m_next = 0;
+    CLI::App m_app{"", "sorvane-cli"};
+    CLI::Option* m_inputs = nullptr;
+    CLI::Option* m_addresses = nullptr;
 };
 
-}  // namespace
-
-CliOptions ParseOptions(const std::vector<std::string>& args)
+// Judges what was given, as the options' ranges and names say.
+CliOptions Judged(const Given& given, std::vector<AddressSource> sources)
 {
     CliOptions options;
-    bool optionsEnded = false;
-    Arguments arguments(args);
-    while (!arguments.Done()) {
-        const std::string_view arg = arguments.Next();
-        if (optionsEnded || !IsOption(arg)) {
-            options.sources.push_back({false, std::string(arg)});
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--help") {
-            options.action = CliOptions::Action::Help;
-            return options;
-        } else if (arg == "--version") {
-            options.action = CliOptions::Action::Version;
-            return options;
-        } else if (arg == "--quiet") {
-            options.quiet = true;
-        } else if (const auto file = arguments.ValueOf("--input", arg)) {
-            if (file->empty())
-                throw UsageError("--input needs a file, or - for standard input");
-            options.sources.push_back({true, std::string(*file)});
-        } else if (arg == "--force") {
-            options.force = true;
-        } else if (arg == "--portable-names") {
-            options.portableNames = true;
-        } else if (const auto size = arguments.ValueOf("--max-filesize", arg)) {
-            options.maxFileBytes = SizeOption("--max-filesize", *size);
-        } else if (const auto folder = arguments.ValueOf("--download", arg)) {
-            if (folder->empty())
-                throw UsageError("--download needs a folder");
-            options.downloadFolder = std::filesystem::path(std::string(*folder));
-        } else if (const auto format = arguments.ValueOf("--format", arg)) {
-            options.format = FormatNamed(*format);
-        } else if (const auto jobs = arguments.ValueOf("--jobs", arg)) {
-            options.job.jobs = NumberOption("--jobs", *jobs, 1, kMaxJobs, "a number");
-        } else if (const auto wait = arguments.ValueOf("--retry-wait", arg)) {
-            options.job.retryWait =
-                std::chrono::milliseconds(NumberOption("--retry-wait", *wait, 0, kMaxRetryWaitMs, "milliseconds"));
-        } else {
-            throw UsageError("unknown option '" + std::string(arg) + "'");
-        }
+    options.action =
+        given.help ? CliOptions::Action::Help : (given.version ? CliOptions::Action::Version : CliOptions::Action::Run);
+    if (options.action != CliOptions::Action::Run)
+        return options;
+    if (given.format)
+        options.format = FormatNamed(*given.format);
+    if (given.jobs)
+        options.job.jobs = NumberOption("--jobs", *given.jobs, 1, kMaxJobs, "a number");
+    if (given.retryWait)
+        options.job.retryWait = std::chrono::milliseconds(
+            NumberOption("--retry-wait", *given.retryWait, 0, kMaxRetryWaitMs, "milliseconds"));
+    options.quiet = given.quiet;
+    if (given.download) {
+        if (given.download->empty())
+            throw UsageError("--download needs a folder");
+        options.downloadFolder = std::filesystem::path(*given.download);
     }
+    options.force = given.force;
+    if (given.maxFileSize)
+        options.maxFileBytes = SizeOption("--max-filesize", *given.maxFileSize);
+    options.portableNames = given.portableNames;
+    for (const AddressSource& source : sources) {
+        if (source.isFile && source.text.empty())
+            throw UsageError("--input needs a file, or - for standard input");
+    }
+    options.sources = std::move(sources);
     if (options.force && !options.downloadFolder)
         throw UsageError("--force goes with --download");
     if (options.maxFileBytes && !options.downloadFolder)
@@ -131,54 +186,136 @@ CliOptions ParseOptions(const std::vector<std::string>& args)
     return options;
 }
 
+CliOptions ParseArguments(const std::vector<std::string>& args)
+{
+    Given given;
+    OptionParser parser(given);
+    parser.Parse(args);
+    return Judged(given, parser.Sources(given));
+}
+
+// The setting as the argument that says the same: "--jobs=8".
+std::string AsArgument(const ConfigSetting& setting)
+{
+    return "--" + setting.name + "=" + setting.value;
+}
+
+// Each setting on its own first, so that a wrong one is named by its file and line.
+void CheckSettings(const std::vector<ConfigSetting>& settings)
+{
+    for (const ConfigSetting& setting : settings) {
+        const std::string where = setting.file + ":" + std::to_string(setting.line) + ": ";
+        Given given;
+        OptionParser parser(given);
+        if (!parser.Settable(setting.name))
+            throw UsageError(where + "unknown setting '" + setting.name + "'");
+        try {
+            parser.Parse({AsArgument(setting)});
+            Judged(given, parser.Sources(given));
+        } catch (const UsageError& error) {
+            // A setting that goes with another, --force with --download, may have it elsewhere.
+            const std::string what = error.what();
+            if (!what.ends_with("goes with --download"))
+                throw UsageError(where + what);
+        }
+    }
+}
+
+}  // namespace
+
+ConfigChoice ConfigChosen(const std::vector<std::string>& args)
+{
+    ConfigChoice choice;
+    for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+        if (args[i] == "--no-config") {
+            choice = {ConfigChoice::Kind::None, {}};
+        } else if (args[i] == "--config" && i + 1 < args.size()) {
+            choice = {ConfigChoice::Kind::File, args[++i]};
+        } else if (args[i].starts_with("--config=")) {
+            choice = {ConfigChoice::Kind::File, args[i].substr(9)};
+        }
+    }
+    return choice;
+}
+
+CliOptions ParseOptions(const std::vector<std::string>& args, const std::vector<ConfigSetting>& settings)
+{
+    // As getopt reads them: a mistake before --help is reported, anything after it is not read.
+    const auto end = std::find(args.begin(), args.end(), "--");
+    const auto asked = std::find_if(args.begin(), end, AsksForHelpOrVersion);
+    if (asked != end) {
+        CliOptions options = ParseArguments({args.begin(), asked});
+        options.action =
+            (*asked == "-h" || *asked == "--help") ? CliOptions::Action::Help : CliOptions::Action::Version;
+        return options;
+    }
+    CheckSettings(settings);
+    std::vector<std::string> all;
+    for (const ConfigSetting& setting : settings)
+        all.push_back(AsArgument(setting));
+    all.insert(all.end(), args.begin(), args.end());
+    return ParseArguments(all);
+}
+
 std::string UsageText()
 {
-    return "usage: sorvane-cli [--format report|links|aria2|json|m3u] [--jobs N] [--retry-wait MS]\n"
-           "                   [--quiet] [--download DIR [--force] [--max-filesize SIZE]]\n"
-           "                   [--portable-names] [--input FILE]... [ADDRESS]...\n"
-           "       sorvane-cli --help | --version\n"
+    return "usage: sorvane-cli [OPTION]... [ADDRESS]...\n"
            "Resolves every song of an album page into its name and direct link, album after\n"
-           "album, each address once. ADDRESS defaults to " +
+           "album, each address once. ADDRESS defaults to the album\n"
+           "  " +
            text::ToUtf8(kDefaultAlbumAddress) +
            "\n"
-           "  --format report  the numbered report of names and links (default)\n"
-           "  --format links   the direct links alone, one per line\n"
-           "  --format aria2   an aria2 input file that names each file after its song\n"
-           "  --format json    one JSON object: address, song count, songs, failed numbers;\n"
-           "                   with several albums, one array of those objects, in order\n"
-           "  --format m3u     an extended M3U playlist (UTF-8) that a media player streams;\n"
-           "                   with --download, of the saved files, relative to DIR\n"
-           "  --input FILE     also run the album addresses in FILE, one a line (- reads\n"
-           "                   standard input; blank lines and lines starting with # skipped)\n"
-           "  --jobs N         resolve up to N songs at once, 1 to 16 (default 1); the output\n"
-           "                   is the same whatever N\n"
-           "  --retry-wait MS  wait MS milliseconds, 0 to 600000 (default 0), before each new\n"
-           "                   attempt at a page that failed: for a service that asks for a\n"
-           "                   verification code after many requests in a short time\n"
-           "  --download DIR   save every resolved song as DIR/NN. NAME.EXT as well (DIR is\n"
-           "                   made if missing; with several albums, DIR/ALBUM_ID/): fetched\n"
-           "                   into NAME.EXT.part, resumed after a failure or an\n"
-           "                   interruption (in a later run only while the server has the\n"
-           "                   same file), and given its name only once its length and its\n"
-           "                   first bytes show an MP3 file; a song not saved counts as\n"
-           "                   failed. A file already there is kept, with no request\n"
-           "  --force          with --download, fetch files again even when they are there\n"
-           "  --max-filesize SIZE  with --download, fail at once a file larger than SIZE\n"
-           "                       bytes (or with K, M, G: 8M; default 4G), and stop one\n"
-           "                       that grows past it; a file larger than the free room on\n"
-           "                       the disk, less 64 MiB kept free, fails at once too\n"
+           "\n"
+           "  -f, --format FORMAT  what standard output gets:\n"
+           "      --format report  the numbered report of names and links (default)\n"
+           "      --format links   the direct links alone, one per line\n"
+           "      --format aria2   an aria2 input file that names each file after its song\n"
+           "      --format json    one JSON object: address, song count, songs, failed\n"
+           "                       numbers; with several albums, one array of them\n"
+           "      --format m3u     an extended M3U playlist (UTF-8) that a media player\n"
+           "                       streams; with --download, of the saved files\n"
+           "  -i, --input FILE     also run the album addresses in FILE, one a line (-\n"
+           "                       reads standard input; blank lines and # lines skipped)\n"
+           "  -j, --jobs N         resolve up to N songs at once, 1 to 16 (default 1); the\n"
+           "                       output is the same whatever N\n"
+           "      --retry-wait MS  wait MS milliseconds, 0 to 600000 (default 0), before\n"
+           "                       each new attempt at a page that failed: for a service\n"
+           "                       that asks for a verification code after many requests\n"
+           "  -d, --download DIR   save every resolved song as DIR/NN. NAME.EXT as well\n"
+           "                       (DIR made if missing; with several albums,\n"
+           "                       DIR/ALBUM_ID/): fetched into NAME.EXT.part, resumed\n"
+           "                       after a failure or an interruption (in a later run only\n"
+           "                       while the server has the same file), and given its name\n"
+           "                       only once its length and first bytes show an MP3 file;\n"
+           "                       a song not saved counts as failed. A file already there\n"
+           "                       is kept, with no request\n"
+           "      --force          with --download, fetch files again even when they are\n"
+           "                       there\n"
+           "      --max-filesize SIZE  with --download, fail at once a file larger than\n"
+           "                       SIZE bytes (or with K, M, G: 8M; default 4G), and stop\n"
+           "                       one that grows past it; a file larger than the free room\n"
+           "                       on the disk, less 64 MiB kept free, fails at once too\n"
            "                       (that song is not saved, the others go on)\n"
-           "  --portable-names     name files as FAT, exFAT and NTFS take them: < > : \" \\ |\n"
+           "      --portable-names name files as FAT, exFAT and NTFS take them: < > : \" \\ |\n"
            "                       ? * become _, no dot or blank at the end (a song whose\n"
            "                       name the file system refuses gets that form anyway)\n"
-           "  --quiet          no progress on a terminal\n"
-           "With several albums, report separates them by a line \"==> ADDRESS <==\", and links,\n"
-           "aria2 and m3u list every album's songs in order; an album that fails does not\n"
-           "stop the others, and standard error names it.\n"
-           "Exit status: 0 all songs resolved (and saved), 3 some failed, 4 no album page or\n"
-           "no song, 1 an error ended the job, 2 a usage error, 130 interrupted (run the same\n"
-           "command again to resume the download). With several albums, the worst of theirs:\n"
-           "1, then 4, then 3, then 0.\n";
+           "  -q, --quiet          no progress on a terminal\n"
+           "      --config FILE    read the settings of FILE instead of the config file\n"
+           "      --no-config      read no config file\n"
+           "  -h, --help           print this help and exit\n"
+           "  -V, --version        print the version and exit\n"
+           "\n"
+           "Settings: the config file $XDG_CONFIG_HOME/sorvane/config (without that\n"
+           "variable, ~/.config/sorvane/config), when there, holds one setting a line,\n"
+           "\"name = value\", named as the long options (jobs = 8, download = ~/Music,\n"
+           "quiet = true); # starts a comment; the command line wins over it.\n"
+           "With several albums, report separates them by a line \"==> ADDRESS <==\", and\n"
+           "links, aria2 and m3u list every album's songs in order; an album that fails\n"
+           "does not stop the others, and standard error names it.\n"
+           "Exit status: 0 all songs resolved (and saved), 3 some failed, 4 no album page\n"
+           "or no song, 1 an error ended the job, 2 a usage error, 130 interrupted (run the\n"
+           "same command again to resume the download). With several albums, the worst of\n"
+           "theirs: 1, then 4, then 3, then 0.\n";
 }
 
 }  // namespace cli

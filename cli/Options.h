@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/ConfigFile.h"
 #include "download/SizeLimits.h"
 #include "extract/AlbumJobOptions.h"
 
@@ -41,18 +42,32 @@ struct CliOptions {
 inline constexpr int kMaxJobs = 16;
 inline constexpr int kMaxRetryWaitMs = 600'000;
 
-// An argument list the command does not take; what() says which argument and why.
+// An argument list or a config file the command does not take; what() says which argument (or
+// which file and line) and why, in one line.
 class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads the arguments after the program's name. "--help" and "--version" win as soon as they are
-// met; "--" ends the options, so that an address may begin with "-". An option with a value takes
-// it as the next argument or after "=".
-CliOptions ParseOptions(const std::vector<std::string>& args);
+// Which config file the arguments ask for: `--config FILE` (read, and it must be there),
+// `--no-config` (none), or neither (the default file, when there is one).
+struct ConfigChoice {
+    enum class Kind { Default, File, None } kind = Kind::Default;
+    std::filesystem::path file;
+};
+ConfigChoice ConfigChosen(const std::vector<std::string>& args);
 
-// The usage lines, each ending in "\n".
+// Reads the settings of a config file, then the arguments after the program's name, as getopt
+// does: short options ("-j 8", "-j8", "-qj8"), long ones with their value next or after "=",
+// "--" ending the options, so that an address may begin with "-". The arguments win over the
+// settings; a setting is named as its long option ("jobs", "retry-wait"). "--help" and
+// "--version" win unless an argument before them is wrong.
+CliOptions ParseOptions(const std::vector<std::string>& args, const std::vector<ConfigSetting>& settings = {});
+
+// The usage text, each line ending in "\n" and within 80 columns.
 std::string UsageText();
+
+// The line after a usage error.
+inline constexpr std::string_view kTryHelp = "Try 'sorvane-cli --help' for more information.\n";
 
 }  // namespace cli

@@ -306,7 +306,7 @@ TEST_F(EndToEnd, UsageErrorPrintsNothingOnStandardOutput)
     const Finished run = RunCli({"--format", "xml"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(run.err.starts_with("sorvane-cli: unknown format 'xml'\nusage: ")) << run.err;
+    EXPECT_EQ(run.err, "sorvane-cli: unknown format 'xml'\nTry 'sorvane-cli --help' for more information.\n");
 }
 
 TEST(EndToEndWithoutStandIn, ClosedProxyPortGivesTheAddressMessage)

@@ -9,6 +9,7 @@
 #include "extract/DefaultAlbum.h"
 #include "sorvane/BuildSettings.h"
 #include "tests/support/CaseName.h"
+#include "text/Utf8.h"
 
 using namespace cli;
 
@@ -61,6 +62,25 @@ const AcceptedCase kAccepted[] = {
      false,
      {Typed("http://h/a"), {true, "list.txt"}, Typed("http://h/b"), {true, "-"}}},
     {"M3u", {"--format", "m3u"}, Action::Run, OutputFormat::M3u, false, {}},
+    // Short options as getopt reads them: apart, joined to their value, several behind one dash.
+    {"ShortFormatApart", {"-f", "links"}, Action::Run, OutputFormat::Links, false, {}},
+    {"ShortFormatJoined", {"-fjson"}, Action::Run, OutputFormat::Json, false, {}},
+    {"ShortFlagsTogether", {"-qf", "m3u"}, Action::Run, OutputFormat::M3u, true, {}},
+    {"ShortInputs",
+     {"-i", "a.txt", "http://h/a", "-i-"},
+     Action::Run,
+     OutputFormat::Report,
+     false,
+     {{true, "a.txt"}, Typed("http://h/a"), {true, "-"}}},
+    {"ShortHelp", {"-q", "-h"}, Action::Help, OutputFormat::Report, true, {}},
+    {"ShortVersion", {"-V"}, Action::Version, OutputFormat::Report, false, {}},
+    {"OptionsAfterDoubleDashAreAddresses",
+     {"-q", "--", "-h", "--format=json"},
+     Action::Run,
+     OutputFormat::Report,
+     true,
+     {Typed("-h"), Typed("--format=json")}},
+    {"ConfigChoicesAreKnown", {"--no-config", "--config", "f"}, Action::Run, OutputFormat::Report, false, {}},
     {"Version", {"--quiet", "--version"}, Action::Version, OutputFormat::Report, true, {}},
 };
 
@@ -96,6 +116,9 @@ const JobOptionsCase kJobOptions[] = {
     {"LongestRetryWait", {"--retry-wait=600000"}, 1, 600'000},
     {"BothWithAnAddress", {"--jobs=4", "http://h/a", "--retry-wait", "250"}, 4, 250},
     {"LastJobsWins", {"--jobs", "3", "--jobs=5"}, 5, 0},
+    {"ShortJobsApart", {"-j", "8"}, 8, 0},
+    {"ShortJobsJoined", {"-j8"}, 8, 0},
+    {"ShortJobsAfterAFlag", {"-qj8"}, 8, 0},
 };
 
 class JobOptions : public testing::TestWithParam<JobOptionsCase> {};
@@ -120,10 +143,13 @@ struct RejectedCase {
 const RejectedCase kRejected[] = {
     {"FormatWithoutValue", {"--format"}, "--format needs a value"},
     {"UnknownFormat", {"--format", "xml"}, "unknown format 'xml'"},
-    {"EmptyFormat", {"--format="}, "unknown format ''"},
+    {"EmptyFormat", {"--format", ""}, "unknown format ''"},
+    {"NothingAfterEquals", {"--format="}, "--format needs a value"},
     {"FormatNamesAreExact", {"--format", "JSON"}, "unknown format 'JSON'"},
     {"UnknownLongOption", {"--bogus"}, "unknown option '--bogus'"},
-    {"NoShortOptions", {"-q"}, "unknown option '-q'"},
+    {"UnknownShortOption", {"-x"}, "unknown option '-x'"},
+    {"ShortJobsWithoutValue", {"-j"}, "--jobs needs a value"},
+    {"ShortJobsOutOfRange", {"-qj17"}, "--jobs takes a number from 1 to 16, got '17'"},
     {"MistakeBeforeHelp", {"--bogus", "--help"}, "unknown option '--bogus'"},
     {"JobsWithoutValue", {"--jobs"}, "--jobs needs a value"},
     {"NoJobs", {"--jobs", "0"}, "--jobs takes a number from 1 to 16, got '0'"},
@@ -132,7 +158,7 @@ const RejectedCase kRejected[] = {
     {"JobsNotANumber", {"--jobs", "many"}, "--jobs takes a number from 1 to 16, got 'many'"},
     {"JobsWithTrailingText", {"--jobs", "4x"}, "--jobs takes a number from 1 to 16, got '4x'"},
     {"JobsWithSign", {"--jobs", "+4"}, "--jobs takes a number from 1 to 16, got '+4'"},
-    {"EmptyJobs", {"--jobs="}, "--jobs takes a number from 1 to 16, got ''"},
+    {"EmptyJobs", {"--jobs", ""}, "--jobs takes a number from 1 to 16, got ''"},
     {"JobsBeyondAnyInteger",
      {"--jobs", "99999999999999999999"},
      "--jobs takes a number from 1 to 16, got '99999999999999999999'"},
@@ -143,10 +169,10 @@ const RejectedCase kRejected[] = {
     {"RetryWaitWithUnit", {"--retry-wait", "5s"}, "--retry-wait takes milliseconds from 0 to 600000, got '5s'"},
     {"RetryWaitFraction", {"--retry-wait=0.5"}, "--retry-wait takes milliseconds from 0 to 600000, got '0.5'"},
     {"DownloadWithoutFolder", {"--download"}, "--download needs a value"},
-    {"DownloadToNothing", {"--download="}, "--download needs a folder"},
+    {"DownloadToNothing", {"--download", ""}, "--download needs a folder"},
     {"ForceWithoutDownload", {"--force"}, "--force goes with --download"},
     {"InputWithoutFile", {"--input"}, "--input needs a value"},
-    {"InputOfNothing", {"--input="}, "--input needs a file, or - for standard input"},
+    {"InputOfNothing", {"--input", ""}, "--input needs a file, or - for standard input"},
     {"MaxFileSizeWithoutDownload", {"--max-filesize", "8M"}, "--max-filesize goes with --download"},
     {"MaxFileSizeWithoutValue", {"--download", "d", "--max-filesize"}, "--max-filesize needs a value"},
     {"MaxFileSizeOfAnUnknownUnit",
@@ -203,8 +229,10 @@ struct CliRun {
     std::string err;
 };
 
-CliRun RunWith(const std::vector<std::string>& args)
+// In the process, as the command runs, but without the config file of whoever runs the tests.
+CliRun RunWith(std::vector<std::string> args)
 {
+    args.insert(args.begin(), "--no-config");
     std::istringstream in;
     std::ostringstream out;
     std::ostringstream err;
@@ -232,7 +260,7 @@ TEST(Cli, UsageErrorGoesToStandardErrorWithTheUsage)
     const CliRun run = RunWith({"--format", "xml"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "sorvane-cli: unknown format 'xml'\n" + UsageText());
+    EXPECT_EQ(run.err, "sorvane-cli: unknown format 'xml'\nTry 'sorvane-cli --help' for more information.\n");
 }
 
 TEST(Cli, JobsOutOfRangeIsAUsageError)
@@ -240,13 +268,28 @@ TEST(Cli, JobsOutOfRangeIsAUsageError)
     const CliRun run = RunWith({"--jobs", "17"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "sorvane-cli: --jobs takes a number from 1 to 16, got '17'\n" + UsageText());
+    EXPECT_EQ(run.err,
+              std::string("sorvane-cli: --jobs takes a number from 1 to 16, got '17'\n") + std::string(kTryHelp));
 }
 
 TEST(Cli, UsageNamesTheDefaultAlbum)
 {
     const std::string address = SORVANE_SERVICE_BASE_URL "/music/album?id=B65d782a644a84a7e";
-    EXPECT_NE(UsageText().find("ADDRESS defaults to " + address + "\n"), std::string::npos);
+    EXPECT_NE(UsageText().find("ADDRESS defaults to the album\n  " + address + "\n"), std::string::npos);
+}
+
+TEST(Cli, UsageFitsEightyColumnsAndNamesEveryShortForm)
+{
+    const std::string usage = UsageText();
+    std::size_t start = 0;
+    while (start < usage.size()) {
+        const std::size_t end = usage.find('\n', start);
+        EXPECT_LE(text::FromUtf8(usage.substr(start, end - start)).size(), 80u) << usage.substr(start, end - start);
+        start = end + 1;
+    }
+    for (const char* pair :
+         {"-h, --help", "-V, --version", "-f, --format", "-j, --jobs", "-q, --quiet", "-d, --download", "-i, --input"})
+        EXPECT_NE(usage.find(pair), std::string::npos) << pair;
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+// One line of a config file: "name = value".
+struct ConfigSetting {
+    std::string file;  // the file's name, for errors
+    int line = 0;
+    std::string name;
+    std::string value;
+
+    bool operator==(const ConfigSetting&) const = default;
+};
+
+// Where the config file is looked for: "$XDG_CONFIG_HOME/sorvane/config", else
+// "$HOME/.config/sorvane/config"; none when neither variable is set (or both are empty).
+std::optional<std::filesystem::path> DefaultConfigPath(const char* xdgConfigHome, const char* home);
+
+// The settings of a config file's `text`, read from `file`: one a line, "name = value", blanks
+// around the name and the value dropped, a name alone meaning "true" (as a flag on the command
+// line); blank lines and lines starting with "#" are skipped. A value that is "~" or starts with
+// "~/" starts at `home` instead. Throws UsageError "FILE:LINE: ..." for a line with no name.
+std::vector<ConfigSetting> ParseConfig(std::string_view text, const std::string& file, const std::string& home);
+
+// The settings of the file at `path`; none when it is missing and `mustExist` is false. Throws
+// UsageError naming the file when it cannot be read.
+std::optional<std::vector<ConfigSetting>> ReadConfigFile(const std::filesystem::path& path, bool mustExist,
+                                                         const std::string& home);
+
+}  // namespace cli

@@ -1,0 +1,194 @@
+// The config file: where it is looked for, how its lines read, and how its settings meet the
+// command line.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/Cli.h"
+#include "cli/ConfigFile.h"
+#include "cli/Options.h"
+#include "tests/support/CaseName.h"
+
+using namespace cli;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ConfigPath, FollowsXdgConfigHomeElseHome)
+{
+    EXPECT_EQ(DefaultConfigPath("/x/conf", "/home/u"), fs::path("/x/conf/sorvane/config"));
+    EXPECT_EQ(DefaultConfigPath("", "/home/u"), fs::path("/home/u/.config/sorvane/config"));
+    EXPECT_EQ(DefaultConfigPath(nullptr, "/home/u"), fs::path("/home/u/.config/sorvane/config"));
+    EXPECT_EQ(DefaultConfigPath(nullptr, nullptr), std::nullopt);
+}
+
+TEST(ConfigText, ReadsOneSettingALine)
+{
+    const std::string text = "# my settings\n"
+                             "jobs = 8\n"
+                             "\n"
+                             "  retry-wait=2000  \r\n"
+                             "download = ~/Music/albums\n"
+                             "quiet\n"
+                             "format = links # not a comment here";
+    const std::vector<ConfigSetting> expected{
+        {"f", 2, "jobs", "8"},
+        {"f", 4, "retry-wait", "2000"},
+        {"f", 5, "download", "/home/u/Music/albums"},
+        {"f", 6, "quiet", "true"},
+        {"f", 7, "format", "links # not a comment here"},
+    };
+    EXPECT_EQ(ParseConfig(text, "f", "/home/u"), expected);
+}
+
+TEST(ConfigText, LineWithoutANameNamesItsLine)
+{
+    try {
+        ParseConfig("jobs = 2\n= 8\n", "/etc/c", "/home/u");
+        ADD_FAILURE() << "accepted";
+    } catch (const UsageError& error) {
+        EXPECT_STREQ(error.what(), "/etc/c:2: a setting needs a name before '='");
+    }
+}
+
+struct SettingsCase {
+    const char* name;
+    std::vector<ConfigSetting> settings;
+    std::vector<std::string> args;
+    int jobs;
+    bool quiet;
+    std::string folder;  // "" for none
+};
+
+const SettingsCase kSettings[] = {
+    {"SettingsAlone", {{"c", 1, "jobs", "8"}, {"c", 2, "quiet", "true"}}, {}, 8, true, ""},
+    {"CommandLineWins",
+     {{"c", 1, "jobs", "8"}, {"c", 2, "download", "/music"}},
+     {"-j", "2", "-d", "/tmp/x"},
+     2,
+     false,
+     "/tmp/x"},
+    {"FlagSetFalse", {{"c", 1, "quiet", "false"}}, {}, 1, false, ""},
+    {"ForceWithTheFolderOnTheCommandLine", {{"c", 1, "force", "true"}}, {"--download", "/d"}, 1, false, "/d"},
+};
+
+class Settings : public testing::TestWithParam<SettingsCase> {};
+
+TEST_P(Settings, MeetTheCommandLine)
+{
+    const SettingsCase& c = GetParam();
+    const CliOptions options = ParseOptions(c.args, c.settings);
+    EXPECT_EQ(options.job.jobs, c.jobs);
+    EXPECT_EQ(options.quiet, c.quiet);
+    EXPECT_EQ(options.downloadFolder.value_or("").string(), c.folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Config, Settings, testing::ValuesIn(kSettings), CaseName());
+
+struct BadSettingCase {
+    const char* name;
+    ConfigSetting setting;
+    const char* why;
+};
+
+const BadSettingCase kBadSettings[] = {
+    {"UnknownName", {"/c", 3, "colour", "red"}, "/c:3: unknown setting 'colour'"},
+    {"ShortName", {"/c", 1, "j", "8"}, "/c:1: unknown setting 'j'"},
+    {"CommandLineOnly", {"/c", 1, "config", "/other"}, "/c:1: unknown setting 'config'"},
+    {"ValueOutOfRange", {"/c", 2, "jobs", "99"}, "/c:2: --jobs takes a number from 1 to 16, got '99'"},
+    {"UnknownFormat", {"/c", 4, "format", "xml"}, "/c:4: unknown format 'xml'"},
+    {"FlagThatIsNoBoolean", {"/c", 5, "quiet", "often"}, "/c:5: "},
+    {"EmptyValue", {"/c", 6, "retry-wait", ""}, "/c:6: --retry-wait needs a value"},
+};
+
+class BadSettings : public testing::TestWithParam<BadSettingCase> {};
+
+TEST_P(BadSettings, AreUsageErrorsNamingTheFileAndLine)
+{
+    try {
+        ParseOptions({}, {GetParam().setting});
+        ADD_FAILURE() << "accepted";
+    } catch (const UsageError& error) {
+        EXPECT_TRUE(std::string(error.what()).starts_with(GetParam().why)) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Config, BadSettings, testing::ValuesIn(kBadSettings), CaseName());
+
+TEST(ConfigChoice, IsTheLastOneGivenBeforeTheAddresses)
+{
+    EXPECT_EQ(ConfigChosen({"-q"}).kind, ConfigChoice::Kind::Default);
+    EXPECT_EQ(ConfigChosen({"--no-config"}).kind, ConfigChoice::Kind::None);
+    const ConfigChoice file = ConfigChosen({"--no-config", "--config", "/a"});
+    EXPECT_EQ(file.kind, ConfigChoice::Kind::File);
+    EXPECT_EQ(file.file, "/a");
+    EXPECT_EQ(ConfigChosen({"--config=/b"}).file, "/b");
+    EXPECT_EQ(ConfigChosen({"--", "--no-config"}).kind, ConfigChoice::Kind::Default);
+}
+
+// The whole command reads the file it is pointed at, or the default one, and says which file
+// and line are wrong.
+class ConfigFiles : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder = fs::temp_directory_path() / ("config-file-test-" + std::to_string(::getpid()));
+        fs::create_directories(m_folder / "sorvane");
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    void Write(const fs::path& path, const std::string& text) const { std::ofstream(path) << text; }
+
+    // The command's usage error, or "" when it got past the options.
+    std::string UsageErrorOf(const std::vector<std::string>& args) const
+    {
+        std::istringstream in;
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = RunCli(args, in, out, err, false);
+        return status == 2 ? err.str() : "";
+    }
+
+    fs::path m_folder;
+};
+
+TEST_F(ConfigFiles, NamedFileIsReadAndMustBeThere)
+{
+    const fs::path file = m_folder / "mine";
+    Write(file, "# comment\njobs = 99\n");
+    EXPECT_EQ(UsageErrorOf({"--config", file.string(), "--format", "xml"}),
+              "sorvane-cli: " + file.string() + ":2: --jobs takes a number from 1 to 16, got '99'\n" +
+                  std::string(kTryHelp));
+    EXPECT_EQ(UsageErrorOf({"--config=" + (m_folder / "missing").string()}),
+              "sorvane-cli: cannot read '" + (m_folder / "missing").string() + "': No such file or directory\n" +
+                  std::string(kTryHelp));
+    EXPECT_EQ(UsageErrorOf({"--config", file.string(), "--no-config", "--help"}), "");
+}
+
+TEST_F(ConfigFiles, DefaultFileIsFoundThroughXdgConfigHome)
+{
+    Write(m_folder / "sorvane" / "config", "format = xml\n");
+    const char* before = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = before ? before : "";
+    ::setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
+    const std::string withFile = UsageErrorOf({"--version"});
+    const std::string used = UsageErrorOf({"-q"});
+    const std::string skipped = UsageErrorOf({"--no-config", "--version"});
+    fs::remove(m_folder / "sorvane" / "config");
+    const std::string missing = UsageErrorOf({"--version"});
+    before ? ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(withFile, "") << "--version reads no setting";
+    EXPECT_EQ(used, "sorvane-cli: " + (m_folder / "sorvane" / "config").string() + ":1: unknown format 'xml'\n" +
+                        std::string(kTryHelp));
+    EXPECT_EQ(skipped, "");
+    EXPECT_EQ(missing, "") << "a missing default file is no error";
+}
+
+}  // namespace
