@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -124,23 +125,56 @@ TEST_F(Download, SavesEveryFileAsTheServerHasIt)
     EXPECT_EQ(NamesIn(m_folder).size(), 6u);
 }
 
-// Each of these files fails on its first request only: cut, stalled, a length that lies, a
-// verification page as audio/mpeg and as text/html, a 503, a server that ignores Range, one that
-// answers another range. Every one ends saved, whole and right.
-TEST_F(Download, FilesThatFailOnceAreSavedWhole)
+struct SavedWholeCase {
+    const char* name;
+    std::string album;
+    std::size_t fileBytes;
+    std::map<std::string, int> requests;  // for some of its files
+};
+
+const SavedWholeCase kSavedWhole[] = {
+    // Each of these files fails on its first request only: cut, stalled, a length that lies, a
+    // verification page as audio/mpeg and as text/html, a 503; and a server that ignores Range,
+    // one that answers another range.
+    {"FilesThatFailOnce",
+     "Bfileretrysucceed",
+     kSmallFileBytes,
+     {{"/files/normal.mp3", 1},
+      {"/files/cut.mp3", 2},
+      {"/files/stall.mp3", 2},
+      {"/files/lying-length.mp3", 2},
+      {"/files/verify-audio.mp3", 2},
+      {"/files/verify-html.mp3", 2},
+      {"/files/503-once.mp3", 2}}},
+    // Files whose end only the transfer tells: chunked, cut once without its last chunk, ended by
+    // the server closing the connection, and reset once halfway.
+    {"FilesWithoutALength",
+     "Bfilesnolength001",
+     409600,
+     {{"/files-no-length/chunked.mp3", 1},
+      {"/files-no-length/chunked-cut.mp3", 2},
+      {"/files-no-length/close-delimited.mp3", 1},
+      {"/files-no-length/close-reset.mp3", 2}}},
+};
+
+class SavedWhole : public Download, public testing::WithParamInterface<SavedWholeCase> {};
+
+// Every file of the album ends saved, whole and right, after as many requests as it needed.
+TEST_P(SavedWhole, EveryFileAsTheServerHasIt)
 {
+    const SavedWholeCase& c = GetParam();
     RunningStandin standIn;
-    const Finished run = Run(standIn, {AlbumAddress("Bfileretrysucceed")});
+    const Finished run = Run(standIn, {AlbumAddress(c.album)});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto document = nlohmann::json::parse(run.out);
-    EXPECT_EQ(document["songs"].size(), 9u);
-    ExpectSavedAsServed(document);
+    EXPECT_EQ(document["songs"].size(), document["songCount"].get<std::size_t>());
+    ExpectSavedAsServed(document, c.fileBytes);
     const auto asked = standIn.RequestCounts();
-    EXPECT_EQ(asked.at("/files/normal.mp3"), 1);
-    for (const char* once : {"/files/cut.mp3", "/files/stall.mp3", "/files/lying-length.mp3", "/files/verify-audio.mp3",
-                             "/files/verify-html.mp3", "/files/503-once.mp3"})
-        EXPECT_EQ(asked.at(once), 2) << once;
+    for (const auto& [file, requests] : c.requests)
+        EXPECT_EQ(asked.at(file), requests) << file;
 }
+
+INSTANTIATE_TEST_SUITE_P(Download, SavedWhole, testing::ValuesIn(kSavedWhole), CaseName());
 
 // Files that never arrive: a verification page every time (as audio/mpeg and as text/html) and a
 // 404. No final name ever holds a page; the songs count as failed, with the reason.
@@ -281,23 +315,6 @@ TEST_F(Download, SmallDiskRefusesWhatCannotFit)
     }
     // Refused at once, not tried again.
     EXPECT_EQ(standIn.RequestCounts().at("/download-small/001.mp3"), 1);
-}
-
-// Files whose end only the transfer tells: chunked, cut once without its last chunk, ended by the
-// server closing the connection, and reset once halfway. Each is saved whole.
-TEST_F(Download, FilesWithoutALengthAreSaved)
-{
-    RunningStandin standIn;
-    const Finished run = Run(standIn, {AlbumAddress("Bfilesnolength001")});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const auto document = nlohmann::json::parse(run.out);
-    EXPECT_EQ(document["songs"].size(), 4u);
-    ExpectSavedAsServed(document, 409600);
-    const auto asked = standIn.RequestCounts();
-    EXPECT_EQ(asked.at("/files-no-length/chunked.mp3"), 1);
-    EXPECT_EQ(asked.at("/files-no-length/chunked-cut.mp3"), 2);
-    EXPECT_EQ(asked.at("/files-no-length/close-delimited.mp3"), 1);
-    EXPECT_EQ(asked.at("/files-no-length/close-reset.mp3"), 2);
 }
 
 struct HostileSizeCase {
