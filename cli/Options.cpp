@@ -99,6 +99,8 @@ CliOptions ParseOptions(const std::vector<std::string>& args)
             return options;
         } else if (arg == "--quiet") {
             options.quiet = true;
+        } else if (arg == "-v" || arg == "--verbose") {
+            options.verbose = true;
         } else if (const auto file = arguments.ValueOf("--input", arg)) {
             if (file->empty())
                 throw UsageError("--input needs a file, or - for standard input");
@@ -135,7 +137,7 @@ std::string UsageText()
 {
     return "usage: sorvane-cli [--format report|links|aria2|json|m3u] [--jobs N] [--retry-wait MS]\n"
            "                   [--quiet] [--download DIR [--force] [--max-filesize SIZE]]\n"
-           "                   [--portable-names] [--input FILE]... [ADDRESS]...\n"
+           "                   [--portable-names] [--verbose] [--input FILE]... [ADDRESS]...\n"
            "       sorvane-cli --help | --version\n"
            "Resolves every song of an album page into its name and direct link, album after\n"
            "album, each address once. ADDRESS defaults to " +
@@ -172,6 +174,8 @@ std::string UsageText()
            "                       ? * become _, no dot or blank at the end (a song whose\n"
            "                       name the file system refuses gets that form anyway)\n"
            "  --quiet          no progress on a terminal\n"
+           "  -v, --verbose    a line on standard error for every request as it ends and\n"
+           "                   every wait before a new attempt\n"
            "With several albums, report separates them by a line \"==> ADDRESS <==\", and links,\n"
            "aria2 and m3u list every album's songs in order; an album that fails does not\n"
            "stop the others, and standard error names it.\n"
