@@ -26,8 +26,8 @@ using clitest::AlbumAddress;
 // `text` as a regular expression that matches it alone.
 std::string Literal(const std::string& text)
 {
-    static const std::regex kSpecial(R"([.^$|()\[\]{}*+?\\])");
-    return std::regex_replace(text, kSpecial, R"(\$&)");
+    static const std::regex kMetacharacter(R"([.^$|()\[\]{}*+?\\])");
+    return std::regex_replace(text, kMetacharacter, R"(\$&)");
 }
 
 // The start of a request's line: "sorvane-cli: WHAT, attempt N/26: GET ADDRESS -> ".
