@@ -18,6 +18,7 @@
 #include "tests/support/LoopbackSocket.h"
 #include "tests/support/RunningStandin.h"
 #include "tests/support/TextLines.h"
+#include "tests/support/TmpfsMount.h"
 
 namespace {
 
@@ -83,7 +84,11 @@ protected:
         m_folder = std::filesystem::temp_directory_path() / ("verbose-test-" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_folder);
     }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
+    void TearDown() override
+    {
+        UnmountTmpfs(m_folder);
+        std::filesystem::remove_all(m_folder);
+    }
 
     // sorvane-cli with the short limits (a stall ends after a second) through the stand-in;
     // "{dir}" in `args` stands for a folder of the test's own.
@@ -218,6 +223,23 @@ TEST_F(Verbose, OneLineForEveryRequest)
         asked += requests;
     EXPECT_EQ(told, asked) << run.err;
     EXPECT_EQ(told, 1 + 4 + 26);
+}
+
+// A disk too small for the file: its attempt did not count, and the line says why.
+TEST_F(Verbose, FileThatCannotFitOnTheDiskSaysSo)
+{
+    if (!MountTmpfs(m_folder, "size=1m"))
+        GTEST_SKIP() << "this machine does not let the test mount a tmpfs";
+    const Finished run = RunCli({"-v", "--download", "{dir}", AlbumAddress("Bdownloadsmall001")});
+    EXPECT_EQ(run.status, 3);
+    const std::regex refused(Asked("file of song 1", 1, "http://file2.top100.cn/download-small/001.mp3") + "200, " +
+                             Figures("reused") +
+                             Literal("; not counted: the file needs 204800 more bytes, but the disk has ") + ".*" +
+                             Literal("(64 MiB are kept free)") + ".*");
+    const std::vector<std::string> lines = VerboseLines(run.err);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return std::regex_match(line, refused);
+    })) << run.err;
 }
 
 struct QuietCase {
