@@ -12,10 +12,10 @@
 namespace cli {
 
 AlbumDownload::AlbumDownload(const std::filesystem::path& root, SongFileNames names, const CliOptions& options,
-                             download::SaveObserver& observer)
+                             download::SaveObserver& observer, download::FileRequestListener* requests)
     : m_folder(root / names.albumFolder), m_names(std::move(names)), m_force(options.force),
       m_retryWait(options.job.retryWait), m_maxFileBytes(options.maxFileBytes.value_or(download::kDefaultMaxFileBytes)),
-      m_observer(observer)
+      m_observer(observer), m_requests(requests)
 {
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
@@ -41,6 +41,7 @@ void AlbumDownload::Save(const SongEntry& song, int songCount, const GivenUp& gi
     policy.force = m_force;
     policy.retryWait = m_retryWait;
     policy.maxFileBytes = m_maxFileBytes;
+    policy.requests = m_requests;
     const download::SaveResult result = download::SaveSong(file, policy, m_observer);
     const std::filesystem::path relative = std::filesystem::path(m_names.albumFolder) / result.path.filename();
     const std::scoped_lock lock(m_mutex);

@@ -28,8 +28,9 @@ public:
     // Saves into `root`/`names.albumFolder` (empty: into `root`), made when missing (throws
     // download::SaveError when it cannot), each file named as `names` says. Each song gets as many
     // attempts as a page, paced by --retry-wait; --force and --max-filesize hold as `options` say.
+    // `requests` (none with --verbose off) hears of every request for a file.
     AlbumDownload(const std::filesystem::path& root, SongFileNames names, const CliOptions& options,
-                  download::SaveObserver& observer);
+                  download::SaveObserver& observer, download::FileRequestListener* requests);
     // The saved songs' names go to the disk with one flush of the folder, however the album ended:
     // a flush after each song would make every transfer under way wait for the disk.
     ~AlbumDownload();
@@ -47,6 +48,7 @@ private:
     std::chrono::milliseconds m_retryWait;
     std::uint64_t m_maxFileBytes;
     download::SaveObserver& m_observer;
+    download::FileRequestListener* m_requests;
     mutable std::mutex m_mutex;
     std::map<int, SavedSong> m_results;
 };

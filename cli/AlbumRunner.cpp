@@ -1,38 +1,52 @@
 #include "cli/AlbumRunner.h"
 
 #include <exception>
+#include <memory>
 
 #include "cli/CliOutput.h"
 #include "cli/DownloadProgress.h"
 #include "cli/TerminalProgress.h"
+#include "cli/VerboseLog.h"
 #include "download/SaveError.h"
 
 namespace cli {
 namespace {
 
-AlbumResult Resolve(const std::u16string& address, const CliOptions& options, std::ostream* terminal,
+// With --verbose, the log of the album's requests, above `progress` when there is one; else none.
+std::unique_ptr<VerboseLog> Verbose(const CliOptions& options, std::ostream& err, const std::string& label,
+                                    ProgressLine* progress)
+{
+    return options.verbose ? std::make_unique<VerboseLog>(err, label, progress) : nullptr;
+}
+
+AlbumResult Resolve(const std::u16string& address, const CliOptions& options, std::ostream& err, bool showProgress,
                     const std::string& label)
 {
     std::optional<TerminalProgress> progress;
-    if (terminal)
-        progress.emplace(*terminal, label);
-    return RunAlbumJob(address, progress ? &*progress : nullptr, options.job);
+    if (showProgress)
+        progress.emplace(err, label);
+    const std::unique_ptr<VerboseLog> verbose = Verbose(options, err, label, progress ? &*progress : nullptr);
+    AlbumJobOptions job = options.job;
+    job.requests = verbose.get();
+    return RunAlbumJob(address, progress ? &*progress : nullptr, job);
 }
 
 // The album resolved and its songs saved as they resolve.
 AlbumEnd ResolveAndSave(const std::u16string& address, const CliOptions& options, const SongFileNames& names,
-                        std::ostream* terminal, const std::string& label)
+                        std::ostream& err, bool showProgress, const std::string& label)
 {
     std::optional<DownloadProgress> progress;
-    if (terminal)
-        progress.emplace(*terminal, label);
+    if (showProgress)
+        progress.emplace(err, label);
+    const std::unique_ptr<VerboseLog> verbose = Verbose(options, err, label, progress ? &*progress : nullptr);
     download::SaveObserver unseen;
     AlbumDownload saver(*options.downloadFolder, names, options,
-                        progress ? static_cast<download::SaveObserver&>(*progress) : unseen);
+                        progress ? static_cast<download::SaveObserver&>(*progress) : unseen, verbose.get());
     AlbumJobOptions job = options.job;
     job.songResolved = [&saver](const SongEntry& song, int count, const GivenUp& givenUp) {
         saver.Save(song, count, givenUp);
     };
+    job.requests = verbose.get();
     AlbumResult result = RunAlbumJob(address, progress ? &*progress : nullptr, job);
     progress.reset();  // ends its line before anything else is written
     if (download::SavingInterrupted())
@@ -50,12 +64,12 @@ int StatusOf(const AlbumEnd& album)
 }
 
 AlbumEnd RunOneAlbum(const std::u16string& address, const CliOptions& options, const SongFileNames& names,
-                     std::ostream* terminal, const std::string& label)
+                     std::ostream& err, bool showProgress, const std::string& label)
 {
     try {
         if (options.downloadFolder)
-            return ResolveAndSave(address, options, names, terminal, label);
-        return {address, Resolve(address, options, terminal, label), {}, std::nullopt, names};
+            return ResolveAndSave(address, options, names, err, showProgress, label);
+        return {address, Resolve(address, options, err, showProgress, label), {}, std::nullopt, names};
     } catch (const download::Interrupted&) {
         throw;
     } catch (const download::SaveError& error) {

@@ -29,10 +29,11 @@ struct AlbumEnd {
 int StatusOf(const AlbumEnd& album);
 
 // Runs the album at `address` as `options` say, with --download saving its songs as `names` says
-// inside the download folder. Progress goes to `terminal` when there is one, each line after
-// `label` ("[album 2/5] " or ""). An error ends this album alone, but for a disk error
-// (AlbumEnd::endsRun); download::Interrupted (Ctrl-C) ends the command.
+// inside the download folder. Progress goes to `err` when `showProgress` (a terminal), and with
+// --verbose a line for every request, each line after `label` ("[album 2/5] " or ""). An error
+// ends this album alone, but for a disk error (AlbumEnd::endsRun); download::Interrupted (Ctrl-C)
+// ends the command.
 AlbumEnd RunOneAlbum(const std::u16string& address, const CliOptions& options, const SongFileNames& names,
-                     std::ostream* terminal, const std::string& label);
+                     std::ostream& err, bool showProgress, const std::string& label);
 
 }  // namespace cli

@@ -48,7 +48,7 @@ int RunAlbums(const std::vector<std::u16string>& addresses, const CliOptions& op
                 names.albumFolder = download::PortableFileName(names.albumFolder);
             const std::string label =
                 several ? "[album " + std::to_string(place + 1) + "/" + std::to_string(addresses.size()) + "] " : "";
-            albums.push_back(RunOneAlbum(addresses[place], options, names, showProgress ? &err : nullptr, label));
+            albums.push_back(RunOneAlbum(addresses[place], options, names, err, showProgress, label));
             // A full disk or a folder that cannot be written would fail every album after it.
             if (albums.back().endsRun)
                 break;

@@ -98,6 +98,17 @@ void DownloadProgress::Ended(int place, bool saved)
     Draw(true);
 }
 
+void DownloadProgress::WriteAbove(std::string_view line)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (!m_lineOpen) {
+        m_terminal << line << '\n' << std::flush;
+        return;
+    }
+    m_terminal << '\r' << kEraseToEndOfLine << line << '\n';
+    Draw(true);
+}
+
 void DownloadProgress::Draw(bool now)
 {
     const Clock::time_point time = Clock::now();

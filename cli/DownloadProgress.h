@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "cli/ProgressLine.h"
 #include "download/SongSaver.h"
 #include "extract/AlbumJobObserver.h"
 
@@ -18,8 +19,8 @@ namespace cli {
 // line rewritten in place, "saved 3/11  12.3 MiB  4.1 MiB/s  0:12 left  retrying 5, 7", at most a
 // few times a second, and ended when the display goes; "waiting 5 0:30" while a server's
 // Retry-After holds a file back. What is left is not told while a file's length is unknown.
-// Calls may come from several threads.
-class DownloadProgress : public AlbumJobObserver, public download::SaveObserver {
+// Calls may come from several threads. Other lines go above the open line (WriteAbove).
+class DownloadProgress : public AlbumJobObserver, public download::SaveObserver, public ProgressLine {
 public:
     // `label` goes before every line: "[album 2/5] " when the command runs several albums.
     explicit DownloadProgress(std::ostream& terminal, std::string label = {});
@@ -35,6 +36,8 @@ public:
     void Retrying(int place, int attempt) override;
     void Waiting(int place, std::chrono::seconds wait) override;
     void Ended(int place, bool saved) override;
+
+    void WriteAbove(std::string_view line) override;
 
 private:
     using Clock = std::chrono::steady_clock;

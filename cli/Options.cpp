@@ -64,6 +64,7 @@ struct Given {
     std::optional<std::string> jobs;
     std::optional<std::string> retryWait;
     bool quiet = false;
+    bool verbose = false;
     std::optional<std::string> download;
     bool force = false;
     std::optional<std::string> maxFileSize;
@@ -89,6 +90,7 @@ public:
         m_app.add_option("-j,--jobs", given.jobs);
         m_app.add_option("--retry-wait", given.retryWait);
         m_app.add_flag("-q,--quiet", given.quiet);
+        m_app.add_flag("-v,--verbose", given.verbose);
         m_app.add_option("-d,--download", given.download);
         m_app.add_flag("--force", given.force);
         m_app.add_option("--max-filesize", given.maxFileSize);
@@ -165,6 +167,7 @@ CliOptions Judged(const Given& given, std::vector<AddressSource> sources)
         options.job.retryWait = std::chrono::milliseconds(
             NumberOption("--retry-wait", *given.retryWait, 0, kMaxRetryWaitMs, "milliseconds"));
     options.quiet = given.quiet;
+    options.verbose = given.verbose;
     if (given.download) {
         if (given.download->empty())
             throw UsageError("--download needs a folder");
@@ -300,6 +303,10 @@ std::string UsageText()
            "                       ? * become _, no dot or blank at the end (a song whose\n"
            "                       name the file system refuses gets that form anyway)\n"
            "  -q, --quiet          no progress on a terminal\n"
+           "  -v, --verbose        a line on standard error for every request as it ends\n"
+           "                       (what it was for, the attempt, the address, the status\n"
+           "                       or error, bytes, milliseconds, a new or reused\n"
+           "                       connection, why it did not count) and for every wait\n"
            "      --config FILE    read the settings of FILE instead of the config file\n"
            "      --no-config      read no config file\n"
            "  -h, --help           print this help and exit\n"

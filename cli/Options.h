@@ -29,6 +29,7 @@ struct CliOptions {
     Action action = Action::Run;
     OutputFormat format = OutputFormat::Report;
     bool quiet = false;
+    bool verbose = false;  // -v, --verbose: a line on standard error for every request and wait
     std::optional<std::filesystem::path> downloadFolder;  // --download: where the songs are saved
     bool force = false;  // --force: save files again that are there already
     std::optional<std::uint64_t> maxFileBytes;  // --max-filesize; none: download::kDefaultMaxFileBytes

@@ -1,10 +1,7 @@
 #include "cli/TerminalProgress.h"
 
-#include <algorithm>
-
 #include "cli/TerminalText.h"
 #include "extract/UserTexts.h"
-#include "text/ControlCharacter.h"
 #include "text/Utf8.h"
 
 namespace cli {
@@ -16,16 +13,11 @@ std::string Counter(int songs, int count)
     return "[" + std::to_string(songs) + "/" + std::to_string(count) + "] ";
 }
 
-std::string ShownName(std::u16string name)
-{
-    std::replace_if(name.begin(), name.end(), text::IsControlCharacter, u'?');
-    return text::ToUtf8(name);
-}
-
 }  // namespace
 
 TerminalProgress::~TerminalProgress()
 {
+    const std::scoped_lock lock(m_mutex);
     if (m_lineOpen)
         m_terminal << '\n' << std::flush;
 }
@@ -35,6 +27,7 @@ void TerminalProgress::AlbumPageFetched(bool fetched)
     // When the page was not fetched, the message that follows says so.
     if (!fetched)
         return;
+    const std::scoped_lock lock(m_mutex);
     if (m_lineOpen)
         Show(text::ToUtf8(kWaitMessage), true);  // over the album page's attempt
     else
@@ -43,21 +36,34 @@ void TerminalProgress::AlbumPageFetched(bool fetched)
 
 void TerminalProgress::SongStarted(int, int count)
 {
+    const std::scoped_lock lock(m_mutex);
     m_songCount = count;
     Show(Counter(m_finished + 1, count), false);
 }
 
 void TerminalProgress::SongFinished(int, int count, const SongEntry* resolved)
 {
-    const std::string what = resolved ? ShownName(resolved->strName) : std::string("(no link)");
+    const std::string what = resolved ? ShownText(resolved->strName) : std::string("(no link)");
+    const std::scoped_lock lock(m_mutex);
     Show(Counter(++m_finished, count) + what, true);
 }
 
 void TerminalProgress::RetryScheduled(int place, int attempt, int maxAttempts)
 {
     const std::string note = "(attempt " + std::to_string(attempt) + "/" + std::to_string(maxAttempts) + ")";
+    const std::scoped_lock lock(m_mutex);
     Show(place == kAlbumPage ? note : Counter(m_finished + 1, m_songCount) + note, false);
     m_attemptShown = true;
+}
+
+void TerminalProgress::WriteAbove(std::string_view line)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (m_lineOpen)
+        m_terminal << '\r' << kEraseToEndOfLine << line << "\n\r" << m_label << m_openLine;
+    else
+        m_terminal << line << '\n';
+    m_terminal << std::flush;
 }
 
 void TerminalProgress::Show(const std::string& line, bool ended)
@@ -69,6 +75,7 @@ void TerminalProgress::Show(const std::string& line, bool ended)
         m_terminal << '\n';
     m_terminal << std::flush;
     m_lineOpen = !ended;
+    m_openLine = ended ? std::string() : line;
     m_attemptShown = false;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <mutex>
 #include <ostream>
 #include <string>
 
+#include "cli/ProgressLine.h"
 #include "extract/AlbumJobObserver.h"
 
 namespace cli {
@@ -12,8 +14,8 @@ namespace cli {
 // being resolved the line stands open as "[3/11] ", updated in place with "\r", and tells of a
 // page being tried again: "[3/11] (attempt 7/26)" ("(attempt 7/26)" alone for the album page),
 // so that a long wait between attempts never looks like a hang. A line that an error leaves open
-// is ended when the display goes.
-class TerminalProgress : public AlbumJobObserver {
+// is ended when the display goes. Other lines go above the open line (WriteAbove), from any thread.
+class TerminalProgress : public AlbumJobObserver, public ProgressLine {
 public:
     // `label` goes before every line: "[album 2/5] " when the command runs several albums.
     explicit TerminalProgress(std::ostream& terminal, std::string label = {})
@@ -29,15 +31,19 @@ public:
     void SongFinished(int place, int count, const SongEntry* resolved) override;
     void RetryScheduled(int place, int attempt, int maxAttempts) override;
 
+    void WriteAbove(std::string_view line) override;
+
 private:
     // Writes `line` over the open line; `ended` ends it with "\n".
     void Show(const std::string& line, bool ended);
 
     std::ostream& m_terminal;
     std::string m_label;
+    std::mutex m_mutex;
     int m_songCount = 0;
     int m_finished = 0;
     bool m_lineOpen = false;
+    std::string m_openLine;  // what the open line shows after the label
     // The open line tells of an attempt: what replaces it may be shorter, so its rest is erased.
     bool m_attemptShown = false;
 };

@@ -1,5 +1,8 @@
 #include "cli/TerminalText.h"
 
+#include <algorithm>
+
+#include "text/ControlCharacter.h"
 #include "text/Utf8.h"
 
 namespace cli {
@@ -16,6 +19,12 @@ std::string TerminalText(std::u16string_view text)
     if (lines.empty() || lines.back() != '\n')
         lines.push_back('\n');
     return lines;
+}
+
+std::string ShownText(std::u16string text)
+{
+    std::replace_if(text.begin(), text.end(), text::IsControlCharacter, u'?');
+    return text::ToUtf8(text);
 }
 
 }  // namespace cli

@@ -9,6 +9,11 @@ namespace cli {
 // "\n" (added only when the text does not already end in one).
 std::string TerminalText(std::u16string_view text);
 
+// A text that came from outside (a page, a server) as a terminal may show it: UTF-8, each control
+// character '?', so that no escape sequence in it steers the terminal and no line break splits
+// the line it stands in.
+std::string ShownText(std::u16string text);
+
 // Erases the rest of the line a progress display rewrites in place, after a shorter line.
 inline constexpr std::string_view kEraseToEndOfLine = "\x1B[K";
 

@@ -165,7 +165,9 @@ std::optional<std::string> WhatIsWrong(PartFile& part, std::optional<std::uint64
 }
 
 struct AttemptEnd {
-    enum class Kind { Saved, Failed, GaveUp } kind = Kind::Failed;
+    // TransferFailed: the transfer failed before the answer could be judged; Failed: the answer
+    // was not the file, or not whole.
+    enum class Kind { Saved, Failed, TransferFailed, GaveUp } kind = Kind::Failed;
     std::string reason;
     std::optional<std::chrono::seconds> retryAfter;
 };
@@ -187,7 +189,7 @@ AttemptEnd Attempt(PartFile& part, const SongFile& song, const SavePolicy& polic
             throw Interrupted();
         sink.RethrowFailure();
         validator = sink.NewValidator().value_or(validator);
-        return {Failed, error.what(), std::nullopt};
+        return {TransferFailed, error.what(), std::nullopt};
     }
     validator = sink.NewValidator().value_or(validator);
     if (const auto wrong = WhatIsWrong(part, sink.Decision().total)) {
@@ -230,15 +232,54 @@ std::string KeptValidator(PartFile& part, const std::string& link)
     return record->validator;
 }
 
+// The pause a server's Retry-After asked for, when it is granted: longer than the usual retry
+// wait, and not too long.
+std::optional<std::chrono::seconds> GrantedPause(const SavePolicy& policy, std::optional<std::chrono::seconds> asked)
+{
+    if (!asked || *asked > kLongestRetryAfter || *asked <= policy.retryWait)
+        return std::nullopt;
+    return asked;
+}
+
 // Waits what a server's Retry-After asked for beyond the usual retry wait, when it is granted.
 void WaitAsAsked(const SongFile& song, const SavePolicy& policy, std::optional<std::chrono::seconds> asked,
                  SaveObserver& observer)
 {
-    if (!asked || *asked > kLongestRetryAfter || *asked <= policy.retryWait)
+    const auto granted = GrantedPause(policy, asked);
+    if (!granted)
         return;
-    observer.Waiting(song.place, *asked);
-    if (!net::WaitUnlessStopped(std::chrono::duration_cast<std::chrono::milliseconds>(*asked) - policy.retryWait))
+    observer.Waiting(song.place, *granted);
+    if (!net::WaitUnlessStopped(std::chrono::duration_cast<std::chrono::milliseconds>(*granted) - policy.retryWait))
         throw Interrupted();
+}
+
+// Tells the listener how long the whole wait before attempt `attempt` is: the server's Retry-After
+// when it is granted, else the usual retry wait.
+void TellWait(const SongFile& song, const SavePolicy& policy, std::optional<std::chrono::seconds> asked, int attempt)
+{
+    const auto granted = GrantedPause(policy, asked);
+    const std::chrono::milliseconds wait = granted ? *granted : policy.retryWait;
+    if (policy.requests && wait.count() > 0)
+        policy.requests->FileRetryWait(song.place, attempt, wait, granted.has_value());
+}
+
+// Why an attempt did not count, as the listener hears it; empty when it saved the file. A failed
+// transfer's own error goes with its request.
+std::string NotCounted(const AttemptEnd& end)
+{
+    switch (end.kind) {
+    case AttemptEnd::Kind::Saved:
+        return {};
+    case AttemptEnd::Kind::TransferFailed:
+        return "the transfer failed";
+    case AttemptEnd::Kind::Failed:
+    case AttemptEnd::Kind::GaveUp:
+        break;
+    }
+    if (end.retryAfter)
+        return "the server asked for another attempt in " + std::to_string(end.retryAfter->count()) +
+               " s (Retry-After)";
+    return end.reason;
 }
 
 bool AlreadySaved(const SongFile& song, std::filesystem::path& found)
@@ -278,6 +319,7 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
     for (int attempt = 1; attempt <= policy.attempts; ++attempt) {
         if (attempt > 1) {
             observer.Retrying(song.place, attempt);
+            TellWait(song, policy, last.retryAfter, attempt);
             WaitAsAsked(song, policy, last.retryAfter, observer);
             const bool retry = !policy.beforeRetry || policy.beforeRetry(attempt);
             if (net::TransfersStopped())
@@ -287,11 +329,17 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
         }
         if (net::TransfersStopped())
             throw Interrupted();
+        const FileAttempt told(policy.requests, song.place, attempt, policy.attempts);
         try {
             last = Attempt(*part, song, policy, validator, observer);
         } catch (const NoRoom&) {
             last = {AttemptEnd::Kind::GaveUp, NoRoomLeft(policy.keepFree), std::nullopt};
+        } catch (...) {
+            // An interruption or a disk error ends the run; the request is told all the same.
+            told.Told({});
+            throw;
         }
+        told.Told(NotCounted(last));
         if (last.kind == AttemptEnd::Kind::Saved) {
             observer.Ended(song.place, true);
             return {true, true, {}, path};

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "download/FileRequestListener.h"
 #include "download/SizeLimits.h"
 
 namespace download {
@@ -53,6 +54,7 @@ struct SavePolicy {
     std::chrono::milliseconds retryWait{0};
     std::uint64_t maxFileBytes = kDefaultMaxFileBytes;
     std::uint64_t keepFree = kDiskReserveBytes;  // what no transfer may take from the disk
+    FileRequestListener* requests = nullptr;  // told of every request and wait; none: nothing is measured
 };
 
 // The longest pause a server's Retry-After is granted; one that asks for more is an attempt that

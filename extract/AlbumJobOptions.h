@@ -5,6 +5,7 @@
 
 #include "extract/AlbumJob.h"
 #include "extract/ForEachIndex.h"
+#include "extract/PageRequestListener.h"
 
 // What the terminal front end lets its user choose about how an album job runs. The defaults are
 // the window's way: one song after another, each new attempt at once after a failed one.
@@ -20,4 +21,7 @@ struct AlbumJobOptions {
     // are fetched while later songs are still being resolved, never more at once than `jobs`. What
     // it throws ends the job as a failed song page read would.
     std::function<void(const SongEntry& song, int songCount, const GivenUp& givenUp)> songResolved;
+    // Hears of every request for a page and of every wait between attempts; none: no request is
+    // measured.
+    PageRequestListener* requests = nullptr;
 };

@@ -1,17 +1,15 @@
 #include "extract/AlbumRun.h"
 
 #include "extract/PageFetch.h"
+#include "extract/PagePacing.h"
 #include "extract/Report.h"
 #include "extract/SongWalk.h"
 #include "extract/UserTexts.h"
 
 AlbumResult RunAlbumJob(const std::u16string& address, AlbumJobObserver* observer, const AlbumJobOptions& options)
 {
-    const RetryPacing pacing(options.retryWait, [observer](int attempt) {
-        if (observer)
-            observer->RetryScheduled(AlbumJobObserver::kAlbumPage, attempt, kMaxAttempts);
-    });
-    FetchedPage page = FetchAlbumPageWithRetries(address, pacing);
+    FetchedPage page = FetchAlbumPageWithRetries(address, PagePacing(options, observer, AlbumJobObserver::kAlbumPage),
+                                                 {options.requests, AlbumJobObserver::kAlbumPage});
     if (observer)
         observer->AlbumPageFetched(page.opened);
     if (!page.opened)

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "extract/AlbumJob.h"
+#include "extract/PageAttempt.h"
 #include "extract/UserTexts.h"
 #include "platform/net/InternetException.h"
 #include "platform/net/InternetSession.h"
@@ -53,12 +54,16 @@ std::u16string FetchAlbumPage(std::u16string& address)
     return std::move(page.text);
 }
 
-FetchedPage FetchAlbumPageWithRetries(const std::u16string& address, const RetryPacing& pacing)
+FetchedPage FetchAlbumPageWithRetries(const std::u16string& address, const RetryPacing& pacing,
+                                      const PageRequests& requests)
 {
     for (int attempt = 1;; ++attempt) {
-        FetchedPage page = FetchPageText(address);
-        if (page.opened)
+        PageAttempt told(requests, attempt);
+        FetchedPage page = told.Fetch(address);
+        if (page.opened) {
+            told.Judged({});
             return page;
+        }
         if (attempt == kMaxAttempts || !pacing.BeforeRetry(attempt + 1))
             return {};
     }

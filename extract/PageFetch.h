@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "extract/PageRequestListener.h"
 #include "extract/RetryPacing.h"
 
 struct FetchedPage {
@@ -15,8 +16,9 @@ FetchedPage FetchPageText(const std::u16string& address);
 
 // Fetches the album page with up to kMaxAttempts attempts, telling whether the address opened: an
 // empty text alone cannot tell an address that never opened from a page with an empty body.
-// `pacing` runs before each retry.
-FetchedPage FetchAlbumPageWithRetries(const std::u16string& address, const RetryPacing& pacing = {});
+// `pacing` runs before each retry; `requests` hears of each attempt's request.
+FetchedPage FetchAlbumPageWithRetries(const std::u16string& address, const RetryPacing& pacing = {},
+                                      const PageRequests& requests = {});
 
 // The classic form of the fetch, for callers that keep the address in the box's own text: once
 // the page is in, `address` becomes kWaitMessage; when it never opens, `address` is left alone and

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "extract/AlbumJob.h"
 #include "extract/CharacterReferences.h"
-#include "extract/PageFetch.h"
+#include "extract/PageAttempt.h"
 #include "extract/PageMarkers.h"
 #include "extract/ServiceAddresses.h"
 #include "extract/TextSearch.h"
@@ -78,6 +79,9 @@ std::u16string CutName(const std::u16string& page)
     return DecodeNumericEntities(Mid(page, first, end - first));
 }
 
+// Why a song page that opened did not count, for whoever hears of its request.
+constexpr std::string_view kNoLinkOnPage = "no download link on the page (a verification-code page, or an error page)";
+
 // A usable song page, or nothing when it is an error page, asks for a verification code or
 // carries no link.
 std::optional<SongPage> CutSongPage(const std::u16string& page)
@@ -91,15 +95,18 @@ std::optional<SongPage> CutSongPage(const std::u16string& page)
 }  // namespace
 
 bool ResolveSong(std::u16string& strName, std::u16string& strLink, const std::u16string& strPageUrl,
-                 const RetryPacing& pacing)
+                 const RetryPacing& pacing, const PageRequests& requests)
 {
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
         if (attempt > 1 && !pacing.BeforeRetry(attempt))
             return false;
-        const FetchedPage page = FetchPageText(strPageUrl);
+        PageAttempt told(requests, attempt);
+        const FetchedPage page = told.Fetch(strPageUrl);
         if (!page.opened)
             continue;
-        if (auto song = CutSongPage(page.text)) {
+        auto song = CutSongPage(page.text);
+        told.Judged(song ? std::string_view() : kNoLinkOnPage);
+        if (song) {
             strName = std::move(song->name);
             strLink = std::move(song->link);
             return true;

@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "extract/PageRequestListener.h"
 #include "extract/RetryPacing.h"
 
-// Fetches a song's download page (with up to kMaxAttempts attempts, `pacing` run before each retry)
-// and cuts its name and direct link. On success assigns both and returns true; otherwise leaves
-// both as they were.
+// Fetches a song's download page (with up to kMaxAttempts attempts, `pacing` run before each retry,
+// `requests` told of each attempt's request) and cuts its name and direct link. On success assigns
+// both and returns true; otherwise leaves both as they were.
 bool ResolveSong(std::u16string& strName, std::u16string& strLink, const std::u16string& strPageUrl,
-                 const RetryPacing& pacing = {});
+                 const RetryPacing& pacing = {}, const PageRequests& requests = {});

@@ -5,6 +5,7 @@
 #include "extract/ForEachIndex.h"
 #include "extract/LockedObserver.h"
 #include "extract/PageMarkers.h"
+#include "extract/PagePacing.h"
 #include "extract/ServiceAddresses.h"
 #include "extract/SongResolver.h"
 #include "extract/TextSearch.h"
@@ -18,9 +19,9 @@ std::u16string SongPageAddress(const std::u16string& id)
     return std::u16string(kServiceBaseUrl) + std::u16string(kSongPagePath) + text::PercentEncode(id);
 }
 
-bool Resolve(SongEntry& song, const RetryPacing& pacing)
+bool Resolve(SongEntry& song, const RetryPacing& pacing, const PageRequests& requests)
 {
-    return !song.strPageUrl.empty() && ResolveSong(song.strName, song.strLink, song.strPageUrl, pacing);
+    return !song.strPageUrl.empty() && ResolveSong(song.strName, song.strLink, song.strPageUrl, pacing, requests);
 }
 
 // The resolved songs go to job.songs and the places of the others to job.failed, in page order.
@@ -80,11 +81,8 @@ void ResolveListedSongs(AlbumJob& job, std::vector<SongEntry> songs, AlbumJobObs
         net::PrepareForThreads();
     ForEachIndex(count, options.jobs, [&](int place, const GivenUp& givenUp) {
         told.SongStarted(place, count);
-        const RetryPacing pacing(
-            options.retryWait, [&told, place](int attempt) { told.RetryScheduled(place, attempt, kMaxAttempts); },
-            givenUp);
         SongEntry& song = songs[place];
-        resolved[place] = Resolve(song, pacing);
+        resolved[place] = Resolve(song, PagePacing(options, &told, place, givenUp), {options.requests, place});
         told.SongFinished(place, count, resolved[place] ? &song : nullptr);
         if (resolved[place] && options.songResolved)
             options.songResolved(song, count, givenUp);

@@ -38,6 +38,7 @@ CurlLibrary Open()
     Bind(library, "curl_easy_init", curl.easyInit);
     Bind(library, "curl_easy_setopt", curl.easySetopt);
     Bind(library, "curl_easy_perform", curl.easyPerform);
+    Bind(library, "curl_easy_getinfo", curl.easyGetinfo);
     Bind(library, "curl_easy_cleanup", curl.easyCleanup);
     Bind(library, "curl_easy_strerror", curl.easyStrerror);
     Bind(library, "curl_multi_init", curl.multiInit);

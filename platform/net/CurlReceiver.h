@@ -26,6 +26,8 @@ public:
     // True once the final answer's headers (or, for ftp and file, its first bytes) have arrived:
     // from then on a failure belongs to the body.
     bool Answered() const { return m_answered; }
+    // True once a connection was there to send the request on.
+    bool Connected() const { return m_stall.IsConnected(); }
     std::string TakeBody() { return std::move(m_body); }
     // Whether a perform that returned `code` failed: curl's error, or an answer cut short that
     // curl let pass.

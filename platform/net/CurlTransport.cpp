@@ -9,6 +9,7 @@
 #include "platform/net/CurlLibrary.h"
 #include "platform/net/CurlReceiver.h"
 #include "platform/net/EasyHandle.h"
+#include "platform/net/RequestMeasure.h"
 #include "platform/net/WireAddress.h"
 
 namespace net {
@@ -33,11 +34,11 @@ public:
 
         const CURLcode result = Curl().easyPerform(m_handle.Get());
         std::optional<CInternetException> failure;
-        if (transfer.Failed(result)) {
+        if (transfer.Failed(result))
             failure = transfer.Failure(result, m_handle.ErrorBuffer());
-            if (!transfer.Answered())
-                throw *failure;
-        }
+        RecordRequest(m_handle.Get(), address, transfer.Connected(), failure ? &*failure : nullptr);
+        if (failure && !transfer.Answered())
+            throw *failure;
         return std::make_unique<BufferedResponse>(transfer.TakeBody(), std::move(failure));
     }
 

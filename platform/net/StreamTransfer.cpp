@@ -8,6 +8,7 @@
 #include "platform/net/EasyHandle.h"
 #include "platform/net/HeaderBlock.h"
 #include "platform/net/InternetSession.h"
+#include "platform/net/RequestMeasure.h"
 #include "platform/net/StallClock.h"
 #include "platform/net/TransferStop.h"
 #include "platform/net/TransferThread.h"
@@ -106,6 +107,24 @@ private:
     bool m_refused = false;
 };
 
+// The layer's error for a transfer that ended with `result`; none for one that arrived whole or
+// that the sink refused.
+std::optional<CInternetException> TransferFailure(CURLcode result, const StreamReceiver& receiver,
+                                                  const EasyHandle& handle)
+{
+    if (receiver.Refused())
+        return std::nullopt;
+    if (result == CURLE_ABORTED_BY_CALLBACK && TransfersStopped())
+        return CurlError(result, "interrupted", FailureKind::Stopped);
+    if (receiver.Stall().HasStalled())
+        return receiver.Stall().Failure();
+    if (result != CURLE_OK)
+        return CurlError(result, handle.ErrorBuffer());
+    if (!receiver.HeadCame())
+        return CurlError(CURLE_PARTIAL_FILE, "the answer ended inside its headers");
+    return std::nullopt;
+}
+
 struct HeaderListFree {
     void operator()(curl_slist* list) const { Curl().slistFreeAll(list); }
 };
@@ -131,17 +150,11 @@ StreamEnd Stream(const StreamRequest& request, StreamSink& sink)
         }
     }
     const CURLcode result = PerformOnTransferThread(handle.Get());
-    if (receiver.Refused())
-        return StreamEnd::Refused;
-    if (result == CURLE_ABORTED_BY_CALLBACK && TransfersStopped())
-        throw CurlError(result, "interrupted", FailureKind::Stopped);
-    if (receiver.Stall().HasStalled())
-        throw receiver.Stall().Failure();
-    if (result != CURLE_OK)
-        throw CurlError(result, handle.ErrorBuffer());
-    if (!receiver.HeadCame())
-        throw CurlError(CURLE_PARTIAL_FILE, "the answer ended inside its headers");
-    return StreamEnd::Complete;
+    const std::optional<CInternetException> failure = TransferFailure(result, receiver, handle);
+    RecordRequest(handle.Get(), address, receiver.Stall().IsConnected(), failure ? &*failure : nullptr);
+    if (failure)
+        throw *failure;
+    return receiver.Refused() ? StreamEnd::Refused : StreamEnd::Complete;
 }
 
 }  // namespace net

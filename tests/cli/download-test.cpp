@@ -5,7 +5,6 @@
 // cannot be written and a disk too small for the files.
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -31,6 +30,7 @@
 #include "tests/support/HttpExchange.h"
 #include "tests/support/RunningStandin.h"
 #include "tests/support/TextLines.h"
+#include "tests/support/TmpfsMount.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ protected:
     }
     void TearDown() override
     {
-        ::umount2(m_folder.c_str(), MNT_DETACH);
+        UnmountTmpfs(m_folder);
         fs::remove_all(m_folder);
     }
 
@@ -100,13 +100,6 @@ protected:
         while (!filled() && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_TRUE(filled());
-    }
-
-    // Mounts a tmpfs on the folder with `options`; false where this machine does not let the test.
-    bool MountFolder(const std::string& options) const
-    {
-        fs::create_directories(m_folder);
-        return ::mount("tmpfs", m_folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
     }
 
     fs::path m_folder;
@@ -272,7 +265,7 @@ TEST_F(Download, InterruptedRunResumesToTheSameFiles)
 // As root, permissions do not stop a write: a read-only mount does.
 TEST_F(Download, FolderThatCannotBeWrittenEndsTheJob)
 {
-    if (!MountFolder("ro,size=1m"))
+    if (!MountTmpfs(m_folder, "ro,size=1m"))
         GTEST_SKIP() << "this machine does not let the test mount a tmpfs";
     RunningStandin standIn;
     const Finished run = Run(standIn, {AlbumAddress("Bdownloadsmall001")});
@@ -284,7 +277,7 @@ TEST_F(Download, FolderThatCannotBeWrittenEndsTheJob)
 // A disk error ends the whole run: no album after it could be saved either.
 TEST_F(Download, FolderThatCannotBeWrittenEndsTheWholeRun)
 {
-    if (!MountFolder("ro,size=1m"))
+    if (!MountTmpfs(m_folder, "ro,size=1m"))
         GTEST_SKIP() << "this machine does not let the test mount a tmpfs";
     RunningStandin standIn;
     const Finished run = Run(standIn, {AlbumAddress("Bdownloadsmall001"), AlbumAddress("B65d782a644a84a7e")});
@@ -297,7 +290,7 @@ TEST_F(Download, FolderThatCannotBeWrittenEndsTheWholeRun)
 // the others go on; no file gets a final name and the disk keeps its reserve.
 TEST_F(Download, SmallDiskRefusesWhatCannotFit)
 {
-    if (!MountFolder("size=1m"))
+    if (!MountTmpfs(m_folder, "size=1m"))
         GTEST_SKIP() << "this machine does not let the test mount a tmpfs";
     RunningStandin standIn;
     const Finished run = Run(standIn, {AlbumAddress("Bdownloadsmall001")});

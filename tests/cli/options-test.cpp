@@ -150,6 +150,7 @@ const RejectedCase kRejected[] = {
     {"UnknownShortOption", {"-x"}, "unknown option '-x'"},
     {"ShortJobsWithoutValue", {"-j"}, "--jobs needs a value"},
     {"ShortJobsOutOfRange", {"-qj17"}, "--jobs takes a number from 1 to 16, got '17'"},
+    {"FlagValueThatIsNoBoolean", {"--verbose=loud"}, "Could not convert: --verbose = loud"},
     {"MistakeBeforeHelp", {"--bogus", "--help"}, "unknown option '--bogus'"},
     {"JobsWithoutValue", {"--jobs"}, "--jobs needs a value"},
     {"NoJobs", {"--jobs", "0"}, "--jobs takes a number from 1 to 16, got '0'"},
@@ -206,6 +207,17 @@ TEST(DownloadOptions, TakeTheLimitAndTheNameForm)
     EXPECT_TRUE(limited.portableNames);
     EXPECT_EQ(ParseOptions({"--download=d", "--max-filesize=3336"}).maxFileBytes, 3336u);
     EXPECT_TRUE(ParseOptions({"--portable-names", "--format", "aria2"}).portableNames);
+}
+
+// -v and --verbose alike; after "--" a "-v" is an address.
+TEST(VerboseOption, ShortAndLongAlike)
+{
+    EXPECT_FALSE(ParseOptions({}).verbose);
+    EXPECT_TRUE(ParseOptions({"-v"}).verbose);
+    EXPECT_TRUE(ParseOptions({"http://h/a", "--verbose", "--quiet"}).verbose);
+    const CliOptions address = ParseOptions({"--", "-v"});
+    EXPECT_FALSE(address.verbose);
+    EXPECT_EQ(address.sources, std::vector<AddressSource>{Typed("-v")});
 }
 
 class RejectedArguments : public testing::TestWithParam<RejectedCase> {};

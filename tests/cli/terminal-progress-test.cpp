@@ -141,6 +141,25 @@ TEST(TerminalProgress, ControlCharactersInNamesCannotSteerTheTerminal)
     EXPECT_EQ(terminal.str(), "\r[1/1] a?[2Jb??\n");
 }
 
+// A line written while a song's line stands open goes above it, and the open line is drawn again
+// below; with no line open, it is written as it is.
+TEST(TerminalProgress, OtherLinesGoAboveTheOpenLine)
+{
+    std::ostringstream terminal;
+    {
+        TerminalProgress progress(terminal, "[album 2/5] ");
+        const SongEntry first = Song(1, u"晨光", u"http://file1/a.mp3");
+        progress.SongStarted(0, 3);
+        progress.WriteAbove("request");
+        progress.SongFinished(0, 3, &first);
+        progress.WriteAbove("another");
+    }
+    EXPECT_EQ(terminal.str(), "\r[album 2/5] [1/3] "
+                              "\r\x1B[Krequest\n\r[album 2/5] [1/3] "
+                              "\r[album 2/5] [1/3] 晨光\n"
+                              "another\n");
+}
+
 // Saving an album: one line rewritten in place with the songs saved, the bytes, the rate and the
 // songs being retried, ended when the display goes.
 TEST(DownloadProgress, OneLineRewrittenInPlace)
@@ -185,6 +204,20 @@ TEST(DownloadProgress, TellsNoTimeLeftForAFileOfUntoldLengthAndShowsWaits)
     EXPECT_TRUE(last.starts_with("saved 0/2  1.0 MiB  ")) << last;
     EXPECT_EQ(shown.find(" left"), std::string::npos) << shown;
     EXPECT_NE(last.find("  retrying 1  waiting 1 1:30\x1B[K"), std::string::npos) << last;
+}
+
+TEST(DownloadProgress, OtherLinesGoAboveTheLine)
+{
+    std::ostringstream terminal;
+    {
+        DownloadProgress progress(terminal);
+        progress.WriteAbove("before");
+        progress.SongStarted(0, 2);
+        progress.WriteAbove("request");
+    }
+    EXPECT_EQ(terminal.str(), "before\n"
+                              "\rsaved 0/2  0.0 MiB  0.0 MiB/s\x1B[K"
+                              "\r\x1B[Krequest\n\rsaved 0/2  0.0 MiB  0.0 MiB/s\x1B[K\n");
 }
 
 }  // namespace

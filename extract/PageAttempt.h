@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "extract/PageFetch.h"
+
+// One attempt at a page, its request told to the listener of `requests` with why the attempt did
+// not count.
+class PageAttempt {
+public:
+    PageAttempt(const PageRequests& requests, int attempt);
+
+    // FetchPageText. The request is told here when the address did not open, and when an error
+    // that ends the job propagates; a page that opened is told once it is judged.
+    FetchedPage Fetch(const std::u16string& address);
+    // `notCounted`: why the page that opened is of no use; empty when it is.
+    void Judged(std::string_view notCounted) const;
+
+private:
+    PageRequests m_requests;
+    int m_attempt;
+    std::optional<net::RequestRecording> m_recording;
+};

@@ -1,0 +1,15 @@
+#include "extract/PagePacing.h"
+
+RetryPacing PagePacing(const AlbumJobOptions& options, AlbumJobObserver* observer, int place,
+                       RetryPacing::GivenUp givenUp)
+{
+    return RetryPacing(
+        options.retryWait,
+        [observer, requests = options.requests, wait = options.retryWait, place](int attempt) {
+            if (observer)
+                observer->RetryScheduled(place, attempt, kMaxAttempts);
+            if (requests && wait.count() > 0)
+                requests->PageRetryWait(place, attempt, wait);
+        },
+        std::move(givenUp));
+}
