@@ -4,6 +4,7 @@
 
 #include "cli/TerminalText.h"
 #include "extract/UserTexts.h"
+#include "messages/Translate.h"
 #include "text/ControlCharacter.h"
 #include "text/Utf8.h"
 
@@ -49,13 +50,13 @@ void TerminalProgress::SongStarted(int, int count)
 
 void TerminalProgress::SongFinished(int, int count, const SongEntry* resolved)
 {
-    const std::string what = resolved ? ShownName(resolved->strName) : std::string("(no link)");
+    const std::string what = resolved ? ShownName(resolved->strName) : std::string(messages::Tr("(no link)"));
     Show(Counter(++m_finished, count) + what, true);
 }
 
 void TerminalProgress::RetryScheduled(int place, int attempt, int maxAttempts)
 {
-    const std::string note = "(attempt " + std::to_string(attempt) + "/" + std::to_string(maxAttempts) + ")";
+    const std::string note = messages::Format(messages::Tr("(attempt %d/%d)"), attempt, maxAttempts);
     Show(place == kAlbumPage ? note : Counter(m_finished + 1, m_songCount) + note, false);
     m_attemptShown = true;
 }
