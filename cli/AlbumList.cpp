@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 
 #include "download/FileName.h"
@@ -35,7 +34,7 @@ std::vector<std::u16string> AlbumAddresses(const std::vector<AddressSource>& sou
         } else {
             std::ifstream file(source.text);
             if (!file)
-                throw UsageError("cannot read '" + source.text + "': " + std::strerror(errno));
+                throw CannotRead(source.text, errno);
             ReadAddresses(file, addresses);
         }
     }

@@ -8,6 +8,7 @@
 #include "cli/TerminalProgress.h"
 #include "cli/VerboseLog.h"
 #include "download/SaveError.h"
+#include "messages/ExplainedError.h"
 
 namespace cli {
 namespace {
@@ -75,12 +76,12 @@ AlbumEnd RunOneAlbum(const std::u16string& address, const CliOptions& options, c
     } catch (const download::SaveError& error) {
         if (download::SavingInterrupted())
             throw download::Interrupted();
-        return {address, std::nullopt, error.what(), std::nullopt, names, true};
+        return {address, std::nullopt, messages::UserText(error), std::nullopt, names, true};
     } catch (const std::exception& error) {
         if (download::SavingInterrupted())
             throw download::Interrupted();
-        // The internet layer's text for the error, as the window's error box would show it.
-        return {address, std::nullopt, error.what(), std::nullopt, names};
+        // The internet layer's text for the error, in the user's language.
+        return {address, std::nullopt, messages::UserText(error), std::nullopt, names};
     }
 }
 

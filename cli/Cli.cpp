@@ -12,6 +12,7 @@
 #include "cli/Options.h"
 #include "download/FileName.h"
 #include "download/SongSaver.h"
+#include "messages/Translate.h"
 #include "sorvane/BuildSettings.h"
 
 namespace cli {
@@ -20,10 +21,6 @@ namespace {
 
 constexpr int kExitUsage = 2;
 constexpr int kExitInterrupted = 130;  // 128 + SIGINT, as shells report a program ended by Ctrl-C
-
-constexpr std::string_view kInterruptedNote =
-    "下载已中断，没有下载完的歌曲留在 .part 文件里；再次运行同一命令即可继续。"
-    "（interrupted: run the same command again to resume）";
 
 void Write(const CliOutput& output, std::ostream& out, std::ostream& err)
 {
@@ -54,7 +51,10 @@ int RunAlbums(const std::vector<std::u16string>& addresses, const CliOptions& op
                 break;
         }
     } catch (const download::Interrupted&) {
-        err << "sorvane-cli: " << kInterruptedNote << '\n';
+        err << "sorvane-cli: "
+            << messages::Tr("download interrupted: the songs not yet saved stay in .part files; run the same "
+                            "command again to resume")
+            << '\n';
         return kExitInterrupted;
     }
     Write(several ? FormatAlbums(options.format, albums) : FormatAlbum(options.format, albums.front()), out, err);
@@ -94,7 +94,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         if (options.action == CliOptions::Action::Run)
             addresses = AlbumAddresses(options.sources, in);
     } catch (const UsageError& error) {
-        err << "sorvane-cli: " << error.what() << '\n' << kTryHelp;
+        err << "sorvane-cli: " << error.what() << '\n' << TryHelp();
         return kExitUsage;
     }
     switch (options.action) {

@@ -4,6 +4,7 @@
 
 #include "cli/JsonFormat.h"
 #include "cli/TextFormats.h"
+#include "messages/Translate.h"
 #include "text/Utf8.h"
 
 namespace cli {
@@ -86,8 +87,11 @@ CliOutput FormatAlbums(OutputFormat format, const std::vector<AlbumEnd>& albums)
     for (std::size_t place = 0; place < albums.size(); ++place) {
         const int status = StatusOf(albums[place]);
         if (status == 1 || status == 4)
-            output.err += "sorvane-cli: album " + std::to_string(place + 1) + " of " + std::to_string(albums.size()) +
-                          " failed: " + text::ToUtf8(albums[place].address) + ": " + WhyItFailed(albums[place]) + "\n";
+            output.err +=
+                "sorvane-cli: " +
+                messages::Format(messages::Tr("album %zu of %zu failed: %s: %s"), place + 1, albums.size(),
+                                 text::ToUtf8(albums[place].address).c_str(), WhyItFailed(albums[place]).c_str()) +
+                "\n";
     }
     return output;
 }

@@ -1,11 +1,11 @@
 #include "cli/ConfigFile.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "cli/Options.h"
+#include "messages/Translate.h"
 #include "text/Blanks.h"
 
 namespace cli {
@@ -43,7 +43,8 @@ std::vector<ConfigSetting> ParseConfig(std::string_view text, const std::string&
         const auto equals = line.find('=');
         const std::string_view name = text::TrimmedBlanks(line.substr(0, equals));
         if (name.empty())
-            throw UsageError(file + ":" + std::to_string(number) + ": a setting needs a name before '='");
+            throw UsageError(file + ":" + std::to_string(number) + ": " +
+                             messages::Tr("a setting needs a name before '='"));
         const std::string_view value =
             equals == std::string_view::npos ? "true" : text::TrimmedBlanks(line.substr(equals + 1));
         settings.push_back({file, number, std::string(name), FromHome(value, home)});
@@ -59,11 +60,11 @@ std::optional<std::vector<ConfigSetting>> ReadConfigFile(const std::filesystem::
         const int error = errno;
         if (!mustExist && error == ENOENT)
             return std::nullopt;
-        throw UsageError("cannot read '" + path.string() + "': " + std::strerror(error));
+        throw CannotRead(path.string(), error);
     }
     const std::string text{std::istreambuf_iterator<char>(stream), {}};
     if (stream.bad())
-        throw UsageError("cannot read '" + path.string() + "': " + std::strerror(errno));
+        throw CannotRead(path.string(), errno);
     return ParseConfig(text, path.string(), home);
 }
 

@@ -5,6 +5,7 @@
 
 #include "cli/TerminalText.h"
 #include "extract/UserTexts.h"
+#include "messages/Translate.h"
 #include "text/Utf8.h"
 
 namespace cli {
@@ -121,8 +122,10 @@ void DownloadProgress::Draw(bool now)
 
 std::string DownloadProgress::Line() const
 {
-    std::string line = "saved " + std::to_string(m_saved) + "/" + std::to_string(m_songCount) + "  " +
-                       Mebibytes(static_cast<double>(m_received));
+    using messages::Format;
+    using messages::Tr;
+    std::string line =
+        Format(Tr("saved %d/%d"), m_saved, m_songCount) + "  " + Mebibytes(static_cast<double>(m_received));
     const double seconds = std::chrono::duration<double>(Clock::now() - m_started).count();
     const double rate = seconds > 0 ? static_cast<double>(m_received) / seconds : 0;
     line += "  " + Mebibytes(rate) + "/s";
@@ -137,21 +140,19 @@ std::string DownloadProgress::Line() const
         const double mean = static_cast<double>(known) / static_cast<double>(m_lengths.size());
         const int notBegun = std::max(0, m_songCount - static_cast<int>(m_lengths.size()));
         const double left = static_cast<double>(known) - static_cast<double>(kept + m_received) + mean * notBegun;
-        line += "  " + Duration(std::max(0.0, left) / rate) + " left";
+        line += "  " + Format(Tr("%s left"), Duration(std::max(0.0, left) / rate).c_str());
     }
     if (!m_retrying.empty()) {
-        line += "  retrying";
-        const char* separator = " ";
-        for (const int place : m_retrying) {
-            line += separator + std::to_string(place + 1);
-            separator = ", ";
-        }
+        std::string places;
+        for (const int place : m_retrying)
+            places += (places.empty() ? "" : ", ") + std::to_string(place + 1);
+        line += "  " + Format(Tr("retrying %s"), places.c_str());
     }
     const Clock::time_point now = Clock::now();
     for (const auto& [place, until] : m_waitingUntil) {
         if (until > now)
-            line += "  waiting " + std::to_string(place + 1) + " " +
-                    Duration(std::chrono::duration<double>(until - now).count());
+            line += "  " + Format(Tr("waiting %d %s"), place + 1,
+                                  Duration(std::chrono::duration<double>(until - now).count()).c_str());
     }
     return line;
 }

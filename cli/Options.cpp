@@ -4,16 +4,21 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
 #include "extract/DefaultAlbum.h"
+#include "messages/Translate.h"
 #include "text/Decimal.h"
 #include "text/Utf8.h"
 
 namespace cli {
 
 namespace {
+
+using messages::Format;
+using messages::Tr;
 
 constexpr std::array<std::pair<std::string_view, OutputFormat>, 5> kFormatNames{{
     {"report", OutputFormat::Report},
@@ -32,23 +37,23 @@ OutputFormat FormatNamed(std::string_view name)
         if (formatName == name)
             return format;
     }
-    throw UsageError("unknown format '" + std::string(name) + "'");
+    throw UsageError(Format(Tr("unknown format '%s'"), std::string(name).c_str()));
 }
 
-int NumberOption(std::string_view name, std::string_view value, int min, int max, std::string_view unit)
+// `value` as a number from `min` to `max`; else a usage error that `complaint` words, a format of the
+// option's name, the range and the value.
+int NumberOption(const char* name, const std::string& value, int min, int max, const char* complaint)
 {
     if (const auto number = text::ParseDecimal(value, min, max))
         return *number;
-    throw UsageError(std::string(name) + " takes " + std::string(unit) + " from " + std::to_string(min) + " to " +
-                     std::to_string(max) + ", got '" + std::string(value) + "'");
+    throw UsageError(Format(complaint, name, min, max, value.c_str()));
 }
 
-std::uint64_t SizeOption(std::string_view name, std::string_view value)
+std::uint64_t SizeOption(const char* name, const std::string& value)
 {
     if (const auto size = download::ParseSize(value))
         return *size;
-    throw UsageError(std::string(name) + " takes a size in bytes, or with K, M or G (8M), got '" + std::string(value) +
-                     "'");
+    throw UsageError(Format(Tr("%s takes a size in bytes, or with K, M or G (8M), got '%s'"), name, value.c_str()));
 }
 
 bool AsksForHelpOrVersion(std::string_view arg)
@@ -113,13 +118,13 @@ public:
             m_app.parse(reversed);
         } catch (const CLI::ArgumentMismatch& error) {
             const std::string what = error.what();
-            throw UsageError(what.substr(0, what.find(':')) + " needs a value");
+            throw UsageError(Format(Tr("%s needs a value"), what.substr(0, what.find(':')).c_str()));
         } catch (const CLI::ParseError& error) {
             throw UsageError(error.what());
         }
         for (const std::string& extra : m_app.remaining()) {
             if (extra != "--")
-                throw UsageError("unknown option '" + extra + "'");
+                throw UsageError(Format(Tr("unknown option '%s'"), extra.c_str()));
         }
     }
 
@@ -151,7 +156,7 @@ private:
     CLI::Option* m_addresses = nullptr;
 };
 
-// Judges what was given, as the options' ranges and names say.
+// Judges what was given, each option on its own, as the options' ranges and names say.
 CliOptions Judged(const Given& given, std::vector<AddressSource> sources)
 {
     CliOptions options;
@@ -162,15 +167,16 @@ CliOptions Judged(const Given& given, std::vector<AddressSource> sources)
     if (given.format)
         options.format = FormatNamed(*given.format);
     if (given.jobs)
-        options.job.jobs = NumberOption("--jobs", *given.jobs, 1, kMaxJobs, "a number");
+        options.job.jobs =
+            NumberOption("--jobs", *given.jobs, 1, kMaxJobs, Tr("%s takes a number from %d to %d, got '%s'"));
     if (given.retryWait)
-        options.job.retryWait = std::chrono::milliseconds(
-            NumberOption("--retry-wait", *given.retryWait, 0, kMaxRetryWaitMs, "milliseconds"));
+        options.job.retryWait = std::chrono::milliseconds(NumberOption(
+            "--retry-wait", *given.retryWait, 0, kMaxRetryWaitMs, Tr("%s takes milliseconds from %d to %d, got '%s'")));
     options.quiet = given.quiet;
     options.verbose = given.verbose;
     if (given.download) {
         if (given.download->empty())
-            throw UsageError("--download needs a folder");
+            throw UsageError(Tr("--download needs a folder"));
         options.downloadFolder = std::filesystem::path(*given.download);
     }
     options.force = given.force;
@@ -179,14 +185,19 @@ CliOptions Judged(const Given& given, std::vector<AddressSource> sources)
     options.portableNames = given.portableNames;
     for (const AddressSource& source : sources) {
         if (source.isFile && source.text.empty())
-            throw UsageError("--input needs a file, or - for standard input");
+            throw UsageError(Tr("--input needs a file, or - for standard input"));
     }
     options.sources = std::move(sources);
-    if (options.force && !options.downloadFolder)
-        throw UsageError("--force goes with --download");
-    if (options.maxFileBytes && !options.downloadFolder)
-        throw UsageError("--max-filesize goes with --download");
     return options;
+}
+
+// The options that go with --download have it, wherever each was given.
+void CheckCompanions(const CliOptions& options)
+{
+    if (options.force && !options.downloadFolder)
+        throw UsageError(Format(Tr("%s goes with --download"), "--force"));
+    if (options.maxFileBytes && !options.downloadFolder)
+        throw UsageError(Format(Tr("%s goes with --download"), "--max-filesize"));
 }
 
 CliOptions ParseArguments(const std::vector<std::string>& args)
@@ -194,7 +205,9 @@ CliOptions ParseArguments(const std::vector<std::string>& args)
     Given given;
     OptionParser parser(given);
     parser.Parse(args);
-    return Judged(given, parser.Sources(given));
+    CliOptions options = Judged(given, parser.Sources(given));
+    CheckCompanions(options);
+    return options;
 }
 
 // The setting as the argument that says the same: "--jobs=8".
@@ -203,7 +216,8 @@ std::string AsArgument(const ConfigSetting& setting)
     return "--" + setting.name + "=" + setting.value;
 }
 
-// Each setting on its own first, so that a wrong one is named by its file and line.
+// Each setting on its own first, so that a wrong one is named by its file and line. A setting that
+// goes with another, --force with --download, may have it elsewhere: that is judged with the rest.
 void CheckSettings(const std::vector<ConfigSetting>& settings)
 {
     for (const ConfigSetting& setting : settings) {
@@ -211,20 +225,22 @@ void CheckSettings(const std::vector<ConfigSetting>& settings)
         Given given;
         OptionParser parser(given);
         if (!parser.Settable(setting.name))
-            throw UsageError(where + "unknown setting '" + setting.name + "'");
+            throw UsageError(where + Format(Tr("unknown setting '%s'"), setting.name.c_str()));
         try {
             parser.Parse({AsArgument(setting)});
             Judged(given, parser.Sources(given));
         } catch (const UsageError& error) {
-            // A setting that goes with another, --force with --download, may have it elsewhere.
-            const std::string what = error.what();
-            if (!what.ends_with("goes with --download"))
-                throw UsageError(where + what);
+            throw UsageError(where + error.what());
         }
     }
 }
 
 }  // namespace
+
+UsageError CannotRead(const std::string& file, int error)
+{
+    return UsageError(Format(Tr("cannot read '%s': %s"), file.c_str(), std::strerror(error)));
+}
 
 ConfigChoice ConfigChosen(const std::vector<std::string>& args)
 {
@@ -262,67 +278,73 @@ CliOptions ParseOptions(const std::vector<std::string>& args, const std::vector<
 
 std::string UsageText()
 {
-    return "usage: sorvane-cli [OPTION]... [ADDRESS]...\n"
-           "Resolves every song of an album page into its name and direct link, album after\n"
-           "album, each address once. ADDRESS defaults to the album\n"
-           "  " +
-           text::ToUtf8(kDefaultAlbumAddress) +
-           "\n"
-           "\n"
-           "  -f, --format FORMAT  what standard output gets:\n"
-           "      --format report  the numbered report of names and links (default)\n"
-           "      --format links   the direct links alone, one per line\n"
-           "      --format aria2   an aria2 input file that names each file after its song\n"
-           "      --format json    one JSON object: address, song count, songs, failed\n"
-           "                       numbers; with several albums, one array of them\n"
-           "      --format m3u     an extended M3U playlist (UTF-8) that a media player\n"
-           "                       streams; with --download, of the saved files\n"
-           "  -i, --input FILE     also run the album addresses in FILE, one a line (-\n"
-           "                       reads standard input; blank lines and # lines skipped)\n"
-           "  -j, --jobs N         resolve up to N songs at once, 1 to 16 (default 1); the\n"
-           "                       output is the same whatever N\n"
-           "      --retry-wait MS  wait MS milliseconds, 0 to 600000 (default 0), before\n"
-           "                       each new attempt at a page that failed: for a service\n"
-           "                       that asks for a verification code after many requests\n"
-           "  -d, --download DIR   save every resolved song as DIR/NN. NAME.EXT as well\n"
-           "                       (DIR made if missing; with several albums,\n"
-           "                       DIR/ALBUM_ID/): fetched into NAME.EXT.part, resumed\n"
-           "                       after a failure or an interruption (in a later run only\n"
-           "                       while the server has the same file), and given its name\n"
-           "                       only once its length and first bytes show an MP3 file;\n"
-           "                       a song not saved counts as failed. A file already there\n"
-           "                       is kept, with no request\n"
-           "      --force          with --download, fetch files again even when they are\n"
-           "                       there\n"
-           "      --max-filesize SIZE  with --download, fail at once a file larger than\n"
-           "                       SIZE bytes (or with K, M, G: 8M; default 4G), and stop\n"
-           "                       one that grows past it; a file larger than the free room\n"
-           "                       on the disk, less 64 MiB kept free, fails at once too\n"
-           "                       (that song is not saved, the others go on)\n"
-           "      --portable-names name files as FAT, exFAT and NTFS take them: < > : \" \\ |\n"
-           "                       ? * become _, no dot or blank at the end (a song whose\n"
-           "                       name the file system refuses gets that form anyway)\n"
-           "  -q, --quiet          no progress on a terminal\n"
-           "  -v, --verbose        a line on standard error for every request as it ends\n"
-           "                       (what it was for, the attempt, the address, the status\n"
-           "                       or error, bytes, milliseconds, a new or reused\n"
-           "                       connection, why it did not count) and for every wait\n"
-           "      --config FILE    read the settings of FILE instead of the config file\n"
-           "      --no-config      read no config file\n"
-           "  -h, --help           print this help and exit\n"
-           "  -V, --version        print the version and exit\n"
-           "\n"
-           "Settings: the config file $XDG_CONFIG_HOME/sorvane/config (without that\n"
-           "variable, ~/.config/sorvane/config), when there, holds one setting a line,\n"
-           "\"name = value\", named as the long options (jobs = 8, download = ~/Music,\n"
-           "quiet = true); # starts a comment; the command line wins over it.\n"
-           "With several albums, report separates them by a line \"==> ADDRESS <==\", and\n"
-           "links, aria2 and m3u list every album's songs in order; an album that fails\n"
-           "does not stop the others, and standard error names it.\n"
-           "Exit status: 0 all songs resolved (and saved), 3 some failed, 4 no album page\n"
-           "or no song, 1 an error ended the job, 2 a usage error, 130 interrupted (run the\n"
-           "same command again to resume the download). With several albums, the worst of\n"
-           "theirs: 1, then 4, then 3, then 0.\n";
+    // One message for each part, so that a new option is one new message.
+    std::string text = Format(Tr("usage: sorvane-cli [OPTION]... [ADDRESS]...\n"
+                                 "Resolves every song of an album page into its name and direct link, album after\n"
+                                 "album, each address once. ADDRESS defaults to the album\n"
+                                 "  %s\n"),
+                              text::ToUtf8(kDefaultAlbumAddress).c_str());
+    text += "\n";
+    text += Tr("  -f, --format FORMAT  what standard output gets:\n"
+               "      --format report  the numbered report of names and links (default)\n"
+               "      --format links   the direct links alone, one per line\n"
+               "      --format aria2   an aria2 input file that names each file after its song\n"
+               "      --format json    one JSON object: address, song count, songs, failed\n"
+               "                       numbers; with several albums, one array of them\n"
+               "      --format m3u     an extended M3U playlist (UTF-8) that a media player\n"
+               "                       streams; with --download, of the saved files\n");
+    text += Tr("  -i, --input FILE     also run the album addresses in FILE, one a line (-\n"
+               "                       reads standard input; blank lines and # lines skipped)\n");
+    text += Tr("  -j, --jobs N         resolve up to N songs at once, 1 to 16 (default 1); the\n"
+               "                       output is the same whatever N\n");
+    text += Tr("      --retry-wait MS  wait MS milliseconds, 0 to 600000 (default 0), before\n"
+               "                       each new attempt at a page that failed: for a service\n"
+               "                       that asks for a verification code after many requests\n");
+    text += Tr("  -d, --download DIR   save every resolved song as DIR/NN. NAME.EXT as well\n"
+               "                       (DIR made if missing; with several albums,\n"
+               "                       DIR/ALBUM_ID/): fetched into NAME.EXT.part, resumed\n"
+               "                       after a failure or an interruption (in a later run only\n"
+               "                       while the server has the same file), and given its name\n"
+               "                       only once its length and first bytes show an MP3 file;\n"
+               "                       a song not saved counts as failed. A file already there\n"
+               "                       is kept, with no request\n");
+    text += Tr("      --force          with --download, fetch files again even when they are\n"
+               "                       there\n");
+    text += Tr("      --max-filesize SIZE  with --download, fail at once a file larger than\n"
+               "                       SIZE bytes (or with K, M, G: 8M; default 4G), and stop\n"
+               "                       one that grows past it; a file larger than the free room\n"
+               "                       on the disk, less 64 MiB kept free, fails at once too\n"
+               "                       (that song is not saved, the others go on)\n");
+    text += Tr("      --portable-names name files as FAT, exFAT and NTFS take them: < > : \" \\ |\n"
+               "                       ? * become _, no dot or blank at the end (a song whose\n"
+               "                       name the file system refuses gets that form anyway)\n");
+    text += Tr("  -q, --quiet          no progress on a terminal\n");
+    text += Tr("  -v, --verbose        a line on standard error for every request as it ends\n"
+               "                       (what it was for, the attempt, the address, the status\n"
+               "                       or error, bytes, milliseconds, a new or reused\n"
+               "                       connection, why it did not count) and for every wait\n");
+    text += Tr("      --config FILE    read the settings of FILE instead of the config file\n");
+    text += Tr("      --no-config      read no config file\n");
+    text += Tr("  -h, --help           print this help and exit\n");
+    text += Tr("  -V, --version        print the version and exit\n");
+    text += "\n";
+    text += Tr("Settings: the config file $XDG_CONFIG_HOME/sorvane/config (without that\n"
+               "variable, ~/.config/sorvane/config), when there, holds one setting a line,\n"
+               "\"name = value\", named as the long options (jobs = 8, download = ~/Music,\n"
+               "quiet = true); # starts a comment; the command line wins over it.\n");
+    text += Tr("With several albums, report separates them by a line \"==> ADDRESS <==\", and\n"
+               "links, aria2 and m3u list every album's songs in order; an album that fails\n"
+               "does not stop the others, and standard error names it.\n");
+    text += Tr("Exit status: 0 all songs resolved (and saved), 3 some failed, 4 no album page\n"
+               "or no song, 1 an error ended the job, 2 a usage error, 130 interrupted (run the\n"
+               "same command again to resume the download). With several albums, the worst of\n"
+               "theirs: 1, then 4, then 3, then 0.\n");
+    return text;
+}
+
+std::string TryHelp()
+{
+    return Tr("Try 'sorvane-cli --help' for more information.\n");
 }
 
 }  // namespace cli

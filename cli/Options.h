@@ -50,6 +50,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The usage error for a file that cannot be read, with the system's text for `error` (an errno).
+UsageError CannotRead(const std::string& file, int error);
+
 // Which config file the arguments ask for: `--config FILE` (read, and it must be there),
 // `--no-config` (none), or neither (the default file, when there is one).
 struct ConfigChoice {
@@ -65,10 +68,11 @@ ConfigChoice ConfigChosen(const std::vector<std::string>& args);
 // "--version" win unless an argument before them is wrong.
 CliOptions ParseOptions(const std::vector<std::string>& args, const std::vector<ConfigSetting>& settings = {});
 
-// The usage text, each line ending in "\n" and within 80 columns.
+// The usage text in the user's language, each line ending in "\n" and within 80 columns (a Chinese
+// character taking two).
 std::string UsageText();
 
 // The line after a usage error.
-inline constexpr std::string_view kTryHelp = "Try 'sorvane-cli --help' for more information.\n";
+std::string TryHelp();
 
 }  // namespace cli

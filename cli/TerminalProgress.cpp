@@ -2,6 +2,7 @@
 
 #include "cli/TerminalText.h"
 #include "extract/UserTexts.h"
+#include "messages/Translate.h"
 #include "text/Utf8.h"
 
 namespace cli {
@@ -43,14 +44,14 @@ void TerminalProgress::SongStarted(int, int count)
 
 void TerminalProgress::SongFinished(int, int count, const SongEntry* resolved)
 {
-    const std::string what = resolved ? ShownText(resolved->strName) : std::string("(no link)");
+    const std::string what = resolved ? ShownText(resolved->strName) : std::string(messages::Tr("(no link)"));
     const std::scoped_lock lock(m_mutex);
     Show(Counter(++m_finished, count) + what, true);
 }
 
 void TerminalProgress::RetryScheduled(int place, int attempt, int maxAttempts)
 {
-    const std::string note = "(attempt " + std::to_string(attempt) + "/" + std::to_string(maxAttempts) + ")";
+    const std::string note = messages::Format(messages::Tr("(attempt %d/%d)"), attempt, maxAttempts);
     const std::scoped_lock lock(m_mutex);
     Show(place == kAlbumPage ? note : Counter(m_finished + 1, m_songCount) + note, false);
     m_attemptShown = true;

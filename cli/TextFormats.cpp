@@ -7,6 +7,7 @@
 
 #include "cli/TerminalText.h"
 #include "download/FileName.h"
+#include "messages/Translate.h"
 #include "text/ControlCharacter.h"
 #include "text/Utf8.h"
 
@@ -22,8 +23,10 @@ std::string FailureNote(const AlbumJob& job)
     std::string numbers;
     for (const std::int32_t place : job.failed)
         numbers += (numbers.empty() ? "" : ", ") + std::to_string(place + 1);
-    return "sorvane-cli: " + std::to_string(job.failed.size()) + " of " + std::to_string(job.nSongCount) +
-           " songs have no link: " + numbers + "\n";
+    return "sorvane-cli: " +
+           messages::Format(messages::Tr("%zu of %d songs have no link: %s"), job.failed.size(), job.nSongCount,
+                            numbers.c_str()) +
+           "\n";
 }
 
 // The lines `entry` gives for each resolved song with a link.

@@ -1,21 +1,25 @@
 #include "cli/VerboseLines.h"
 
 #include "cli/TerminalText.h"
+#include "messages/Translate.h"
 #include "text/Utf8.h"
 
 namespace cli {
 namespace {
+
+using messages::Format;
+using messages::Tr;
 
 std::string Subject(RequestOf of, int place)
 {
     const std::string song = std::to_string(place + 1);
     switch (of) {
     case RequestOf::AlbumPage:
-        return "album page";
+        return Tr("album page");
     case RequestOf::SongPage:
-        return "song page of song " + song;
+        return Format(Tr("song page of song %s"), song.c_str());
     case RequestOf::SongFile:
-        return "file of song " + song;
+        return Format(Tr("file of song %s"), song.c_str());
     }
     return {};
 }
@@ -24,11 +28,11 @@ std::string ConnectionText(net::ConnectionUse connection)
 {
     switch (connection) {
     case net::ConnectionUse::None:
-        return "no connection";
+        return Tr("no connection");
     case net::ConnectionUse::New:
-        return "new connection";
+        return Tr("new connection");
     case net::ConnectionUse::Reused:
-        return "reused connection";
+        return Tr("reused connection");
     }
     return {};
 }
@@ -43,23 +47,24 @@ std::string Shown(const std::string& outside)
 std::string RequestLine(RequestOf of, int place, const net::AttemptRecord& attempt)
 {
     const net::RequestRecord& request = attempt.request;
-    std::string line = Subject(of, place) + ", attempt " + std::to_string(attempt.attempt) + "/" +
-                       std::to_string(attempt.maxAttempts) + ": " + Shown(request.method) + " " +
-                       Shown(request.address) + " -> " +
-                       (request.status != 0 ? std::to_string(request.status) : std::string("no answer")) + ", " +
-                       std::to_string(request.bytes) + " bytes, " + std::to_string(request.elapsed.count()) + " ms, " +
-                       ConnectionText(request.connection);
+    const std::string status = request.status != 0 ? std::to_string(request.status) : std::string(Tr("no answer"));
+    std::string line =
+        Format(Tr("%s, attempt %d/%d: %s %s -> %s, %llu bytes, %lld ms, %s"), Subject(of, place).c_str(),
+               attempt.attempt, attempt.maxAttempts, Shown(request.method).c_str(), Shown(request.address).c_str(),
+               status.c_str(), static_cast<unsigned long long>(request.bytes),
+               static_cast<long long>(request.elapsed.count()), ConnectionText(request.connection).c_str());
     if (!request.error.empty())
-        line += "; failed: " + Shown(request.error);
+        line += Format(Tr("; failed: %s"), Shown(request.error).c_str());
     if (!attempt.notCounted.empty())
-        line += "; not counted: " + Shown(attempt.notCounted);
+        line += Format(Tr("; not counted: %s"), Shown(attempt.notCounted).c_str());
     return line;
 }
 
 std::string WaitLine(RequestOf of, int place, int attempt, std::chrono::milliseconds wait, bool serverAsked)
 {
-    return Subject(of, place) + ": waiting " + std::to_string(wait.count()) + " ms before attempt " +
-           std::to_string(attempt) + (serverAsked ? ", as the server asked (Retry-After)" : "");
+    const char* format = serverAsked ? Tr("%s: waiting %lld ms before attempt %d, as the server asked (Retry-After)")
+                                     : Tr("%s: waiting %lld ms before attempt %d");
+    return Format(format, Subject(of, place).c_str(), static_cast<long long>(wait.count()), attempt);
 }
 
 }  // namespace cli

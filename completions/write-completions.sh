@@ -11,8 +11,9 @@ program=$1
 name=$2
 output=$3
 
-# A program that has no --help prints its usage as a usage error: read both streams, any status.
-help=$("$program" --help 2>&1 || true)
+# A program that has no --help prints its usage as a usage error: read both streams, any status. In
+# the C locale, so that the descriptions are the program's own English whoever builds it.
+help=$(LC_ALL=C "$program" --help 2>&1 || true)
 
 # One record a line, fields separated by the unit separator (a tab is whitespace to read, which would
 # merge an empty field with the next):

@@ -5,9 +5,13 @@
 #include <string_view>
 
 #include "download/ResumeRecord.h"
+#include "messages/Translate.h"
 
 namespace download {
 namespace {
+
+using messages::Format;
+using messages::Tr;
 
 // Reads a decimal number at the front of `text` and drops it from there.
 std::optional<std::uint64_t> TakeNumber(std::string_view& text)
@@ -60,8 +64,8 @@ BodyDecision Kept(BodyUse use, std::uint64_t total, const net::StreamHead& head,
 {
     // A body longer or shorter than the piece it claims to be is not that piece.
     if (head.contentLength && *head.contentLength != total - offset)
-        return RefusedStartingOver("announced length " + std::to_string(*head.contentLength) +
-                                   " does not fit the file's " + std::to_string(total) + " bytes");
+        return RefusedStartingOver(Format(Tr("announced length %s does not fit the file's %s bytes"),
+                                          std::to_string(*head.contentLength).c_str(), std::to_string(total).c_str()));
     return {use, total, {}, false};
 }
 
@@ -90,22 +94,23 @@ BodyDecision DecideBodyUse(std::uint64_t offset, const net::StreamHead& head, st
     if (head.status == 416 && offset > 0 && UnsatisfiedTotal(head.contentRange) == offset)
         return {BodyUse::AlreadyWhole, offset, {}, false};
     if (IsText(head.contentType))
-        return Refused("the server sent a page (" + head.contentType + "), not the file");
+        return Refused(Format(Tr("the server sent a page (%s), not the file"), head.contentType.c_str()));
     if (head.status == 200)
         return {BodyUse::FromStart, head.contentLength, {}, false};
     if (head.status != 206)
-        return Refused("status " + std::to_string(head.status));
+        return Refused(Format(Tr("status %d"), head.status));
     const auto range = ParseContentRange(head.contentRange);
     if (!range || range->last + 1 != range->total)
-        return RefusedStartingOver("a piece other than the rest of the file (" + head.contentRange + ")");
+        return RefusedStartingOver(
+            Format(Tr("a piece other than the rest of the file (%s)"), head.contentRange.c_str()));
     if (range->first == 0)
         return Kept(BodyUse::FromStart, range->total, head, 0);
     if (range->first != offset)
-        return RefusedStartingOver("a piece from byte " + std::to_string(range->first) + " instead of " +
-                                   std::to_string(offset));
+        return RefusedStartingOver(Format(Tr("a piece from byte %s instead of %s"),
+                                          std::to_string(range->first).c_str(), std::to_string(offset).c_str()));
     // The rest of another file than the one whose head is kept would make a mix of the two.
     if (!validator.empty() && !ValidatorOf(head).empty() && ValidatorOf(head) != validator)
-        return RefusedStartingOver("the file changed on the server");
+        return RefusedStartingOver(Tr("the file changed on the server"));
     return Kept(BodyUse::Append, range->total, head, offset);
 }
 

@@ -2,37 +2,38 @@
 
 #include <cerrno>
 #include <cstring>
-#include <string_view>
+
+#include "messages/Translate.h"
 
 namespace download {
 namespace {
 
-std::string_view Sentence(int error)
+messages::Sentence SaveSentence(int error)
 {
+    using messages::TrLater;
     switch (error) {
     case ENOSPC:
     case EDQUOT:
-        return "磁盘空间不足，无法保存文件。";
+        return {"磁盘空间不足，无法保存文件。", TrLater("Not enough room on the disk to save the file.")};
     case EFBIG:
-        return "文件超出了允许的大小，无法保存。";
+        return {"文件超出了允许的大小，无法保存。", TrLater("The file is larger than allowed and cannot be saved.")};
     case EACCES:
     case EPERM:
     case EROFS:
-        return "无法写入文件夹，文件没有保存。";
+        return {"无法写入文件夹，文件没有保存。", TrLater("The folder cannot be written; the file was not saved.")};
     case ENAMETOOLONG:
     case EILSEQ:
     case EINVAL:
-        return "文件系统不接受这个文件名。";
+        return {"文件系统不接受这个文件名。", TrLater("The file system does not take this file name.")};
     default:
-        return "无法保存文件。";
+        return {"无法保存文件。", TrLater("The file cannot be saved.")};
     }
 }
 
 }  // namespace
 
 SaveError::SaveError(int error, const std::filesystem::path& file)
-    : std::runtime_error(std::string(Sentence(error)) + "（" + file.string() + ": " + std::strerror(error) + "）"),
-      m_error(error)
+    : messages::ExplainedError(SaveSentence(error), file.string() + ": " + std::strerror(error)), m_error(error)
 {
 }
 

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "messages/Translate.h"
+
 namespace download {
 namespace {
 
@@ -24,9 +26,9 @@ int ShiftOf(char unit)
     }
 }
 
-std::string ReserveNote(std::uint64_t reserve)
+std::string Mebibytes(std::uint64_t bytes)
 {
-    return " (" + std::to_string(reserve >> 20) + " MiB are kept free)";
+    return std::to_string(bytes >> 20);
 }
 
 }  // namespace
@@ -51,25 +53,29 @@ std::optional<std::uint64_t> ParseSize(std::string_view text)
 std::optional<std::string> SizeRefusal(std::uint64_t total, std::uint64_t kept, std::uint64_t maxFileBytes,
                                        std::uint64_t freeBytes, std::uint64_t reserve)
 {
+    using messages::Format;
+    using messages::Tr;
     if (total > maxFileBytes)
-        return "the file is " + std::to_string(total) + " bytes, more than the " + std::to_string(maxFileBytes) +
-               " allowed (--max-filesize)";
+        return Format(Tr("the file is %s bytes, more than the %s allowed (--max-filesize)"),
+                      std::to_string(total).c_str(), std::to_string(maxFileBytes).c_str());
     const std::uint64_t rest = total > kept ? total - kept : 0;
     const std::uint64_t room = freeBytes > reserve ? freeBytes - reserve : 0;
     if (rest > room)
-        return "the file needs " + std::to_string(rest) + " more bytes, but the disk has " + std::to_string(freeBytes) +
-               " bytes free" + ReserveNote(reserve);
+        return Format(Tr("the file needs %s more bytes, but the disk has %s bytes free (%s MiB are kept free)"),
+                      std::to_string(rest).c_str(), std::to_string(freeBytes).c_str(), Mebibytes(reserve).c_str());
     return std::nullopt;
 }
 
 std::string GrewTooLarge(std::uint64_t maxFileBytes)
 {
-    return "the file grew past the " + std::to_string(maxFileBytes) + " bytes allowed (--max-filesize)";
+    return messages::Format(messages::Tr("the file grew past the %s bytes allowed (--max-filesize)"),
+                            std::to_string(maxFileBytes).c_str());
 }
 
 std::string NoRoomLeft(std::uint64_t reserve)
 {
-    return "the disk has no room left for the file" + ReserveNote(reserve);
+    return messages::Format(messages::Tr("the disk has no room left for the file (%s MiB are kept free)"),
+                            Mebibytes(reserve).c_str());
 }
 
 }  // namespace download

@@ -10,6 +10,8 @@
 #include "download/ResumeRecord.h"
 #include "download/RetryAfter.h"
 #include "download/SaveError.h"
+#include "messages/ExplainedError.h"
+#include "messages/Translate.h"
 #include "platform/net/InternetException.h"
 #include "platform/net/StreamTransfer.h"
 #include "platform/net/TransferStop.h"
@@ -66,8 +68,8 @@ public:
                 if (m_start.size() < kAudioStartBytes)
                     return true;
                 if (!LooksLikeAudio(m_start)) {
-                    m_decision = {BodyUse::Refuse, std::nullopt, "the server sent something other than an MP3 file",
-                                  false};
+                    m_decision = {BodyUse::Refuse, std::nullopt,
+                                  messages::Tr("the server sent something other than an MP3 file"), false};
                     return false;
                 }
                 Write(m_start);
@@ -158,9 +160,10 @@ private:
 std::optional<std::string> WhatIsWrong(PartFile& part, std::optional<std::uint64_t> total)
 {
     if (total && part.Size() != *total)
-        return "the file ended at " + std::to_string(part.Size()) + " of " + std::to_string(*total) + " bytes";
+        return messages::Format(messages::Tr("the file ended at %s of %s bytes"), std::to_string(part.Size()).c_str(),
+                                std::to_string(*total).c_str());
     if (!LooksLikeAudio(part.FirstBytes(kAudioStartBytes)))
-        return std::string("the file is not an MP3 file");
+        return std::string(messages::Tr("the file is not an MP3 file"));
     return std::nullopt;
 }
 
@@ -189,7 +192,7 @@ AttemptEnd Attempt(PartFile& part, const SongFile& song, const SavePolicy& polic
             throw Interrupted();
         sink.RethrowFailure();
         validator = sink.NewValidator().value_or(validator);
-        return {TransferFailed, error.what(), std::nullopt};
+        return {TransferFailed, messages::UserText(error), std::nullopt};
     }
     validator = sink.NewValidator().value_or(validator);
     if (const auto wrong = WhatIsWrong(part, sink.Decision().total)) {
@@ -271,14 +274,14 @@ std::string NotCounted(const AttemptEnd& end)
     case AttemptEnd::Kind::Saved:
         return {};
     case AttemptEnd::Kind::TransferFailed:
-        return "the transfer failed";
+        return messages::Tr("the transfer failed");
     case AttemptEnd::Kind::Failed:
     case AttemptEnd::Kind::GaveUp:
         break;
     }
     if (end.retryAfter)
-        return "the server asked for another attempt in " + std::to_string(end.retryAfter->count()) +
-               " s (Retry-After)";
+        return messages::Format(messages::Tr("the server asked for another attempt in %lld s (Retry-After)"),
+                                static_cast<long long>(end.retryAfter->count()));
     return end.reason;
 }
 

@@ -1,5 +1,7 @@
 #include "extract/PageAttempt.h"
 
+#include "messages/Translate.h"
+
 #include "extract/AlbumJob.h"
 #include "platform/net/InternetException.h"
 
@@ -20,7 +22,7 @@ FetchedPage PageAttempt::Fetch(const std::u16string& address)
         throw;
     }
     if (!page.opened)
-        Judged("the address did not open");
+        Judged(messages::Tr("the address did not open"));
     return page;
 }
 

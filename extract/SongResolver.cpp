@@ -10,6 +10,7 @@
 #include "extract/PageMarkers.h"
 #include "extract/ServiceAddresses.h"
 #include "extract/TextSearch.h"
+#include "messages/Translate.h"
 #include "text/ControlCharacter.h"
 
 namespace {
@@ -80,7 +81,8 @@ std::u16string CutName(const std::u16string& page)
 }
 
 // Why a song page that opened did not count, for whoever hears of its request.
-constexpr std::string_view kNoLinkOnPage = "no download link on the page (a verification-code page, or an error page)";
+constexpr const char* kNoLinkOnPage =
+    messages::TrLater("no download link on the page (a verification-code page, or an error page)");
 
 // A usable song page, or nothing when it is an error page, asks for a verification code or
 // carries no link.
@@ -105,7 +107,7 @@ bool ResolveSong(std::u16string& strName, std::u16string& strLink, const std::u1
         if (!page.opened)
             continue;
         auto song = CutSongPage(page.text);
-        told.Judged(song ? std::string_view() : kNoLinkOnPage);
+        told.Judged(song ? std::string_view() : std::string_view(messages::Tr(kNoLinkOnPage)));
         if (song) {
             strName = std::move(song->name);
             strLink = std::move(song->link);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "messages/Translate.h"
+
 namespace net {
 
 FailureKind KindOf(CURLcode code)
@@ -31,42 +33,42 @@ FailureKind KindOf(CURLcode code)
     }
 }
 
-std::string_view UserSentence(FailureKind kind)
+messages::Sentence UserSentence(FailureKind kind)
 {
+    using messages::TrLater;
     switch (kind) {
     case FailureKind::Refused:
-        return "无法连接到服务器：连接被拒绝。";
+        return {"无法连接到服务器：连接被拒绝。",
+                TrLater("Could not connect to the server: the connection was refused.")};
     case FailureKind::HostNotFound:
-        return "找不到服务器：主机名无法解析。";
+        return {"找不到服务器：主机名无法解析。", TrLater("Server not found: its host name could not be resolved.")};
     case FailureKind::ProxyNotFound:
-        return "找不到代理服务器：主机名无法解析。";
+        return {"找不到代理服务器：主机名无法解析。",
+                TrLater("Proxy server not found: its host name could not be resolved.")};
     case FailureKind::TimedOut:
-        return "服务器没有及时响应。";
+        return {"服务器没有及时响应。", TrLater("The server did not answer in time.")};
     case FailureKind::ConnectionBroken:
-        return "读取网页时连接中断。";
+        return {"读取网页时连接中断。", TrLater("The connection broke while the page was being read.")};
     case FailureKind::TooLarge:
-        return "网页太大，超出了读取上限。";
+        return {"网页太大，超出了读取上限。", TrLater("The page is too large: it passes the reading limit.")};
     case FailureKind::RedirectRefused:
-        return "网页跳转被拒绝。";
+        return {"网页跳转被拒绝。", TrLater("A redirect of the page was refused.")};
     case FailureKind::NotUnderstood:
-        return "服务器的回答无法识别。";
+        return {"服务器的回答无法识别。", TrLater("The server's answer could not be understood.")};
     case FailureKind::Stopped:
-        return "传输已中断。";
+        return {"传输已中断。", TrLater("The transfer was interrupted.")};
     case FailureKind::Other:
         break;
     }
-    return "网络错误。";
+    return {"网络错误。", TrLater("Network error.")};
 }
 
 CInternetException CurlError(CURLcode code, std::string_view detail, FailureKind kind)
 {
-    const std::string technical = Curl().easyStrerror(code);
-    std::string message(UserSentence(kind));
-    message.append("（").append(technical);
+    std::string technical = Curl().easyStrerror(code);
     if (!detail.empty() && detail != technical)
-        message.append(": ").append(detail);
-    message.append("）");
-    return CInternetException(static_cast<unsigned long>(code), message);
+        technical.append(": ").append(detail);
+    return CInternetException(static_cast<unsigned long>(code), UserSentence(kind), technical);
 }
 
 CInternetException CurlError(CURLcode code, std::string_view detail)

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "messages/ExplainedError.h"
 #include "platform/net/CurlLibrary.h"
 #include "platform/net/InternetException.h"
 
@@ -25,12 +26,13 @@ enum class FailureKind {
 
 FailureKind KindOf(CURLcode code);
 
-// The short sentence a user reads first: "无法连接到服务器：连接被拒绝。"
-std::string_view UserSentence(FailureKind kind);
+// The short sentence a user reads first: "无法连接到服务器：连接被拒绝。" in the window, its English
+// "Could not connect to the server: the connection was refused." translated on the command line.
+messages::Sentence UserSentence(FailureKind kind);
 
-// The exception for a curl result. Its text is the user's sentence for `kind`, then in full-width
-// parentheses curl's text for the code and, when there is one, the detail (curl's error buffer or
-// the layer's own explanation): "无法连接到服务器：连接被拒绝。（Couldn't connect to server: ...）".
+// The exception for a curl result. Its text is the user's sentence for `kind`, then in parentheses
+// curl's text for the code and, when there is one, the detail (curl's error buffer or the layer's
+// own explanation): "无法连接到服务器：连接被拒绝。（Couldn't connect to server: ...）".
 CInternetException CurlError(CURLcode code, std::string_view detail, FailureKind kind);
 // The same, with the kind that the code alone tells.
 CInternetException CurlError(CURLcode code, std::string_view detail);

@@ -15,8 +15,7 @@ constexpr const char* kCurlSoname = "libcurl.so.4";
 
 CInternetException CannotLoad(const char* detail)
 {
-    return CInternetException(static_cast<unsigned long>(CURLE_FAILED_INIT),
-                              std::string(UserSentence(FailureKind::Other)) + "（" + detail + "）");
+    return CInternetException(static_cast<unsigned long>(CURLE_FAILED_INIT), UserSentence(FailureKind::Other), detail);
 }
 
 template <typename Function>

@@ -164,11 +164,10 @@ TEST_F(ConfigFiles, NamedFileIsReadAndMustBeThere)
     const fs::path file = m_folder / "mine";
     Write(file, "# comment\njobs = 99\n");
     EXPECT_EQ(UsageErrorOf({"--config", file.string(), "--format", "xml"}),
-              "sorvane-cli: " + file.string() + ":2: --jobs takes a number from 1 to 16, got '99'\n" +
-                  std::string(kTryHelp));
+              "sorvane-cli: " + file.string() + ":2: --jobs takes a number from 1 to 16, got '99'\n" + TryHelp());
     EXPECT_EQ(UsageErrorOf({"--config=" + (m_folder / "missing").string()}),
               "sorvane-cli: cannot read '" + (m_folder / "missing").string() + "': No such file or directory\n" +
-                  std::string(kTryHelp));
+                  TryHelp());
     EXPECT_EQ(UsageErrorOf({"--config", file.string(), "--no-config", "--help"}), "");
 }
 
@@ -185,8 +184,8 @@ TEST_F(ConfigFiles, DefaultFileIsFoundThroughXdgConfigHome)
     const std::string missing = UsageErrorOf({"--version"});
     before ? ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(withFile, "") << "--version reads no setting";
-    EXPECT_EQ(used, "sorvane-cli: " + (m_folder / "sorvane" / "config").string() + ":1: unknown format 'xml'\n" +
-                        std::string(kTryHelp));
+    EXPECT_EQ(used,
+              "sorvane-cli: " + (m_folder / "sorvane" / "config").string() + ":1: unknown format 'xml'\n" + TryHelp());
     EXPECT_EQ(skipped, "");
     EXPECT_EQ(missing, "") << "a missing default file is no error";
 }

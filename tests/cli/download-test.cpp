@@ -25,6 +25,7 @@
 #include "standin/Catalogue.h"
 #include "standin/SongFile.h"
 #include "tests/cli/AlbumAddress.h"
+#include "tests/cli/RunLocale.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HttpExchange.h"
@@ -35,6 +36,8 @@
 namespace {
 
 using clitest::AlbumAddress;
+using clitest::CliEnvironment;
+using clitest::Localized;
 
 namespace fs = std::filesystem;
 
@@ -72,7 +75,7 @@ protected:
                  const char* cli = SORVANE_SHORT_LIMITS_CLI_PATH) const
     {
         args.insert(args.begin(), {"--download", m_folder.string(), "--format", "json"});
-        return RunProgram(cli, args, {"http_proxy=" + standIn.ProxyAddress()});
+        return RunProgram(cli, args, CliEnvironment(standIn.ProxyAddress()));
     }
 
     // Every song the document lists as saved is in its file, byte for byte what the stand-in
@@ -242,7 +245,7 @@ TEST_F(Download, InterruptedRunResumesToTheSameFiles)
     RunningStandin standIn({"--rate", "200000"});  // about six seconds for the album
     ChildProcess interrupted(SORVANE_CLI_PATH,
                              {"--download", m_folder.string(), "--jobs", "2", AlbumAddress("Bdownloadsmall001")},
-                             {"http_proxy=" + standIn.ProxyAddress()}, ErrorStream::Pipe);
+                             CliEnvironment(standIn.ProxyAddress()), ErrorStream::Pipe);
     // Waits for bytes in a .part file; bounded, so that a fault fails the test rather than hanging it.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     const fs::path part = m_folder / "1. 小文件001.mp3.part";
@@ -252,7 +255,9 @@ TEST_F(Download, InterruptedRunResumesToTheSameFiles)
     interrupted.Stop(SIGINT);
     const Finished stopped = interrupted.Finish();
     EXPECT_EQ(stopped.status, 130) << stopped.err;
-    EXPECT_NE(stopped.err.find("再次运行同一命令即可继续"), std::string::npos) << stopped.err;
+    EXPECT_NE(stopped.err.find(Localized("run the same command again to resume", "再次运行同一命令即可继续")),
+              std::string::npos)
+        << stopped.err;
     EXPECT_TRUE(fs::exists(part));
     EXPECT_FALSE(fs::exists(m_folder / "6. 小文件006.mp3"));
 
@@ -260,6 +265,12 @@ TEST_F(Download, InterruptedRunResumesToTheSameFiles)
     ASSERT_EQ(rerun.status, 0) << rerun.err;
     ExpectSavedAsServed(nlohmann::json::parse(rerun.out));
     EXPECT_EQ(NamesIn(m_folder).size(), 6u);
+}
+
+// The sentence for a folder that cannot be written, up to the detail's first character.
+std::string FolderNotWritten()
+{
+    return Localized("The folder cannot be written; the file was not saved. (", "无法写入文件夹，文件没有保存。（");
 }
 
 // As root, permissions do not stop a write: a read-only mount does.
@@ -271,7 +282,7 @@ TEST_F(Download, FolderThatCannotBeWrittenEndsTheJob)
     const Finished run = Run(standIn, {AlbumAddress("Bdownloadsmall001")});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(run.err.starts_with("sorvane-cli: 无法写入文件夹，文件没有保存。（" + m_folder.string())) << run.err;
+    EXPECT_TRUE(run.err.starts_with("sorvane-cli: " + FolderNotWritten() + m_folder.string())) << run.err;
 }
 
 // A disk error ends the whole run: no album after it could be saved either.
@@ -282,7 +293,7 @@ TEST_F(Download, FolderThatCannotBeWrittenEndsTheWholeRun)
     RunningStandin standIn;
     const Finished run = Run(standIn, {AlbumAddress("Bdownloadsmall001"), AlbumAddress("B65d782a644a84a7e")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("无法写入文件夹，文件没有保存。（" + m_folder.string()), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(FolderNotWritten() + m_folder.string()), std::string::npos) << run.err;
     EXPECT_EQ(standIn.RequestCounts().count("/music/album?id=B65d782a644a84a7e"), 0u) << "the second album started";
 }
 
@@ -299,8 +310,11 @@ TEST_F(Download, SmallDiskRefusesWhatCannotFit)
     ASSERT_EQ(document["notSaved"].size(), 6u);
     for (const auto& song : document["notSaved"]) {
         const std::string reason = song["reason"];
-        EXPECT_TRUE(reason.starts_with("the file needs 204800 more bytes, but the disk has ")) << reason;
-        EXPECT_NE(reason.find("(64 MiB are kept free)"), std::string::npos) << reason;
+        EXPECT_TRUE(reason.starts_with(
+            Localized("the file needs 204800 more bytes, but the disk has ", "文件还需要 204800 字节，但磁盘只剩 ")))
+            << reason;
+        EXPECT_NE(reason.find(Localized("(64 MiB are kept free)", "（其中 64 MiB 要保留不用）")), std::string::npos)
+            << reason;
     }
     for (const std::string& name : NamesIn(m_folder)) {
         EXPECT_TRUE(name.ends_with(".part")) << name;
@@ -323,12 +337,14 @@ const HostileSizeCase kHostileSizes[] = {
      "Bfilehugelength01",
      {},
      "/files-huge/huge-length.mp3",
-     "the file is 10000000000000 bytes, more than the 4294967296 allowed (--max-filesize)"},
+     Localized("the file is 10000000000000 bytes, more than the 4294967296 allowed (--max-filesize)",
+               "文件有 10000000000000 字节，超过了允许的 4294967296 字节（--max-filesize）")},
     {"BodyWithoutEnd",
      "Bfileendlessbody1",
      {"--max-filesize", "1M"},
      "/files-endless/endless.mp3",
-     "the file grew past the 1048576 bytes allowed (--max-filesize)"},
+     Localized("the file grew past the 1048576 bytes allowed (--max-filesize)",
+               "文件超过了允许的 1048576 字节（--max-filesize）")},
 };
 
 class HostileSizes : public Download, public testing::WithParamInterface<HostileSizeCase> {};
@@ -364,10 +380,10 @@ TEST_F(Download, RetryAfterIsWaitedFor)
     const auto started = std::chrono::steady_clock::now();
     const Finished run =
         RunProgram(SORVANE_CLI_PATH, {"--download", m_folder.string(), AlbumAddress("Bfileretryafter01")},
-                   {"http_proxy=" + standIn.ProxyAddress()}, ErrorStream::Terminal);
+                   CliEnvironment(standIn.ProxyAddress()), ErrorStream::Terminal);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
-    EXPECT_NE(run.err.find("waiting 2 0:03"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(Localized("waiting 2 0:03", "第 2 首等待 0:03")), std::string::npos) << run.err;
     EXPECT_EQ(standIn.RequestCounts().at("/files-retry-after/retry-after-3.mp3"), 2);
 }
 
@@ -379,7 +395,7 @@ TEST_F(Download, FileChangedBetweenRunsIsSavedAsTheNewFile)
     RunningStandin standIn;
     ChildProcess interrupted(SORVANE_CLI_PATH,
                              {"--download", m_folder.string(), "--jobs", "2", AlbumAddress("Bfilechangesrun01")},
-                             {"http_proxy=" + standIn.ProxyAddress()}, ErrorStream::Pipe);
+                             CliEnvironment(standIn.ProxyAddress()), ErrorStream::Pipe);
     AwaitBytesIn({"1. 下载中途变了.mp3.part", "2. 变了却没有标签.mp3.part"});
     interrupted.Stop(SIGINT);
     ASSERT_EQ(interrupted.Finish().status, 130);
@@ -408,7 +424,7 @@ TEST_F(Download, LongAndAwkwardNamesAreSavedUnderTheNamesAria2Gives)
 
         std::vector<std::string> listing = options;
         listing.insert(listing.end(), {"--format", "aria2", AlbumAddress("Bfilelongnames001")});
-        const Finished aria2 = RunProgram(SORVANE_CLI_PATH, listing, {"http_proxy=" + standIn.ProxyAddress()});
+        const Finished aria2 = RunProgram(SORVANE_CLI_PATH, listing, CliEnvironment(standIn.ProxyAddress()));
         std::vector<std::string> aria2Names;
         for (const std::string& line : Lines(aria2.out)) {
             if (line.starts_with("  out="))
@@ -442,7 +458,7 @@ TEST_P(StopDuringAWait, EndsTheRunWithinTwoSeconds)
     RunningStandin standIn;
     ChildProcess saving(SORVANE_CLI_PATH,
                         {"--download", m_folder.string(), "--retry-wait", "5000", AlbumAddress("Bthirdneveranswer")},
-                        {"http_proxy=" + standIn.ProxyAddress()}, ErrorStream::Pipe);
+                        CliEnvironment(standIn.ProxyAddress()), ErrorStream::Pipe);
     const std::string page = "/music/top100/musicdownload?id=Sneveranswersong3";
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (standIn.RequestCounts().count(page) == 0 && std::chrono::steady_clock::now() < giveUp)

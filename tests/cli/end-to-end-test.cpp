@@ -10,16 +10,20 @@
 
 #include "sorvane/BuildSettings.h"
 #include "tests/cli/AlbumAddress.h"
+#include "tests/cli/RunLocale.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/LoopbackSocket.h"
 #include "tests/support/RunningStandin.h"
 #include "tests/support/TextLines.h"
+#include "text/Utf8.h"
 
 namespace {
 
 using clitest::AlbumAddress;
+using clitest::CliEnvironment;
+using clitest::Localized;
 
 // A saved expected output from cli/fixtures.
 std::string Fixture(const std::string& name)
@@ -38,11 +42,18 @@ std::vector<std::string> ReportLinks(const std::string& report)
     return links;
 }
 
+// The progress line's note of the attempt that comes next.
+std::string AttemptNote(int attempt)
+{
+    const std::string counts = std::to_string(attempt) + "/26";
+    return Localized("(attempt " + counts + ")", "（第 " + counts + " 次尝试）");
+}
+
 Finished RunCliThrough(const std::string& proxy, const std::vector<std::string>& args,
                        ErrorStream errorStream = ErrorStream::Pipe)
 {
     // The only variable the command sees: every request goes to the loopback proxy.
-    return RunProgram(SORVANE_CLI_PATH, args, {"http_proxy=" + proxy}, errorStream);
+    return RunProgram(SORVANE_CLI_PATH, args, CliEnvironment(proxy), errorStream);
 }
 
 class EndToEnd : public testing::Test {
@@ -59,28 +70,24 @@ struct OutputCase {
     const char* name;
     std::vector<std::string> args;
     int status;
-    const char* outFixture;  // nullptr: nothing on standard output
-    const char* errFixture;  // nullptr: nothing on standard error
+    std::string outFixture;  // "": nothing on standard output
+    std::string errFixture;  // "": nothing on standard error
 };
 
 const OutputCase kOutputs[] = {
-    {"DefaultAlbumReport", {}, 0, "default-album.report.txt", nullptr},
-    {"DefaultAlbumJson", {"--format", "json"}, 0, "default-album.json", nullptr},
-    {"PartialFailureReport", {AlbumAddress("Bthirdneveranswer")}, 3, "third-song-never-answers.report.txt", nullptr},
+    {"DefaultAlbumReport", {}, 0, "default-album.report.txt", ""},
+    {"DefaultAlbumJson", {"--format", "json"}, 0, "default-album.json", ""},
+    {"PartialFailureReport", {AlbumAddress("Bthirdneveranswer")}, 3, "third-song-never-answers.report.txt", ""},
     {"PartialFailureLinks",
      {"--format", "links", AlbumAddress("Bthirdneveranswer")},
      3,
      "third-song-never-answers.links.txt",
-     "third-song-never-answers.links-note.txt"},
-    {"EmptyAlbumBody", {AlbumAddress("Balbumbodyisempty")}, 4, "not-an-address.txt", nullptr},
-    {"AlbumWithoutSongs", {AlbumAddress("Balbumwithnosongs")}, 4, "not-an-album.txt", nullptr},
-    {"AlbumErrorStatusWithoutSongs", {AlbumAddress("Balbumserveserror")}, 4, "not-an-album.txt", nullptr},
-    {"AlbumWithoutSongsAsAria2",
-     {"--format", "aria2", AlbumAddress("Balbumwithnosongs")},
-     4,
-     nullptr,
-     "not-an-album.txt"},
-    {"QuietChangesNothingOffATerminal", {"--quiet"}, 0, "default-album.report.txt", nullptr},
+     Localized("third-song-never-answers.links-note.txt", "third-song-never-answers.links-note.zh_CN.txt")},
+    {"EmptyAlbumBody", {AlbumAddress("Balbumbodyisempty")}, 4, "not-an-address.txt", ""},
+    {"AlbumWithoutSongs", {AlbumAddress("Balbumwithnosongs")}, 4, "not-an-album.txt", ""},
+    {"AlbumErrorStatusWithoutSongs", {AlbumAddress("Balbumserveserror")}, 4, "not-an-album.txt", ""},
+    {"AlbumWithoutSongsAsAria2", {"--format", "aria2", AlbumAddress("Balbumwithnosongs")}, 4, "", "not-an-album.txt"},
+    {"QuietChangesNothingOffATerminal", {"--quiet"}, 0, "default-album.report.txt", ""},
 };
 
 class Outputs : public EndToEnd, public testing::WithParamInterface<OutputCase> {};
@@ -90,8 +97,8 @@ TEST_P(Outputs, MatchTheSavedOutputs)
     const OutputCase& c = GetParam();
     const Finished run = RunCli(c.args);
     EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.out, c.outFixture ? Fixture(c.outFixture) : "");
-    EXPECT_EQ(run.err, c.errFixture ? Fixture(c.errFixture) : "");
+    EXPECT_EQ(run.out, c.outFixture.empty() ? "" : Fixture(c.outFixture));
+    EXPECT_EQ(run.err, c.errFixture.empty() ? "" : Fixture(c.errFixture));
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, Outputs, testing::ValuesIn(kOutputs), CaseName());
@@ -211,17 +218,18 @@ TEST_F(EndToEnd, ProgressOnATerminal)
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.out, Fixture("third-song-never-answers.links.txt"));
     // Song 3 is tried 26 times; from its second attempt on the line tells which attempt is next.
-    std::string thirdSong = "\r[3/5] \r[3/5] (attempt 2/26)";
+    std::string thirdSong = "\r[3/5] \r[3/5] " + AttemptNote(2);
     for (int attempt = 3; attempt <= 26; ++attempt)
-        thirdSong += "\r[3/5] (attempt " + std::to_string(attempt) + "/26)\x1B[K";
-    thirdSong += "\r[3/5] (no link)\x1B[K\r\n";
+        thirdSong += "\r[3/5] " + AttemptNote(attempt) + "\x1B[K";
+    thirdSong += "\r[3/5] " + Localized("(no link)", "（没有链接）") + "\x1B[K\r\n";
     EXPECT_EQ(run.err, "地址提取中，请稍候。\r\n"
                        "\r[1/5] \r[1/5] 第一首\r\n"
                        "\r[2/5] \r[2/5] 第二首\r\n" +
                            thirdSong +
                            "\r[4/5] \r[4/5] 第四首\r\n"
                            "\r[5/5] \r[5/5] 第五首\r\n"
-                           "sorvane-cli: 1 of 5 songs have no link: 3\r\n");
+                           "sorvane-cli: " +
+                           Localized("1 of 5 songs have no link: 3", "5 首歌中有 1 首没有链接：3") + "\r\n");
 }
 
 TEST_F(EndToEnd, RetryWaitShowsTheAttemptOnATerminal)
@@ -233,10 +241,12 @@ TEST_F(EndToEnd, RetryWaitShowsTheAttemptOnATerminal)
     const auto took = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(run.status, 0);
     EXPECT_GE(took, 25 * std::chrono::milliseconds(40));
-    EXPECT_NE(run.err.find("\r[1/4] 清晨\r\n\r[2/4] \r[2/4] (attempt 2/26)\r[2/4] (attempt 3/26)\x1B[K"),
-              std::string::npos)
+    EXPECT_NE(
+        run.err.find("\r[1/4] 清晨\r\n\r[2/4] \r[2/4] " + AttemptNote(2) + "\r[2/4] " + AttemptNote(3) + "\x1B[K"),
+        std::string::npos)
         << run.err;
-    EXPECT_NE(run.err.find("\r[2/4] (attempt 26/26)\x1B[K\r[2/4] 耐心等待\x1B[K\r\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\r[2/4] " + AttemptNote(26) + "\x1B[K\r[2/4] 耐心等待\x1B[K\r\n"), std::string::npos)
+        << run.err;
 }
 
 TEST_F(EndToEnd, JobsShowFinishedSongsOnATerminal)
@@ -306,7 +316,42 @@ TEST_F(EndToEnd, UsageErrorPrintsNothingOnStandardOutput)
     const Finished run = RunCli({"--format", "xml"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "sorvane-cli: unknown format 'xml'\nTry 'sorvane-cli --help' for more information.\n");
+    EXPECT_EQ(run.err, Localized("sorvane-cli: unknown format 'xml'\n"
+                                 "Try 'sorvane-cli --help' for more information.\n",
+                                 "sorvane-cli: 未知的格式“xml”\n"
+                                 "请运行“sorvane-cli --help”了解更多信息。\n"));
+}
+
+// The columns a terminal gives `line`: two for each wide character (Chinese characters, Chinese
+// punctuation and full-width forms), one for any other.
+std::size_t Columns(const std::string& line)
+{
+    std::size_t columns = 0;
+    for (const char16_t c : text::FromUtf8(line)) {
+        const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+                          (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                          (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6);
+        columns += wide ? 2 : 1;
+    }
+    return columns;
+}
+
+TEST(EndToEndWithoutStandIn, HelpIsInTheUsersLanguageWithinEightyColumns)
+{
+    const Finished run = RunProgram(SORVANE_CLI_PATH, {"--help"}, CliEnvironment("http://127.0.0.1:9"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.starts_with(Localized("usage: sorvane-cli [OPTION]... [ADDRESS]...\n"
+                                              "Resolves every song of an album page into its name and direct link",
+                                              "用法：sorvane-cli [选项]... [地址]...\n"
+                                              "把专辑页面上的每首歌解析为歌名和直接链接")))
+        << run.out;
+    for (const std::string& line : Lines(run.out))
+        EXPECT_LE(Columns(line), 80u) << line;
+    // The options keep their names and their placeholders in every language.
+    for (const char* option : {"  -f, --format FORMAT  ", "      --format json    ", "  -d, --download DIR   ",
+                               "      --max-filesize SIZE  ", "  -V, --version        "})
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    EXPECT_EQ(run.err, "");
 }
 
 TEST(EndToEndWithoutStandIn, ClosedProxyPortGivesTheAddressMessage)

@@ -11,6 +11,7 @@
 
 #include "sorvane/BuildSettings.h"
 #include "tests/cli/AlbumAddress.h"
+#include "tests/cli/RunLocale.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RunningStandin.h"
@@ -19,6 +20,8 @@
 namespace {
 
 using clitest::AlbumAddress;
+using clitest::CliEnvironment;
+using clitest::Localized;
 
 // The command with the usual limits, and the one whose limits are cut short (1 s without a byte, a
 // body of at most SORVANE_SHORT_LIMITS_MAX_BODY_BYTES).
@@ -37,27 +40,33 @@ protected:
     Finished RunCli(const char* cli, const std::vector<std::string>& args,
                     ErrorStream errorStream = ErrorStream::Pipe) const
     {
-        return RunProgram(cli, args, {"http_proxy=" + m_standIn.ProxyAddress()}, errorStream);
+        return RunProgram(cli, args, CliEnvironment(m_standIn.ProxyAddress()), errorStream);
     }
 
     RunningStandin m_standIn;
 };
 
 // A job that ends with an error: nothing on standard output, one line on standard error, the
-// internet layer's text with the user's sentence first.
+// internet layer's text with the user's sentence first, in the user's language, then the detail in
+// parentheses.
 struct ErrorEndingCase {
     const char* name;
     const char* cli;
     const char* album;
-    const char* sentence;
+    std::string sentence;
 };
 
+const std::string kTooLarge =
+    Localized("The page is too large: it passes the reading limit.", "网页太大，超出了读取上限。");
+const std::string kTimedOut = Localized("The server did not answer in time.", "服务器没有及时响应。");
+const std::string kBroken = Localized("The connection broke while the page was being read.", "读取网页时连接中断。");
+
 const ErrorEndingCase kErrorEndings[] = {
-    {"BodyThatNeverEnds", kShortLimitsCli, "Bendlesssongbody1", "网页太大，超出了读取上限。"},
-    {"BodyThatStallsMidway", kShortLimitsCli, "Bstalledsongbody1", "服务器没有及时响应。"},
+    {"BodyThatNeverEnds", kShortLimitsCli, "Bendlesssongbody1", kTooLarge},
+    {"BodyThatStallsMidway", kShortLimitsCli, "Bstalledsongbody1", kTimedOut},
     // A byte every 200 ms keeps the stall clock going; the low-speed limit ends it.
-    {"BodyThatDrips", kShortLimitsCli, "Bdripsongbody0001", "服务器没有及时响应。"},
-    {"BodyCutShort", kCli, "Bbodycutmidstream", "读取网页时连接中断。"},
+    {"BodyThatDrips", kShortLimitsCli, "Bdripsongbody0001", kTimedOut},
+    {"BodyCutShort", kCli, "Bbodycutmidstream", kBroken},
 };
 
 class ErrorEndings : public HostileServers, public testing::WithParamInterface<ErrorEndingCase> {};
@@ -68,8 +77,8 @@ TEST_P(ErrorEndings, EndTheJobWithTheUsersSentence)
     const Finished run = RunCli(c.cli, {AlbumAddress(c.album)});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(run.err.starts_with("sorvane-cli: " + std::string(c.sentence) + "（")) << run.err;
-    EXPECT_TRUE(run.err.ends_with("）\n")) << run.err;
+    EXPECT_TRUE(run.err.starts_with("sorvane-cli: " + c.sentence + Localized(" (", "（"))) << run.err;
+    EXPECT_TRUE(run.err.ends_with(Localized(")\n", "）\n"))) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
 }
 

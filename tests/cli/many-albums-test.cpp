@@ -15,6 +15,7 @@
 
 #include "sorvane/BuildSettings.h"
 #include "tests/cli/AlbumAddress.h"
+#include "tests/cli/RunLocale.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RunningStandin.h"
 #include "tests/support/TextLines.h"
@@ -22,6 +23,8 @@
 namespace {
 
 using clitest::AlbumAddress;
+using clitest::CliEnvironment;
+using clitest::Localized;
 
 namespace fs = std::filesystem;
 
@@ -65,7 +68,7 @@ protected:
         return RunProgram(SORVANE_CLI_PATH,
                           {"--format", format, AlbumAddress("B65d782a644a84a7e"), "--input", m_list.string(),
                            AlbumAddress("B65d782a644a84a7e")},
-                          {"http_proxy=" + m_standIn.ProxyAddress()});
+                          CliEnvironment(m_standIn.ProxyAddress()));
     }
 
     RunningStandin m_standIn;
@@ -84,8 +87,11 @@ TEST_F(ManyAlbums, JsonIsOneArrayOfTheAlbumsInOrder)
     EXPECT_EQ(albums[1]["songs"].size(), 4u);
     EXPECT_EQ(albums[2]["songCount"], 0);
     EXPECT_TRUE(albums[2]["message"].is_string());
-    EXPECT_EQ(run.err, "sorvane-cli: album 3 of 3 failed: " + AlbumAddress("Balbumwithnosongs") +
-                           ": 抱歉，恐怕你输入的不是Google音乐专辑下载地址，请检查。\n");
+    // The album's message, the report's text, stays the system's Chinese in every language.
+    EXPECT_EQ(run.err, "sorvane-cli: " +
+                           Localized("album 3 of 3 failed: " + AlbumAddress("Balbumwithnosongs") + ": ",
+                                     "第 3 张专辑（共 3 张）失败：" + AlbumAddress("Balbumwithnosongs") + "：") +
+                           "抱歉，恐怕你输入的不是Google音乐专辑下载地址，请检查。\n");
     const auto asked = m_standIn.RequestCounts();
     for (const char* album : {"B65d782a644a84a7e", "Bverifythenanswer", "Balbumwithnosongs"})
         EXPECT_EQ(asked.at(std::string("/music/album?id=") + album), 1) << album;
@@ -124,14 +130,14 @@ TEST(Playlist, NamesNeverBreakTheirLinesAndSavedFilesStandRelativeToTheFolder)
     RunningStandin standIn;
     const fs::path folder = fs::temp_directory_path() / ("many-albums-saved-" + std::to_string(::getpid()));
     const Finished names = RunProgram(SORVANE_CLI_PATH, {"--format", "m3u", AlbumAddress("Bhostilesongnames")},
-                                      {"http_proxy=" + standIn.ProxyAddress()});
+                                      CliEnvironment(standIn.ProxyAddress()));
     for (const PlaylistEntry& entry : ReadPlaylist(names.out))
         EXPECT_TRUE(entry.location.starts_with("http://file")) << entry.title << " / " << entry.location;
 
     const Finished saved = RunProgram(SORVANE_CLI_PATH,
                                       {"--format", "m3u", "--download", folder.string(),
                                        AlbumAddress("Bdownloadsmall001"), AlbumAddress("Bverifythenanswer")},
-                                      {"http_proxy=" + standIn.ProxyAddress()});
+                                      CliEnvironment(standIn.ProxyAddress()));
     ASSERT_EQ(saved.status, 0) << saved.err;
     const std::vector<PlaylistEntry> entries = ReadPlaylist(saved.out);
     ASSERT_EQ(entries.size(), 10u);

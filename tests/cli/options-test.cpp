@@ -280,8 +280,8 @@ TEST(Cli, JobsOutOfRangeIsAUsageError)
     const CliRun run = RunWith({"--jobs", "17"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err,
-              std::string("sorvane-cli: --jobs takes a number from 1 to 16, got '17'\n") + std::string(kTryHelp));
+    EXPECT_EQ(run.err, "sorvane-cli: --jobs takes a number from 1 to 16, got '17'\n"
+                       "Try 'sorvane-cli --help' for more information.\n");
 }
 
 TEST(Cli, UsageNamesTheDefaultAlbum)

@@ -168,7 +168,7 @@ class UserSentences : public testing::TestWithParam<SentenceCase> {};
 // Chinese text with its own punctuation: no ASCII mark that would read as a half-width slip.
 TEST_P(UserSentences, AreChineseWithFullWidthPunctuation)
 {
-    const std::string_view sentence = net::UserSentence(GetParam().kind);
+    const std::string_view sentence = net::UserSentence(GetParam().kind).chinese;
     EXPECT_TRUE(sentence.ends_with("。")) << sentence;
     EXPECT_EQ(sentence.find_first_of(".,:;!?()"), std::string_view::npos) << sentence;
     const std::u16string text = text::FromUtf8(sentence);

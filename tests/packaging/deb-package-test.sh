@@ -56,6 +56,7 @@ expected=(
   ./usr/share/man/man1/sorvane.1.gz ./usr/share/man/man1/sorvane-cli.1.gz ./usr/share/man/man1/sorvane-standin.1.gz
   ./usr/share/doc/sorvane/copyright ./usr/share/doc/sorvane/changelog.gz
   ./usr/share/sorvane/catalogue.txt
+  ./usr/share/locale/zh_CN/LC_MESSAGES/sorvane.mo
 )
 for program in sorvane-cli sorvane-standin; do
   expected+=(
@@ -87,7 +88,17 @@ appstreamcli validate-tree --no-net --strict "$root/usr" >"$work/appstream.log" 
   fail "appstreamcli validate-tree on the unpacked package: $(cat "$work/appstream.log")"
 cli=$root/usr/bin/sorvane-cli
 [[ "$("$cli" --version)" == "sorvane-cli $version" ]] || fail "sorvane-cli --version: $("$cli" --version)"
-"$cli" --help | grep -q '^usage: sorvane-cli' || fail "sorvane-cli --help prints no usage"
+LC_ALL=C "$cli" --help | grep -q '^usage: sorvane-cli' || fail "sorvane-cli --help prints no usage"
+env -u LANGUAGE LC_ALL=zh_CN.UTF-8 "$cli" --help | grep -q '^用法：sorvane-cli' ||
+  fail "sorvane-cli --help under zh_CN.UTF-8 prints no Chinese usage"
+# A translation of the test's own in the unpacked catalogue: said only if the unpacked sorvane-cli
+# reads the catalogue installed beside it, not the one of the build folder it was made in.
+printf '%s\n' 'msgid ""' 'msgstr "Content-Type: text/plain; charset=UTF-8\n"' '' \
+  "msgid \"Try 'sorvane-cli --help' for more information.\\n\"" 'msgstr "已安装的目录\n"' >"$work/unpacked.po"
+msgfmt -o "$root/usr/share/locale/zh_CN/LC_MESSAGES/sorvane.mo" "$work/unpacked.po"
+said=$(env -u LANGUAGE LC_ALL=zh_CN.UTF-8 "$cli" --bogus 2>&1 || true)
+[[ "$said" == *"已安装的目录"* ]] || fail "the unpacked sorvane-cli did not read its installed catalogue: $said"
+echo "the unpacked sorvane-cli speaks Chinese from the catalogue installed beside it"
 
 # bash-completion finds the installed completion by the command's name, as an interactive shell
 # does when the user first presses Tab after sorvane-cli.

@@ -18,8 +18,9 @@ fi
 
 long_options() { grep -oE -- '--[a-z][a-z0-9-]*' | sort -u; }
 documented=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" | awk '/^[A-Z]/ { inside = ($0 == "OPTIONS") } inside' | long_options)
-# --help prints the usage text; a program without --help prints it as its usage error.
-usage=$("$program" --help 2>&1 | long_options || true)
+# --help prints the usage text, in English as the page is written; a program without --help prints
+# it as its usage error.
+usage=$(LC_ALL=C "$program" --help 2>&1 | long_options || true)
 if [[ "$documented" != "$usage" ]]; then
   echo "FAIL: the long options of $page and of $program --help differ:" >&2
   diff <(echo "$documented") <(echo "$usage") | sed 's/^</  page:/; s/^>/  program:/' | grep -E 'page:|program:' >&2

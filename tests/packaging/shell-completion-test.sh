@@ -39,8 +39,8 @@ offers_fish() {
     cut -f1 | sort
 }
 
-# A program without --help prints its usage as a usage error.
-long_options() { { "$1" --help 2>&1 || true; } | grep -oE -- '--[a-z][a-z0-9-]*' | sort -u; }
+# A program without --help prints its usage as a usage error; in C, as the completions were written.
+long_options() { { LC_ALL=C "$1" --help 2>&1 || true; } | grep -oE -- '--[a-z][a-z0-9-]*' | sort -u; }
 
 # Each case: the command line typed so far, then the words expected, one a line.
 cases=(
