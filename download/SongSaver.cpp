@@ -13,6 +13,7 @@
 #include "platform/net/InternetException.h"
 #include "platform/net/StreamTransfer.h"
 #include "platform/net/TransferStop.h"
+#include "platform/net/TransferThread.h"
 
 namespace download {
 namespace {
@@ -254,6 +255,11 @@ bool AlreadySaved(const SongFile& song, std::filesystem::path& found)
 }
 
 }  // namespace
+
+void LimitSavingRate(std::uint64_t bytesPerSecond)
+{
+    net::LimitTransferRate(bytesPerSecond);
+}
 
 void InterruptSaving()
 {
