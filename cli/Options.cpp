@@ -109,6 +109,11 @@ CliOptions ParseOptions(const std::vector<std::string>& args)
             options.portableNames = true;
         } else if (const auto size = arguments.ValueOf("--max-filesize", arg)) {
             options.maxFileBytes = SizeOption("--max-filesize", *size);
+        } else if (const auto rate = arguments.ValueOf("--limit-rate", arg)) {
+            options.limitRate = download::ParseSize(*rate);
+            if (!options.limitRate)
+                throw UsageError("--limit-rate takes bytes a second, or with K or M (500K), got '" +
+                                 std::string(*rate) + "'");
         } else if (const auto folder = arguments.ValueOf("--download", arg)) {
             if (folder->empty())
                 throw UsageError("--download needs a folder");
@@ -128,14 +133,17 @@ CliOptions ParseOptions(const std::vector<std::string>& args)
         throw UsageError("--force goes with --download");
     if (options.maxFileBytes && !options.downloadFolder)
         throw UsageError("--max-filesize goes with --download");
+    if (options.limitRate && !options.downloadFolder)
+        throw UsageError("--limit-rate goes with --download");
     return options;
 }
 
 std::string UsageText()
 {
     return "usage: sorvane-cli [--format report|links|aria2|json|m3u] [--jobs N] [--retry-wait MS]\n"
-           "                   [--quiet] [--download DIR [--force] [--max-filesize SIZE]]\n"
-           "                   [--portable-names] [--input FILE]... [ADDRESS]...\n"
+           "                   [--quiet] [--download DIR [--force] [--max-filesize SIZE]\n"
+           "                   [--limit-rate RATE]] [--portable-names] [--input FILE]...\n"
+           "                   [ADDRESS]...\n"
            "       sorvane-cli --help | --version\n"
            "Resolves every song of an album page into its name and direct link, album after\n"
            "album, each address once. ADDRESS defaults to " +
@@ -168,6 +176,9 @@ std::string UsageText()
            "                       that grows past it; a file larger than the free room on\n"
            "                       the disk, less 64 MiB kept free, fails at once too\n"
            "                       (that song is not saved, the others go on)\n"
+           "  --limit-rate RATE    with --download, fetch files at no more than RATE bytes a\n"
+           "                       second (or with K, M: 500K, 2M) for all of them together,\n"
+           "                       whatever --jobs; the pages are not held back\n"
            "  --portable-names     name files as FAT, exFAT and NTFS take them: < > : \" \\ |\n"
            "                       ? * become _, no dot or blank at the end (a song whose\n"
            "                       name the file system refuses gets that form anyway)\n"
