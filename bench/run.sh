@@ -32,7 +32,8 @@ start_standin() {
   "$build_dir/standin/sorvane-standin" --port 0 "$@" >"$output" &
   standin_pids+=("$!")
   for _ in {1..100}; do
-    first_line=$(head -n 1 "$output")
+    # The shell may not have made the output file yet.
+    first_line=$(head -n 1 "$output" 2>/dev/null || true)
     if [[ "$first_line" == "listening on http://127.0.0.1:"* ]]; then
       printf -v "$variable" '%s' "${first_line##*:}"
       return

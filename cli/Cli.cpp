@@ -35,6 +35,8 @@ int RunAlbums(const std::vector<std::u16string>& addresses, const CliOptions& op
     std::optional<InterruptionGuard> interruptions;
     if (options.downloadFolder)
         interruptions.emplace();
+    if (options.limitRate)
+        download::LimitSavingRate(*options.limitRate);
     const bool several = addresses.size() > 1;
     std::vector<AlbumEnd> albums;
     try {

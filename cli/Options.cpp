@@ -56,6 +56,13 @@ std::uint64_t SizeOption(const char* name, const std::string& value)
     throw UsageError(Format(Tr("%s takes a size in bytes, or with K, M or G (8M), got '%s'"), name, value.c_str()));
 }
 
+std::uint64_t RateOption(const char* name, const std::string& value)
+{
+    if (const auto rate = download::ParseSize(value))
+        return *rate;
+    throw UsageError(Format(Tr("%s takes bytes a second, or with K or M (500K), got '%s'"), name, value.c_str()));
+}
+
 bool AsksForHelpOrVersion(std::string_view arg)
 {
     return arg == "-h" || arg == "--help" || arg == "-V" || arg == "--version";
@@ -73,6 +80,7 @@ struct Given {
     std::optional<std::string> download;
     bool force = false;
     std::optional<std::string> maxFileSize;
+    std::optional<std::string> limitRate;
     bool portableNames = false;
     std::vector<std::string> inputs;
     std::vector<std::string> addresses;
@@ -99,6 +107,7 @@ public:
         m_app.add_option("-d,--download", given.download);
         m_app.add_flag("--force", given.force);
         m_app.add_option("--max-filesize", given.maxFileSize);
+        m_app.add_option("--limit-rate", given.limitRate);
         m_app.add_flag("--portable-names", given.portableNames);
         m_inputs = m_app.add_option("-i,--input", given.inputs)
                        ->expected(1)
@@ -182,6 +191,8 @@ CliOptions Judged(const Given& given, std::vector<AddressSource> sources)
     options.force = given.force;
     if (given.maxFileSize)
         options.maxFileBytes = SizeOption("--max-filesize", *given.maxFileSize);
+    if (given.limitRate)
+        options.limitRate = RateOption("--limit-rate", *given.limitRate);
     options.portableNames = given.portableNames;
     for (const AddressSource& source : sources) {
         if (source.isFile && source.text.empty())
@@ -198,6 +209,8 @@ void CheckCompanions(const CliOptions& options)
         throw UsageError(Format(Tr("%s goes with --download"), "--force"));
     if (options.maxFileBytes && !options.downloadFolder)
         throw UsageError(Format(Tr("%s goes with --download"), "--max-filesize"));
+    if (options.limitRate && !options.downloadFolder)
+        throw UsageError(Format(Tr("%s goes with --download"), "--limit-rate"));
 }
 
 CliOptions ParseArguments(const std::vector<std::string>& args)
@@ -315,6 +328,9 @@ std::string UsageText()
                "                       one that grows past it; a file larger than the free room\n"
                "                       on the disk, less 64 MiB kept free, fails at once too\n"
                "                       (that song is not saved, the others go on)\n");
+    text += Tr("      --limit-rate RATE  with --download, fetch files at no more than RATE\n"
+               "                       bytes a second (or with K, M: 500K, 2M) for all of them\n"
+               "                       together, whatever --jobs; the pages are not held back\n");
     text += Tr("      --portable-names name files as FAT, exFAT and NTFS take them: < > : \" \\ |\n"
                "                       ? * become _, no dot or blank at the end (a song whose\n"
                "                       name the file system refuses gets that form anyway)\n");

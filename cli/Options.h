@@ -33,6 +33,7 @@ struct CliOptions {
     std::optional<std::filesystem::path> downloadFolder;  // --download: where the songs are saved
     bool force = false;  // --force: save files again that are there already
     std::optional<std::uint64_t> maxFileBytes;  // --max-filesize; none: download::kDefaultMaxFileBytes
+    std::optional<std::uint64_t> limitRate;  // --limit-rate: bytes a second, all files together; none: no limit
     bool portableNames = false;  // --portable-names
     AlbumJobOptions job;  // --jobs and --retry-wait
     // The albums' addresses in the order given; none: the default album.

@@ -15,6 +15,7 @@
 #include "platform/net/InternetException.h"
 #include "platform/net/StreamTransfer.h"
 #include "platform/net/TransferStop.h"
+#include "platform/net/TransferThread.h"
 
 namespace download {
 namespace {
@@ -298,6 +299,11 @@ bool AlreadySaved(const SongFile& song, std::filesystem::path& found)
 }
 
 }  // namespace
+
+void LimitSavingRate(std::uint64_t bytesPerSecond)
+{
+    net::LimitTransferRate(bytesPerSecond);
+}
 
 void InterruptSaving()
 {

@@ -77,6 +77,10 @@ struct SaveResult {
 // the program is.
 SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver& observer);
 
+// Holds the files being saved, all of them together, to `bytesPerSecond` from now on (0: no
+// limit, the default); page fetches are not held back.
+void LimitSavingRate(std::uint64_t bytesPerSecond);
+
 // Stops every transfer within about a second, from any thread or a signal handler: SaveSong then
 // throws Interrupted.
 void InterruptSaving();

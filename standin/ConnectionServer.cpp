@@ -44,7 +44,7 @@ void ConnectionServer::CloseAfterAnswer()
 
 bool ConnectionServer::process_and_close_socket(socket_t socket)
 {
-    m_counter.AddConnection();
+    m_counter.Opened(socket);
     // A head and its body are written apart; without this the body would wait for the client's
     // delayed acknowledgement of the head, about 40 ms, on every request of a kept-alive connection.
     const int noDelay = 1;
@@ -59,6 +59,7 @@ bool ConnectionServer::process_and_close_socket(socket_t socket)
         if (clientCloses || t_closeAfterAnswer)
             break;
     }
+    m_counter.Closed(socket);
     ::shutdown(socket, SHUT_RDWR);
     ::close(socket);
     return served;

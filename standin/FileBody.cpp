@@ -8,7 +8,6 @@ namespace {
 
 using httplib::Response;
 
-constexpr const char* kAudio = "audio/mpeg";
 // Small enough that memory stays flat whatever the file's size, large enough to cost little.
 constexpr std::size_t kChunkBytes = 64 * 1024;
 

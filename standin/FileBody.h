@@ -10,6 +10,9 @@
 
 namespace standin {
 
+// The Content-Type every song file is served with.
+inline constexpr const char* kAudio = "audio/mpeg";
+
 // How the client is told where a file's body ends.
 enum class Framing {
     Length,  // Content-Length

@@ -40,6 +40,7 @@ CurlLibrary Open()
     Bind(library, "curl_easy_getinfo", curl.easyGetinfo);
     Bind(library, "curl_easy_cleanup", curl.easyCleanup);
     Bind(library, "curl_easy_strerror", curl.easyStrerror);
+    Bind(library, "curl_easy_pause", curl.easyPause);
     Bind(library, "curl_multi_init", curl.multiInit);
     Bind(library, "curl_multi_setopt", curl.multiSetopt);
     Bind(library, "curl_multi_add_handle", curl.multiAddHandle);

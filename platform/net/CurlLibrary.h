@@ -15,6 +15,7 @@ struct CurlLibrary {
     decltype(&curl_easy_getinfo) easyGetinfo;
     decltype(&curl_easy_cleanup) easyCleanup;
     decltype(&curl_easy_strerror) easyStrerror;
+    decltype(&curl_easy_pause) easyPause;
     decltype(&curl_multi_init) multiInit;
     decltype(&curl_multi_setopt) multiSetopt;
     decltype(&curl_multi_add_handle) multiAddHandle;

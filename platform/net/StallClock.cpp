@@ -14,7 +14,7 @@ void StallClock::Connected()
 
 bool StallClock::Stalled()
 {
-    m_stalled = m_connected && Clock::now() - m_lastMoved >= m_timeout;
+    m_stalled = m_connected && !m_held && Clock::now() - m_lastMoved >= m_timeout;
     return m_stalled;
 }
 

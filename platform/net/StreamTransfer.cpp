@@ -10,6 +10,7 @@
 #include "platform/net/InternetSession.h"
 #include "platform/net/RequestMeasure.h"
 #include "platform/net/StallClock.h"
+#include "platform/net/TokenBucket.h"
 #include "platform/net/TransferStop.h"
 #include "platform/net/TransferThread.h"
 #include "platform/net/WireAddress.h"
@@ -36,6 +37,7 @@ public:
 
     void Attach(EasyHandle& handle)
     {
+        m_handle = handle.Get();
         handle.Set(CURLOPT_WRITEFUNCTION, OnBody);
         handle.Set(CURLOPT_WRITEDATA, this);
         handle.Set(CURLOPT_HEADERFUNCTION, OnHeader);
@@ -67,7 +69,15 @@ private:
         auto& receiver = *static_cast<StreamReceiver*>(self);
         const std::size_t length = size * count;
         receiver.m_stall.Moved();
-        if (!receiver.m_headPassed || !receiver.m_sink.Body(std::string_view(data, length))) {
+        if (!receiver.m_headPassed) {
+            receiver.m_refused = true;
+            return 0;
+        }
+        if (!MayReceive(receiver.m_handle, length)) {
+            receiver.m_stall.Hold();
+            return CURL_WRITEFUNC_PAUSE;
+        }
+        if (!receiver.m_sink.Body(std::string_view(data, length))) {
             receiver.m_refused = true;
             return 0;
         }
@@ -101,6 +111,7 @@ private:
     }
 
     StreamSink& m_sink;
+    CURL* m_handle = nullptr;
     StallClock m_stall;
     HeaderBlock m_head;
     bool m_headPassed = false;
@@ -140,6 +151,8 @@ StreamEnd Stream(const StreamRequest& request, StreamSink& sink)
     receiver.Attach(handle);
     const std::string address = WireAddress(request.url);
     handle.Set(CURLOPT_URL, address.c_str());
+    if (const std::uint64_t limit = TransferRateLimit())
+        handle.Set(CURLOPT_BUFFERSIZE, ReadBytesUnder(limit));
     const std::string range = std::to_string(request.from) + "-";
     std::unique_ptr<curl_slist, HeaderListFree> headers;
     if (request.from > 0) {

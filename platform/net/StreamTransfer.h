@@ -44,8 +44,10 @@ enum class StreamEnd {
 
 // One GET of `request.url` (http or https) whose body goes to `sink` as it arrives, never held
 // whole: for files of any size. Same connections, proxy, redirects and limits as the sessions'
-// pages, without the page size cap. Throws CInternetException when the transfer fails, stalls,
-// crawls below the low-speed limit or is stopped (StopTransfers), with the layer's text.
+// pages, without the page size cap; the body is held to the rate limit all streams share
+// (LimitTransferRate), and a stream held back by it is never taken for a stalled one. Throws
+// CInternetException when the transfer fails, stalls, crawls below the low-speed limit or is
+// stopped (StopTransfers), with the layer's text.
 StreamEnd Stream(const StreamRequest& request, StreamSink& sink);
 
 }  // namespace net

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <deque>
 #include <future>
 #include <mutex>
 #include <optional>
@@ -19,6 +21,8 @@
 #include "platform/net/CurlError.h"
 #include "platform/net/CurlLibrary.h"
 #include "platform/net/SharedConnections.h"
+#include "platform/net/TokenBucket.h"
+#include "platform/net/TransferStop.h"
 
 namespace net {
 namespace {
@@ -29,6 +33,11 @@ constexpr int kLongestWaitMs = 1000;
 // at once on the next: a server that sends a few kilobytes at a time would otherwise cost a read,
 // a write and a wake-up for each piece. No transfer waits for it a time anyone could notice.
 constexpr std::chrono::microseconds kGather(1000);
+// While a transfer is held back, the loop looks at least this often whether the transfers were
+// stopped: libcurl asks a paused transfer's progress callback only about once a second.
+constexpr std::chrono::milliseconds kHeldLook(100);
+
+std::atomic<std::uint64_t> g_rateLimit = 0;  // bytes a second; 0: none
 
 struct Transfer {
     CURL* handle;
@@ -44,6 +53,71 @@ CInternetException SystemError(const char* call)
 {
     return CurlError(CURLE_FAILED_INIT, std::string(call) + ": " + std::to_string(errno));
 }
+
+// Holds the bodies of all the transfers together to the rate limit: a piece that finds the shared
+// bucket empty pauses its transfer (CURL_WRITEFUNC_PAUSE), and the paused transfers are resumed
+// one at a time, in the order they were paused, as the bucket fills again, so that each gets its
+// turn. libcurl's own limit, CURLOPT_MAX_RECV_SPEED_LARGE divided among the transfers, would be
+// neither exact nor smooth: each handle keeps to its share on its own, averaged over its own
+// transfer, so the share of a transfer that waits for its answer or sits between two files is lost
+// to the others, every handle's share must be set again whenever one starts or ends, and a handle
+// reads ahead of its share before it waits. One bucket counts the bytes the program takes,
+// whichever transfer takes them. The transfer thread's own.
+class RateGate {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Whether `handle` may take `bytes` now; when not, it waits its turn.
+    bool Admit(CURL* handle, std::size_t bytes)
+    {
+        const Clock::time_point now = Clock::now();
+        if (!Limited(now) || m_bucket->TryTake(bytes, now))
+            return true;
+        m_held.push_back(handle);
+        return false;
+    }
+
+    // The held transfer whose turn has come, no longer held; null when none's has. Every held
+    // transfer's turn comes at once when there is no limit any more, or the transfers are stopped.
+    CURL* NextDue()
+    {
+        const Clock::time_point now = Clock::now();
+        if (m_held.empty() || (Limited(now) && m_bucket->RoomAt() > now))
+            return nullptr;
+        CURL* const handle = m_held.front();
+        m_held.pop_front();
+        return handle;
+    }
+
+    // When NextDue should be asked again; none when no transfer is held.
+    std::optional<Clock::time_point> NextLook() const
+    {
+        if (m_held.empty())
+            return std::nullopt;
+        const Clock::time_point look = Clock::now() + kHeldLook;
+        return m_bucket ? std::min(m_bucket->RoomAt(), look) : look;
+    }
+
+    // A transfer that ended waits for no turn.
+    void Forget(CURL* handle) { std::erase(m_held, handle); }
+
+private:
+    // Whether a limit holds the transfers, with its bucket made for it.
+    bool Limited(Clock::time_point now)
+    {
+        const std::uint64_t rate = g_rateLimit.load();
+        if (rate == 0 || TransfersStopped()) {
+            m_bucket.reset();
+            return false;
+        }
+        if (!m_bucket || m_bucket->Rate() != rate)
+            m_bucket.emplace(rate, now);
+        return true;
+    }
+
+    std::optional<TokenBucket> m_bucket;
+    std::deque<CURL*> m_held;  // paused by the limit, first to resume first
+};
 
 // The multi handle and the thread that drives it, waiting in one epoll for every socket libcurl
 // names and for new transfers: libcurl then looks only at the sockets that are ready. Both live as
@@ -86,6 +160,9 @@ public:
         [[maybe_unused]] const ssize_t written = ::write(m_arrival, &one, sizeof one);
         return ended.get();
     }
+
+    // On the thread, from a write callback.
+    bool MayReceive(CURL* handle, std::size_t bytes) { return m_gate.Admit(handle, bytes); }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -139,6 +216,7 @@ private:
                 Curl().multiSocketAction(m_multi, event.data.fd, flags, &running);
             }
             TakeArriving();
+            ResumeDue();
             if (m_timer && Clock::now() >= *m_timer) {
                 m_timer.reset();
                 Curl().multiSocketAction(m_multi, CURL_SOCKET_TIMEOUT, 0, &running);
@@ -151,9 +229,12 @@ private:
 
     int WaitMs() const
     {
-        if (!m_timer)
+        std::optional<Clock::time_point> next = m_timer;
+        if (const auto look = m_gate.NextLook())
+            next = next ? std::min(*next, *look) : look;
+        if (!next)
             return kLongestWaitMs;
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*m_timer - Clock::now()).count();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now()).count();
         return static_cast<int>(std::clamp<long long>(left, 0, kLongestWaitMs));
     }
 
@@ -174,19 +255,32 @@ private:
         }
     }
 
+    // Resuming delivers the bytes the transfer was held with at once, through its write callback.
+    void ResumeDue()
+    {
+        while (CURL* handle = m_gate.NextDue()) {
+            // Should the callback refuse them, libcurl would leave the transfer paused for good.
+            if (const CURLcode resumed = Curl().easyPause(handle, CURLPAUSE_CONT); resumed != CURLE_OK)
+                End(handle, resumed);
+        }
+    }
+
     void PassOnEnded()
     {
         int left = 0;
         while (const CURLMsg* message = Curl().multiInfoRead(m_multi, &left)) {
-            if (message->msg != CURLMSG_DONE)
-                continue;
-            CURL* handle = message->easy_handle;
-            const CURLcode result = message->data.result;
-            Curl().multiRemoveHandle(m_multi, handle);
-            const auto found = m_underWay.find(handle);
-            found->second.set_value(result);
-            m_underWay.erase(found);
+            if (message->msg == CURLMSG_DONE)
+                End(message->easy_handle, message->data.result);
         }
+    }
+
+    void End(CURL* handle, CURLcode result)
+    {
+        Curl().multiRemoveHandle(m_multi, handle);
+        m_gate.Forget(handle);
+        const auto found = m_underWay.find(handle);
+        found->second.set_value(result);
+        m_underWay.erase(found);
     }
 
     CURLM* m_multi;
@@ -197,15 +291,36 @@ private:
     // The promises belong to this thread from here on: the waiting one keeps only its future.
     std::unordered_map<CURL*, std::promise<CURLcode>> m_underWay;  // the rest is the thread's own
     std::optional<Clock::time_point> m_timer;  // when libcurl wants to look at the time
+    RateGate m_gate;
 };
+
+TransferThread& Thread()
+{
+    // Never destroyed: its thread may still sleep in the poll while the process exits.
+    static TransferThread& thread = *new TransferThread;
+    return thread;
+}
 
 }  // namespace
 
 CURLcode PerformOnTransferThread(CURL* handle)
 {
-    // Never destroyed: its thread may still sleep in the poll while the process exits.
-    static TransferThread& thread = *new TransferThread;
-    return thread.Perform(handle);
+    return Thread().Perform(handle);
+}
+
+void LimitTransferRate(std::uint64_t bytesPerSecond)
+{
+    g_rateLimit.store(bytesPerSecond);
+}
+
+std::uint64_t TransferRateLimit()
+{
+    return g_rateLimit.load();
+}
+
+bool MayReceive(CURL* handle, std::size_t bytes)
+{
+    return Thread().MayReceive(handle, bytes);
 }
 
 }  // namespace net

@@ -2,6 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <cstddef>
+#include <cstdint>
+
 namespace net {
 
 // Runs the transfer of `handle` on the process's one transfer thread, beside every other transfer
@@ -10,5 +13,17 @@ namespace net {
 // handle's callbacks run on that thread: while one waits, every transfer waits with it. Throws
 // CInternetException when libcurl cannot take the handle.
 CURLcode PerformOnTransferThread(CURL* handle);
+
+// Holds the bodies of all the transfers on the transfer thread together to `bytesPerSecond` (0,
+// the default: no limit), from the next piece that arrives on. Safe from any thread.
+void LimitTransferRate(std::uint64_t bytesPerSecond);
+// What LimitTransferRate set.
+std::uint64_t TransferRateLimit();
+
+// For a write callback on the transfer thread: whether the `bytes` that arrived for `handle` may
+// be taken now. False when the rate limit holds them back: the callback then returns
+// CURL_WRITEFUNC_PAUSE, and the thread resumes the transfer, with the same bytes, when its turn
+// comes (at once, for every held transfer, once the transfers are stopped).
+bool MayReceive(CURL* handle, std::size_t bytes);
 
 }  // namespace net

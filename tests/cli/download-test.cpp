@@ -2,7 +2,7 @@
 // byte for byte with what the stand-in serves; scenarios that fail a file once, or always; files
 // without a length, of a hostile size, that change between runs, that ask to be tried later; long
 // and awkward names; a run interrupted and run again, also during a retry wait; a folder that
-// cannot be written and a disk too small for the files.
+// cannot be written and a disk too small for the files; the files held to a rate.
 #include <gtest/gtest.h>
 
 #include <sys/xattr.h>
@@ -441,6 +441,84 @@ TEST_F(Download, LongAndAwkwardNamesAreSavedUnderTheNamesAria2Gives)
         EXPECT_TRUE(savedNames[0].starts_with("1. 柴可夫斯基第六交响曲")) << savedNames[0];
         EXPECT_EQ(savedNames[3], portable ? "4. A_B_C_D_E_F_G_H..mp3" : "4. A<B>C:D\"E|F?G*H..mp3");
         fs::remove_all(m_folder);
+    }
+}
+
+// The stand-in's count of bytes sent so far.
+double BytesSent(const RunningStandin& standIn)
+{
+    return nlohmann::json::parse(HttpGet(standIn.Port(), "/__stats").body).at("bytesSent").get<double>();
+}
+
+// --limit-rate holds all the files together, whatever --jobs: eight files of 2 MiB, all under way
+// at once, take the limit's time, and over no second after the first (while the kernels' buffers
+// fill up) does the stand-in send much more than the limit. The limit is high enough that
+// loopback's own steps, a 64 KiB window (its MTU) at a time on each connection, stay small beside
+// it: at 300K a second, six connections' windows alone made single seconds look 40% too fast.
+TEST_F(Download, LimitRateHoldsAllTheFilesTogether)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr double kLimit = 4 << 20;
+    constexpr std::size_t kFileBytes = 2 << 20;
+    RunningStandin standIn;
+    const auto started = Clock::now();
+    ChildProcess saving(SORVANE_CLI_PATH,
+                        {"--download", m_folder.string(), "--format", "json", "--jobs", "8", "--limit-rate", "4M",
+                         AlbumAddress("Bdownloadlimited1")},
+                        {"http_proxy=" + standIn.ProxyAddress()}, ErrorStream::Pipe);
+    std::vector<std::pair<double, double>> sent;  // seconds since the start, and bytes sent by then
+    const auto giveUp = started + std::chrono::seconds(60);
+    while (saving.IsRunning() && Clock::now() < giveUp) {
+        sent.emplace_back(std::chrono::duration<double>(Clock::now() - started).count(), BytesSent(standIn));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    const Finished run = saving.Finish();
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto document = nlohmann::json::parse(run.out);
+    ASSERT_EQ(document["songs"].size(), 8u);
+    ExpectSavedAsServed(document, kFileBytes);
+    sent.emplace_back(seconds, BytesSent(standIn));
+
+    // The pages come on top of the files. How close to the limit the run keeps is a figure of the
+    // benchmark (rate-accuracy): a loaded machine may run slower, never faster.
+    const double average = sent.back().second / seconds;
+    EXPECT_LE(average, 1.05 * kLimit);
+    std::size_t end = 0;
+    for (const auto& [start, before] : sent) {
+        while (end < sent.size() && sent[end].first < start + 1)
+            ++end;
+        if (start < 1 || end == sent.size())
+            continue;
+        const double rate = (sent[end].second - before) / (sent[end].first - start);
+        EXPECT_LE(rate, 1.25 * kLimit) << "in the second from " << start << " s";
+    }
+}
+
+// At 4K a second over six files, each transfer is held back about a second and a half between two
+// pieces of 1 KiB, longer than the short-limits build's stall time-out of 1 s: none is taken for a
+// stalled one and asked for again. Ctrl-C then stops the run within a second, held transfers and
+// all (libcurl itself would look at a paused transfer only once a second).
+TEST_F(Download, HeldBackTransfersNeitherStallNorOutliveCtrlC)
+{
+    RunningStandin standIn;
+    ChildProcess saving(SORVANE_SHORT_LIMITS_CLI_PATH,
+                        {"--download", m_folder.string(), "--jobs", "6", "--limit-rate", "4K",
+                         AlbumAddress("Bdownloadsmall001")},
+                        {"http_proxy=" + standIn.ProxyAddress()}, ErrorStream::Pipe);
+    const std::string last = "/download-small/006.mp3";
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (standIn.RequestCounts().count(last) == 0 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(standIn.RequestCounts().count(last), 1u);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const auto signalled = std::chrono::steady_clock::now();
+    EXPECT_EQ(saving.Stop(SIGINT), 130);
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(1));
+    const auto asked = standIn.RequestCounts();
+    for (int song = 1; song <= 6; ++song) {
+        const std::string file = "/download-small/00" + std::to_string(song) + ".mp3";
+        EXPECT_EQ(asked.at(file), 1) << file;
     }
 }
 

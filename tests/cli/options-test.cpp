@@ -182,6 +182,14 @@ const RejectedCase kRejected[] = {
     {"MaxFileSizeOfNothing",
      {"--download", "d", "--max-filesize", "0"},
      "--max-filesize takes a size in bytes, or with K, M or G (8M), got '0'"},
+    {"LimitRateWithoutDownload", {"--limit-rate", "500K"}, "--limit-rate goes with --download"},
+    {"LimitRateWithoutValue", {"--download", "d", "--limit-rate"}, "--limit-rate needs a value"},
+    {"LimitRateWithTheTimeUnit",
+     {"--download", "d", "--limit-rate=500K/s"},
+     "--limit-rate takes bytes a second, or with K or M (500K), got '500K/s'"},
+    {"LimitRateOfNothing",
+     {"--download", "d", "--limit-rate", "0"},
+     "--limit-rate takes bytes a second, or with K or M (500K), got '0'"},
 };
 
 // --download takes the folder as given, and --force only with it.
@@ -218,6 +226,15 @@ TEST(VerboseOption, ShortAndLongAlike)
     const CliOptions address = ParseOptions({"--", "-v"});
     EXPECT_FALSE(address.verbose);
     EXPECT_EQ(address.sources, std::vector<AddressSource>{Typed("-v")});
+}
+
+// --limit-rate in bytes a second, or in powers of 1024 with K or M.
+TEST(DownloadOptions, TakeTheRateLimit)
+{
+    EXPECT_EQ(ParseOptions({"--download", "d"}).limitRate, std::nullopt);
+    EXPECT_EQ(ParseOptions({"--download", "d", "--limit-rate", "500K"}).limitRate, 500u << 10);
+    EXPECT_EQ(ParseOptions({"--limit-rate=2M", "--download=d"}).limitRate, 2u << 20);
+    EXPECT_EQ(ParseOptions({"--download", "d", "--limit-rate", "300000"}).limitRate, 300000u);
 }
 
 class RejectedArguments : public testing::TestWithParam<RejectedCase> {};

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "standin/CatalogueFile.h"
 #include "standin/SongPage.h"
@@ -153,6 +154,25 @@ TEST_F(ConnectionsTest, CountsEveryByteSentOnAKeptAliveConnection)
     const nlohmann::json afterReset = Stats(connection.Get("/__stats"));
     EXPECT_EQ(afterReset["bytesSent"], beforeReset.size());
     EXPECT_EQ(afterReset["connections"], 0);
+}
+
+// A file the client does not read yet: the kernel would take most of it into the stand-in's
+// socket buffer at once, but only what reached the client counts, as on a network. Once the
+// client has read it all, every byte counts.
+TEST_F(ConnectionsTest, CountsBytesOnceTheyLeaveTheSocketBuffer)
+{
+    constexpr std::size_t kFileBytes = 1 << 20;
+    const standin::StandinServer server(m_catalogue, 0);
+    const FileDescriptor client = ConnectLoopback(server.Port());
+    ASSERT_TRUE(SendAll(client.Get(), "GET http://file3.top100.cn/download-1mb/00001.mp3 HTTP/1.1\r\nHost: x\r\n\r\n"));
+    std::this_thread::sleep_for(200ms);
+    const std::string early = ExchangeRaw(server.Port(), "GET /__stats HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    EXPECT_LT(Stats(early)["bytesSent"].get<std::size_t>(), kFileBytes / 2);
+
+    const PartialReceipt file = ReceiveUntilQuiet(client.Get(), 500ms, 2 * kFileBytes);
+    ASSERT_GT(file.received.size(), kFileBytes);
+    const nlohmann::json stats = nlohmann::json::parse(HttpGet(server.Port(), "/__stats").body);
+    EXPECT_EQ(stats["bytesSent"], file.received.size() + early.size());
 }
 
 // Answers that end their connection: httplib's, cut short, and written around it.

@@ -21,9 +21,10 @@ TEST(RequestCounterTest, CountsPerAddressAndResetsGivingTheCountsBefore)
 TEST(ConnectionCounterTest, AddsAndResetsGivingTheTotalsBefore)
 {
     standin::ConnectionCounter counter;
-    counter.AddConnection();
+    // No socket behind them: nothing waits in a buffer.
+    counter.Opened(-1);
     counter.AddSent(100);
-    counter.AddConnection();
+    counter.Opened(-1);
     counter.AddSent(23);
     EXPECT_EQ(counter.Snapshot(), (standin::ConnectionTotals{2, 123}));
     EXPECT_EQ(counter.Reset(), (standin::ConnectionTotals{2, 123}));
