@@ -6,7 +6,8 @@ starts the stand-ins first; see the README for what each figure means.
 Every figure is a ratio of two things measured in one go: each command runs once untimed, its links
 compared with sorvane-cli's (a peer that differs voids its figure), then the commands take turns
 for ROUNDS rounds and the ratio is taken between their medians. Wall time is taken around the
-process; CPU time and peak resident memory come from /usr/bin/time."""
+process; CPU time and peak resident memory come from /usr/bin/time. The rate figures are the
+exception: one download held to a limit, measured against that limit."""
 import argparse
 import json
 import os
