@@ -6,7 +6,8 @@ starts the stand-ins first; see the README for what each figure means.
 Every figure is a ratio of two things measured in one go: each command runs once untimed, its links
 compared with sorvane-cli's (a peer that differs voids its figure), then the commands take turns
 for ROUNDS rounds and the ratio is taken between their medians. Wall time is taken around the
-process; CPU time and peak resident memory come from /usr/bin/time."""
+process; CPU time and peak resident memory come from /usr/bin/time. The rate figures are the
+exception: one download held to a limit, measured against that limit."""
 import argparse
 import json
 import os
@@ -14,6 +15,7 @@ import pathlib
 import re
 import shutil
 import signal
+import socket
 import statistics
 import subprocess
 import tempfile
@@ -27,6 +29,8 @@ SONGS_300 = ALBUM + "Bbenchmark300song"
 SONGS_3000 = ALBUM + "Bbenchmk3000songs"
 SONGS_RETRY = ALBUM + "Bbenchmk100verify"  # every song answers on its 26th request
 SONGS_DOWNLOAD = ALBUM + "Bdownloads300x1mb"  # 300 songs of 1 MiB each
+RATE_LIMIT = 8 << 20  # the --limit-rate of the rate figures, in bytes a second
+RATE_LOOK = 0.1  # seconds between two looks at the bytes the stand-in sent, while the limited run runs
 RATIO_BENCHMARKS = "^(FindOnPage|StringViewFindOnPage|CountAndStepThroughSongs|Decode/References)/"
 PROXY_VARIABLES = ("http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
                    "no_proxy", "NO_PROXY")
@@ -112,8 +116,9 @@ class Command:
 
 
 class Figure:
-    def __init__(self, name, target, at_most, measure):
-        self.name, self.target, self.at_most, self.measure = name, target, at_most, measure
+    def __init__(self, name, target, at_most, measure, floor=None):
+        """With `at_most`, `floor` is the least the value may be as well: the target is a range."""
+        self.name, self.target, self.at_most, self.measure, self.floor = name, target, at_most, measure, floor
         self.value, self.note, self.shown = None, "", ""
 
     def evaluate(self):
@@ -127,15 +132,22 @@ class Figure:
     def met(self):
         if self.value is None:
             return False
-        return self.value <= self.target if self.at_most else self.value >= self.target
+        if self.at_most:
+            return self.value <= self.target and (self.floor is None or self.value >= self.floor)
+        return self.value >= self.target
 
     @property
     def target_text(self):
-        number = f"{self.target:g}" if self.target == int(self.target) else f"{self.target:.2f}"
-        return ("<=" if self.at_most else ">=") + number
+        def number(value):
+            return f"{value:g}" if value == int(value) else f"{value:.2f}"
 
-    def line(self, width):
-        line = f"{self.name:<{width}}  {self.shown:>6}  {self.target_text:<7}  {'ok' if self.met else 'MISS'}"
+        if self.floor is not None:
+            return f"{number(self.floor)}..{number(self.target)}"
+        return ("<=" if self.at_most else ">=") + number(self.target)
+
+    def line(self, width, target_width=7):
+        line = (f"{self.name:<{width}}  {self.shown:>6}  {self.target_text:<{target_width}}  "
+                f"{'ok' if self.met else 'MISS'}")
         return line + (f"  ({self.note})" if self.note else "")
 
 
@@ -172,6 +184,33 @@ def same_files(first, second):
 def reset_counts(port):
     subprocess.run(["curl", "-s", "--noproxy", "*", "-o", "/dev/null", f"http://127.0.0.1:{port}/__stats?reset=1"],
                    check=True, timeout=30)
+
+
+def stats_on_the_wire(port):
+    """The stand-in's counts, as stats() gives them, and the bytes their answer took on the wire,
+    head and body, which the stand-in counts as sent from the next answer on."""
+    with socket.create_connection(("127.0.0.1", port), timeout=30) as connection:
+        connection.sendall(b"GET /__stats HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n")
+        answer = b""
+        while chunk := connection.recv(1 << 16):
+            answer += chunk
+    return json.loads(answer.partition(b"\r\n\r\n")[2]), len(answer)
+
+
+class BytesSent:
+    """The bytes the stand-in on `port` sent since this was made, its answers to these looks left
+    out: called, looks again."""
+
+    def __init__(self, port):
+        self.port = port
+        counts, answer = stats_on_the_wire(port)
+        self.before = counts["bytesSent"] + answer
+
+    def __call__(self):
+        counts, answer = stats_on_the_wire(self.port)
+        sent = counts["bytesSent"] - self.before
+        self.before += answer
+        return sent
 
 
 def stats(port):
@@ -380,6 +419,51 @@ class Bench:
         finally:
             shutil.rmtree(work, ignore_errors=True)
 
+    def rate_run(self):
+        """sorvane-cli --download --jobs 8 --limit-rate on the plain stand-in (no --rate of its own),
+        the bytes it sent looked at every RATE_LOOK seconds: the average file rate over the run, and
+        the highest rate over a second that starts after the first, each over the limit. The pages
+        (a kilobyte a song) stay in the seconds; a run that fetches them alone takes them out of the
+        average."""
+        if "rate" in self.groups:
+            return self.groups["rate"]
+        env = through(self.port, self.settings)
+        links = [str(self.build / "cli/sorvane-cli"), "--quiet", "--jobs", "8", "--format", "links", SONGS_DOWNLOAD]
+        sent = BytesSent(self.port)
+        if subprocess.run(links, env=env, stdout=subprocess.DEVNULL, timeout=TIMEOUT).returncode != 0:
+            raise Void("sorvane-cli --format links failed")
+        page_bytes = sent()
+        work = pathlib.Path(tempfile.mkdtemp(prefix="sorvane-bench-"))
+        try:
+            argv = [*links[:-1], "--download", str(work / "album"), "--limit-rate", str(RATE_LIMIT), SONGS_DOWNLOAD]
+            sent = BytesSent(self.port)
+            looks = []  # (seconds since the start, bytes sent by then)
+            start = time.perf_counter()
+            process = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            while process.poll() is None and time.perf_counter() - start < TIMEOUT:
+                looks.append((time.perf_counter() - start, sent()))
+                time.sleep(RATE_LOOK)
+            if process.poll() is None:
+                process.kill()
+                raise Void(f"sorvane-cli --limit-rate took over {TIMEOUT} s")
+            wall = time.perf_counter() - start
+            if process.returncode != 0:
+                raise Void(f"sorvane-cli --limit-rate exited with status {process.returncode}")
+            looks.append((wall, sent()))
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+        peak = 0.0
+        end = 0
+        for at, by_then in looks:
+            while end < len(looks) and looks[end][0] < at + 1:
+                end += 1
+            if at >= 1 and end < len(looks):
+                peak = max(peak, (looks[end][1] - by_then) / (looks[end][0] - at))
+        file_bytes = looks[-1][1] - page_bytes
+        self.groups["rate"] = {"wall_s": round(wall, 3), "file_bytes": file_bytes, "page_bytes": page_bytes,
+                               "average": file_bytes / wall / RATE_LIMIT, "peak": peak / RATE_LIMIT}
+        return self.groups["rate"]
+
     def microbenchmarks(self):
         """Medians of the ratio parts of extract-bench, by name: CPU nanoseconds a run. The program
         runs ROUNDS times, so that the parts of a ratio take turns as whole commands do; each
@@ -470,6 +554,8 @@ class Bench:
             Figure("download-cpu", 1.0, True, ratio(self.download_runs, "cli", "aria2", "cpu")),
             Figure("download-memory", 1.3, True, ratio(self.download_runs, "cli", "links", "rss")),
             Figure("resume", 1.05, True, self.resume_ratio),
+            Figure("rate-accuracy", 1.02, True, lambda: self.rate_run()["average"], floor=0.95),
+            Figure("rate-peak", 1.25, True, lambda: self.rate_run()["peak"]),
             Figure("verify-storm", 1.15, True,
                    lambda: self.round_trip_runs()["storm"].wall
                    / (self.requests_made(SONGS_RETRY, "--jobs", "8") * round_trip / 8)),
@@ -493,14 +579,15 @@ def main():
     bench = Bench(args)
     figures = bench.figures()
     width = max(len(figure.name) for figure in figures)
+    target_width = max(len(figure.target_text) for figure in figures)
     for figure in figures:
         figure.evaluate()
-        print(figure.line(width), flush=True)
+        print(figure.line(width, target_width), flush=True)
     met = sum(figure.met for figure in figures)
     print(f"targets met: {met} of {len(figures)}")
     results = {
-        "figures": [{"name": f.name, "value": f.value, "target": f.target, "at_most": f.at_most, "met": f.met,
-                     "note": f.note} for f in figures],
+        "figures": [{"name": f.name, "value": f.value, "target": f.target, "at_most": f.at_most, "floor": f.floor,
+                     "met": f.met, "note": f.note} for f in figures],
         "met": met,
         "total": len(figures),
         "medians": bench.medians(),

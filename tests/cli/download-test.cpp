@@ -502,10 +502,10 @@ TEST_F(Download, LimitRateHoldsAllTheFilesTogether)
 TEST_F(Download, HeldBackTransfersNeitherStallNorOutliveCtrlC)
 {
     RunningStandin standIn;
-    ChildProcess saving(SORVANE_SHORT_LIMITS_CLI_PATH,
-                        {"--download", m_folder.string(), "--jobs", "6", "--limit-rate", "4K",
-                         AlbumAddress("Bdownloadsmall001")},
-                        {"http_proxy=" + standIn.ProxyAddress()}, ErrorStream::Pipe);
+    ChildProcess saving(
+        SORVANE_SHORT_LIMITS_CLI_PATH,
+        {"--download", m_folder.string(), "--jobs", "6", "--limit-rate", "4K", AlbumAddress("Bdownloadsmall001")},
+        {"http_proxy=" + standIn.ProxyAddress()}, ErrorStream::Pipe);
     const std::string last = "/download-small/006.mp3";
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (standIn.RequestCounts().count(last) == 0 && std::chrono::steady_clock::now() < giveUp)

@@ -166,7 +166,8 @@ TEST_F(ConnectionsTest, CountsBytesOnceTheyLeaveTheSocketBuffer)
     const FileDescriptor client = ConnectLoopback(server.Port());
     ASSERT_TRUE(SendAll(client.Get(), "GET http://file3.top100.cn/download-1mb/00001.mp3 HTTP/1.1\r\nHost: x\r\n\r\n"));
     std::this_thread::sleep_for(200ms);
-    const std::string early = ExchangeRaw(server.Port(), "GET /__stats HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    const std::string early =
+        ExchangeRaw(server.Port(), "GET /__stats HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     EXPECT_LT(Stats(early)["bytesSent"].get<std::size_t>(), kFileBytes / 2);
 
     const PartialReceipt file = ReceiveUntilQuiet(client.Get(), 500ms, 2 * kFileBytes);
