@@ -59,9 +59,9 @@ AlbumEnd ResolveAndSave(const std::u16string& address, const CliOptions& options
 
 }  // namespace
 
-int StatusOf(const AlbumEnd& album)
+ExitStatus StatusOf(const AlbumEnd& album)
 {
-    return album.result ? ExitStatus(*album.result) : 1;
+    return album.result ? StatusOf(*album.result) : ExitStatus::Error;
 }
 
 AlbumEnd RunOneAlbum(const std::u16string& address, const CliOptions& options, const SongFileNames& names,

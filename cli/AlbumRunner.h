@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/AlbumDownload.h"
+#include "cli/ExitStatus.h"
 #include "cli/Options.h"
 #include "cli/SongFileNames.h"
 #include "extract/AlbumRun.h"
@@ -25,8 +26,8 @@ struct AlbumEnd {
     bool endsRun = false;
 };
 
-// 1 when an error ended the album, else 0, 3 or 4 as ExitStatus gives them.
-int StatusOf(const AlbumEnd& album);
+// Error when an error ended the album, else what its result gives.
+ExitStatus StatusOf(const AlbumEnd& album);
 
 // Runs the album at `address` as `options` say, with --download saving its songs as `names` says
 // inside the download folder. Progress goes to `err` when `showProgress` (a terminal), and with

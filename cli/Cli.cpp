@@ -8,6 +8,7 @@
 #include "cli/AlbumRunner.h"
 #include "cli/CliOutput.h"
 #include "cli/ConfigFile.h"
+#include "cli/ExitStatus.h"
 #include "cli/Interruption.h"
 #include "cli/Options.h"
 #include "download/FileName.h"
@@ -19,9 +20,6 @@ namespace cli {
 
 namespace {
 
-constexpr int kExitUsage = 2;
-constexpr int kExitInterrupted = 130;  // 128 + SIGINT, as shells report a program ended by Ctrl-C
-
 void Write(const CliOutput& output, std::ostream& out, std::ostream& err)
 {
     out << output.out << std::flush;
@@ -29,8 +27,8 @@ void Write(const CliOutput& output, std::ostream& out, std::ostream& err)
 }
 
 // The albums one after another, each as a single album runs; the output once all have run.
-int RunAlbums(const std::vector<std::u16string>& addresses, const CliOptions& options, std::ostream& out,
-              std::ostream& err, bool showProgress)
+ExitStatus RunAlbums(const std::vector<std::u16string>& addresses, const CliOptions& options, std::ostream& out,
+                     std::ostream& err, bool showProgress)
 {
     std::optional<InterruptionGuard> interruptions;
     if (options.downloadFolder)
@@ -57,7 +55,7 @@ int RunAlbums(const std::vector<std::u16string>& addresses, const CliOptions& op
             << messages::Tr("download interrupted: the songs not yet saved stay in .part files; run the same "
                             "command again to resume")
             << '\n';
-        return kExitInterrupted;
+        return ExitStatus::Interrupted;
     }
     Write(several ? FormatAlbums(options.format, albums) : FormatAlbum(options.format, albums.front()), out, err);
     return WorstStatus(albums);
@@ -97,19 +95,19 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
             addresses = AlbumAddresses(options.sources, in);
     } catch (const UsageError& error) {
         err << "sorvane-cli: " << error.what() << '\n' << TryHelp();
-        return kExitUsage;
+        return static_cast<int>(ExitStatus::Usage);
     }
     switch (options.action) {
     case CliOptions::Action::Help:
         out << UsageText();
-        return 0;
+        return static_cast<int>(ExitStatus::Success);
     case CliOptions::Action::Version:
         out << "sorvane-cli " SORVANE_VERSION "\n";
-        return 0;
+        return static_cast<int>(ExitStatus::Success);
     case CliOptions::Action::Run:
         break;
     }
-    return RunAlbums(addresses, options, out, err, errIsTerminal && !options.quiet);
+    return static_cast<int>(RunAlbums(addresses, options, out, err, errIsTerminal && !options.quiet));
 }
 
 }  // namespace cli

@@ -308,11 +308,13 @@ std::string UsageText()
                "                       streams; with --download, of the saved files\n");
     text += Tr("  -i, --input FILE     also run the album addresses in FILE, one a line (-\n"
                "                       reads standard input; blank lines and # lines skipped)\n");
-    text += Tr("  -j, --jobs N         resolve up to N songs at once, 1 to 16 (default 1); the\n"
-               "                       output is the same whatever N\n");
-    text += Tr("      --retry-wait MS  wait MS milliseconds, 0 to 600000 (default 0), before\n"
-               "                       each new attempt at a page that failed: for a service\n"
-               "                       that asks for a verification code after many requests\n");
+    text += Format(Tr("  -j, --jobs N         resolve up to N songs at once, 1 to %d (default 1); the\n"
+                      "                       output is the same whatever N\n"),
+                   kMaxJobs);
+    text += Format(Tr("      --retry-wait MS  wait MS milliseconds, 0 to %d (default 0), before\n"
+                      "                       each new attempt at a page that failed: for a service\n"
+                      "                       that asks for a verification code after many requests\n"),
+                   kMaxRetryWaitMs);
     text += Tr("  -d, --download DIR   save every resolved song as DIR/NN. NAME.EXT as well\n"
                "                       (DIR made if missing; with several albums,\n"
                "                       DIR/ALBUM_ID/): fetched into NAME.EXT.part, resumed\n"

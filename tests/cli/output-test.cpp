@@ -63,7 +63,7 @@ class ExitStatuses : public testing::TestWithParam<StatusCase> {};
 
 TEST_P(ExitStatuses, FollowTheOutcome)
 {
-    EXPECT_EQ(ExitStatus(GetParam().result), GetParam().status);
+    EXPECT_EQ(static_cast<int>(StatusOf(GetParam().result)), GetParam().status);
 }
 
 INSTANTIATE_TEST_SUITE_P(Output, ExitStatuses, testing::ValuesIn(kStatuses), CaseName());
