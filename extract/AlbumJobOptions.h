@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "extract/AlbumJob.h"
-#include "extract/ForEachIndex.h"
+#include "extract/GivenUp.h"
 #include "extract/PageRequestListener.h"
 
 // What the terminal front end lets its user choose about how an album job runs. The defaults are

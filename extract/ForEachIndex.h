@@ -2,9 +2,7 @@
 
 #include <functional>
 
-// Tells a call under way that its work is lost: a call of a lower index has thrown, so the loop
-// will rethrow that failure whatever this call does. A long call asks it now and then and ends early.
-using GivenUp = std::function<bool()>;
+#include "extract/GivenUp.h"
 
 // Calls work(0), work(1) ... work(count - 1), starting them in ascending order, at most `workers`
 // at a time, each on a thread of its own; with one worker, every call runs on the calling thread,

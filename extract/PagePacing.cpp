@@ -1,7 +1,7 @@
 #include "extract/PagePacing.h"
 
 RetryPacing PagePacing(const AlbumJobOptions& options, AlbumJobObserver* observer, int place,
-                       RetryPacing::GivenUp givenUp)
+                       GivenUp givenUp)
 {
     return RetryPacing(
         options.retryWait,

@@ -3,14 +3,14 @@
 #include <chrono>
 #include <functional>
 
+#include "extract/GivenUp.h"
+
 // What happens between the failed attempts at one address. The fetch loops call BeforeRetry with
 // the number of the attempt that comes next (2 .. kMaxAttempts): it tells the listener, then
 // waits. By default no one is told and nothing is waited for: the attempts follow at once.
 class RetryPacing {
 public:
     using Listener = std::function<void(int attempt)>;
-    // True once the job is ending with an error elsewhere, so that further attempts would be lost.
-    using GivenUp = std::function<bool()>;
 
     RetryPacing() = default;
     RetryPacing(std::chrono::milliseconds wait, Listener listener, GivenUp givenUp = {});
