@@ -54,7 +54,7 @@ AlbumEnd ResolveAndSave(const std::u16string& address, const CliOptions& options
         throw download::Interrupted();
     std::map<int, SavedSong> saved = saver.Results();
     CountUnsavedAsFailed(result, saved);
-    return {address, std::move(result), {}, std::move(saved), names};
+    return {.address = address, .result = std::move(result), .saved = std::move(saved), .names = names};
 }
 
 }  // namespace
@@ -70,18 +70,18 @@ AlbumEnd RunOneAlbum(const std::u16string& address, const CliOptions& options, c
     try {
         if (options.downloadFolder)
             return ResolveAndSave(address, options, names, err, showProgress, label);
-        return {address, Resolve(address, options, err, showProgress, label), {}, std::nullopt, names};
+        return {.address = address, .result = Resolve(address, options, err, showProgress, label), .names = names};
     } catch (const download::Interrupted&) {
         throw;
     } catch (const download::SaveError& error) {
         if (download::SavingInterrupted())
             throw download::Interrupted();
-        return {address, std::nullopt, messages::UserText(error), std::nullopt, names, true};
+        return {.address = address, .error = messages::UserText(error), .names = names, .endsRun = true};
     } catch (const std::exception& error) {
         if (download::SavingInterrupted())
             throw download::Interrupted();
         // The internet layer's text for the error, in the user's language.
-        return {address, std::nullopt, messages::UserText(error), std::nullopt, names};
+        return {.address = address, .error = messages::UserText(error), .names = names};
     }
 }
 

@@ -17,9 +17,9 @@ namespace cli {
 // How one album of the command ended.
 struct AlbumEnd {
     std::u16string address;
-    std::optional<AlbumResult> result;  // none when an error ended the job
-    std::string error;  // that error's text
-    std::optional<std::map<int, SavedSong>> saved;  // with --download: how saving each song ended
+    std::optional<AlbumResult> result{};  // none when an error ended the job
+    std::string error{};  // that error's text
+    std::optional<std::map<int, SavedSong>> saved{};  // with --download: how saving each song ended
     SongFileNames names;  // how its songs' files are named
     // The error was the disk's (full, or a folder that cannot be written): no other album could
     // be saved either, so the command ends.

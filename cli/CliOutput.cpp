@@ -13,7 +13,7 @@ namespace {
 // What an album that ended with an error gives: nothing on stdout, the error on stderr.
 CliOutput ErrorOutput(const AlbumEnd& album)
 {
-    return {{}, "sorvane-cli: " + album.error + "\n"};
+    return {.err = "sorvane-cli: " + album.error + "\n"};
 }
 
 // Why an album of several failed, for stderr: its error, or its message's first line.

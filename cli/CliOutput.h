@@ -18,8 +18,8 @@ namespace cli {
 
 // What the command writes, UTF-8: `out` to standard output, `err` to standard error.
 struct CliOutput {
-    std::string out;
-    std::string err;
+    std::string out{};
+    std::string err{};
 };
 
 // The finished job in the chosen format; `address` is the address as given. `saved`: how saving

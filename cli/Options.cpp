@@ -260,11 +260,11 @@ ConfigChoice ConfigChosen(const std::vector<std::string>& args)
     ConfigChoice choice;
     for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
         if (args[i] == "--no-config") {
-            choice = {ConfigChoice::Kind::None, {}};
+            choice = {.kind = ConfigChoice::Kind::None};
         } else if (args[i] == "--config" && i + 1 < args.size()) {
-            choice = {ConfigChoice::Kind::File, args[++i]};
+            choice = {.kind = ConfigChoice::Kind::File, .file = args[++i]};
         } else if (args[i].starts_with("--config=")) {
-            choice = {ConfigChoice::Kind::File, args[i].substr(9)};
+            choice = {.kind = ConfigChoice::Kind::File, .file = args[i].substr(9)};
         }
     }
     return choice;

@@ -33,7 +33,7 @@ std::string FailureNote(const AlbumJob& job)
 CliOutput ListResolvedSongs(const AlbumResult& result, const std::function<std::string(const SongEntry&)>& entry)
 {
     if (result.outcome != AlbumOutcome::Walked)
-        return {{}, TerminalText(result.text)};
+        return {.err = TerminalText(result.text)};
     CliOutput output{{}, FailureNote(result.job)};
     for (const SongEntry& song : result.job.songs) {
         if (!song.strLink.empty())
@@ -56,7 +56,7 @@ std::string PlaylistTitle(const SongEntry& song, int songCount)
 
 CliOutput FormatReport(const AlbumResult& result)
 {
-    return {TerminalText(result.text), {}};
+    return {.out = TerminalText(result.text)};
 }
 
 CliOutput FormatLinks(const AlbumResult& result)

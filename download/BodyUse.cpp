@@ -52,12 +52,12 @@ bool IsText(const std::string& contentType)
 
 BodyDecision Refused(std::string reason)
 {
-    return {BodyUse::Refuse, std::nullopt, std::move(reason), false};
+    return {.use = BodyUse::Refuse, .reason = std::move(reason)};
 }
 
 BodyDecision RefusedStartingOver(std::string reason)
 {
-    return {BodyUse::Refuse, std::nullopt, std::move(reason), true};
+    return {.use = BodyUse::Refuse, .reason = std::move(reason), .startOver = true};
 }
 
 BodyDecision Kept(BodyUse use, std::uint64_t total, const net::StreamHead& head, std::uint64_t offset)
@@ -66,7 +66,7 @@ BodyDecision Kept(BodyUse use, std::uint64_t total, const net::StreamHead& head,
     if (head.contentLength && *head.contentLength != total - offset)
         return RefusedStartingOver(Format(Tr("announced length %s does not fit the file's %s bytes"),
                                           std::to_string(*head.contentLength).c_str(), std::to_string(total).c_str()));
-    return {use, total, {}, false};
+    return {.use = use, .total = total};
 }
 
 }  // namespace
@@ -92,11 +92,11 @@ BodyDecision DecideBodyUse(std::uint64_t offset, const net::StreamHead& head, st
 {
     // A 416 comes with an error page of its own: only its Content-Range counts.
     if (head.status == 416 && offset > 0 && UnsatisfiedTotal(head.contentRange) == offset)
-        return {BodyUse::AlreadyWhole, offset, {}, false};
+        return {.use = BodyUse::AlreadyWhole, .total = offset};
     if (IsText(head.contentType))
         return Refused(Format(Tr("the server sent a page (%s), not the file"), head.contentType.c_str()));
     if (head.status == 200)
-        return {BodyUse::FromStart, head.contentLength, {}, false};
+        return {.use = BodyUse::FromStart, .total = head.contentLength};
     if (head.status != 206)
         return Refused(Format(Tr("status %d"), head.status));
     const auto range = ParseContentRange(head.contentRange);

@@ -69,8 +69,8 @@ public:
                 if (m_start.size() < kAudioStartBytes)
                     return true;
                 if (!LooksLikeAudio(m_start)) {
-                    m_decision = {BodyUse::Refuse, std::nullopt,
-                                  messages::Tr("the server sent something other than an MP3 file"), false};
+                    m_decision = {.use = BodyUse::Refuse,
+                                  .reason = messages::Tr("the server sent something other than an MP3 file")};
                     return false;
                 }
                 Write(m_start);
@@ -107,7 +107,7 @@ private:
 
     void GiveUp(std::string reason)
     {
-        m_decision = {BodyUse::Refuse, std::nullopt, std::move(reason), false};
+        m_decision = {.use = BodyUse::Refuse, .reason = std::move(reason)};
         m_gaveUp = true;
     }
 
@@ -172,8 +172,8 @@ struct AttemptEnd {
     // TransferFailed: the transfer failed before the answer could be judged; Failed: the answer
     // was not the file, or not whole.
     enum class Kind { Saved, Failed, TransferFailed, GaveUp } kind = Kind::Failed;
-    std::string reason;
-    std::optional<std::chrono::seconds> retryAfter;
+    std::string reason{};
+    std::optional<std::chrono::seconds> retryAfter{};
 };
 
 // One request for the file, its body into the .part, and the final name when it is whole.
@@ -184,26 +184,28 @@ AttemptEnd Attempt(PartFile& part, const SongFile& song, const SavePolicy& polic
     using enum AttemptEnd::Kind;
     PartSink sink(part, song, policy, validator, observer);
     try {
-        const net::StreamEnd end = net::Stream({song.link, part.Size(), validator}, sink);
+        const net::StreamEnd end = net::Stream({.url = song.link, .from = part.Size(), .ifRange = validator}, sink);
         sink.RethrowFailure();
         if (end == net::StreamEnd::Refused && sink.Decision().use == BodyUse::Refuse)
-            return {sink.GaveUp() ? GaveUp : Failed, sink.Decision().reason, sink.RetryAfter()};
+            return {.kind = sink.GaveUp() ? GaveUp : Failed,
+                    .reason = sink.Decision().reason,
+                    .retryAfter = sink.RetryAfter()};
     } catch (const CInternetException& error) {
         if (net::TransfersStopped())
             throw Interrupted();
         sink.RethrowFailure();
         validator = sink.NewValidator().value_or(validator);
-        return {TransferFailed, messages::UserText(error), std::nullopt};
+        return {.kind = TransferFailed, .reason = messages::UserText(error)};
     }
     validator = sink.NewValidator().value_or(validator);
     if (const auto wrong = WhatIsWrong(part, sink.Decision().total)) {
         // Too short, the rest may follow; too long or not audio, nothing kept can be the file's.
         if (!sink.Decision().total || part.Size() >= *sink.Decision().total)
             part.Clear();
-        return {Failed, *wrong, std::nullopt};
+        return {.kind = Failed, .reason = *wrong};
     }
     part.Finish();
-    return {Saved, {}, std::nullopt};
+    return {.kind = Saved};
 }
 
 // The .part of `song`, under its portable name when the file system refuses the first.
@@ -320,7 +322,7 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
     std::filesystem::path path;
     if (!policy.force && AlreadySaved(song, path)) {
         observer.Ended(song.place, true);
-        return {true, false, {}, path};
+        return {.saved = true, .fetched = false, .path = path};
     }
     const std::unique_ptr<PartFile> part = OpenPart(song, policy, path);
     std::string validator = KeptValidator(*part, song.link);
@@ -342,7 +344,7 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
         try {
             last = Attempt(*part, song, policy, validator, observer);
         } catch (const NoRoom&) {
-            last = {AttemptEnd::Kind::GaveUp, NoRoomLeft(policy.keepFree), std::nullopt};
+            last = {.kind = AttemptEnd::Kind::GaveUp, .reason = NoRoomLeft(policy.keepFree)};
         } catch (...) {
             // An interruption or a disk error ends the run; the request is told all the same.
             told.Told({});
@@ -351,13 +353,13 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
         told.Told(NotCounted(last));
         if (last.kind == AttemptEnd::Kind::Saved) {
             observer.Ended(song.place, true);
-            return {true, true, {}, path};
+            return {.saved = true, .fetched = true, .path = path};
         }
         if (last.kind == AttemptEnd::Kind::GaveUp)
             break;
     }
     observer.Ended(song.place, false);
-    return {false, true, last.reason, path};
+    return {.saved = false, .fetched = true, .reason = last.reason, .path = path};
 }
 
 }  // namespace download

@@ -64,7 +64,7 @@ inline constexpr std::chrono::seconds kLongestRetryAfter{600};
 struct SaveResult {
     bool saved = false;
     bool fetched = false;  // false when the final name was there already and nothing was asked for
-    std::string reason;  // why it was not saved: the last attempt's failure
+    std::string reason{};  // why it was not saved: the last attempt's failure
     std::filesystem::path path;  // the final name used: SongFile's path, or its portable one
 };
 

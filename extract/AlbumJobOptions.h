@@ -20,7 +20,7 @@ struct AlbumJobOptions {
     // (`songCount` songs in all): the terminal front end saves the song's file there, so that files
     // are fetched while later songs are still being resolved, never more at once than `jobs`. What
     // it throws ends the job as a failed song page read would.
-    std::function<void(const SongEntry& song, int songCount, const GivenUp& givenUp)> songResolved;
+    std::function<void(const SongEntry& song, int songCount, const GivenUp& givenUp)> songResolved{};
     // Hears of every request for a page and of every wait between attempts; none: no request is
     // measured.
     PageRequestListener* requests = nullptr;

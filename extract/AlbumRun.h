@@ -16,8 +16,8 @@ enum class AlbumOutcome {
 
 struct AlbumResult {
     AlbumOutcome outcome = AlbumOutcome::PageNotFetched;
-    AlbumJob job;
-    std::u16string text;  // what replaces the address: the report, or the message for the outcome
+    AlbumJob job{};
+    std::u16string text{};  // what replaces the address: the report, or the message for the outcome
 };
 
 // One whole album job, as the download button runs it: fetch the album page, count, walk and

@@ -32,7 +32,7 @@ FetchedPage FetchPageText(const std::u16string& address)
     if (!file)
         return {};
 
-    FetchedPage page{true, {}};
+    FetchedPage page{.opened = true};
     // Every byte gives at most one code unit: the text never outgrows this, nor is it copied
     // over and over as it grows.
     page.text.reserve(file->GetLength());

@@ -7,7 +7,7 @@
 
 struct FetchedPage {
     bool opened = false;
-    std::u16string text;  // empty when not opened, or when the body was empty
+    std::u16string text{};  // empty when not opened, or when the body was empty
 };
 
 // One attempt with a fresh internet session. Errors other than an address that cannot be

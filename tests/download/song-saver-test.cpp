@@ -224,7 +224,8 @@ protected:
         policy.attempts = 3;
         policy.maxFileBytes = m_maxFileBytes;
         policy.keepFree = m_keepFree;
-        return download::SaveSong({0, m_link, path, portable}, policy, m_observer);
+        return download::SaveSong({.place = 0, .link = m_link, .path = path, .portablePath = portable}, policy,
+                                  m_observer);
     }
 
     // Records the pauses a server asked for.

@@ -201,7 +201,7 @@ WalkedWith WalkWithJobs(const Script& script, const std::u16string& page, int co
     CallRecorder recorder;
     WalkedWith walked;
     walked.job.nSongCount = count;
-    ResolveAllSongs(walked.job, page, &recorder, {jobs, {}, {}});
+    ResolveAllSongs(walked.job, page, &recorder, {.jobs = jobs});
     for (const std::string& url : transport.Requests())
         ++walked.requests[url];
     walked.events = recorder.events;
@@ -302,7 +302,7 @@ TEST_F(WalkTest, ManyJobsFileInPageOrderWhenLaterSongsFinishFirst)
     AlbumJob job;
     job.nSongCount = 5;
 
-    ResolveAllSongs(job, albumPage, &observer, {5, {}, {}});
+    ResolveAllSongs(job, albumPage, &observer, {.jobs = 5});
 
     ASSERT_EQ(job.songs.size(), 5u);
     for (std::size_t i = 0; i < job.songs.size(); ++i)
@@ -324,7 +324,7 @@ TEST(ManyJobsError, EndsTheWalkWithTheFirstSongsError)
         AlbumJob job;
         job.nSongCount = 5;
         try {
-            ResolveAllSongs(job, page, nullptr, {jobs, {}, {}});
+            ResolveAllSongs(job, page, nullptr, {.jobs = jobs});
             ADD_FAILURE() << jobs << " jobs: nothing thrown";
         } catch (const CInternetException& error) {
             EXPECT_STREQ(error.what(), "song 2 cut") << jobs << " jobs";
@@ -358,7 +358,8 @@ TEST(ManyJobsError, SongsAfterTheFailedOneStopAtTheirNextAttempt)
     AlbumJob job;
     job.nSongCount = 2;
 
-    EXPECT_THROW(ResolveAllSongs(job, page, nullptr, {2, std::chrono::milliseconds(20), {}}), CInternetException);
+    EXPECT_THROW(ResolveAllSongs(job, page, nullptr, {.jobs = 2, .retryWait = std::chrono::milliseconds(20)}),
+                 CInternetException);
 
     EXPECT_LT(transport.RequestsFor(SongPageUrl(2)), 26);
 }

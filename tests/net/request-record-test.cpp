@@ -158,7 +158,7 @@ TEST_F(RequestRecordTest, StreamedFilesAreRecorded)
         const std::string url = "http://" + server.Authority() + "/a.mp3";
         AcceptingSink sink(accepted);
         net::RequestRecording recording;
-        EXPECT_EQ(net::Stream({url, 0, {}}, sink), accepted ? net::StreamEnd::Complete : net::StreamEnd::Refused);
+        EXPECT_EQ(net::Stream({.url = url}, sink), accepted ? net::StreamEnd::Complete : net::StreamEnd::Refused);
         ASSERT_TRUE(recording.Last());
         EXPECT_EQ(recording.Last()->address, url);
         EXPECT_EQ(recording.Last()->status, 200);
