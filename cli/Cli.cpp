@@ -39,8 +39,9 @@ ExitStatus RunAlbums(const std::vector<std::u16string>& addresses, const CliOpti
     std::vector<AlbumEnd> albums;
     try {
         for (std::size_t place = 0; place < addresses.size(); ++place) {
-            SongFileNames names{several ? AlbumFolderName(addresses[place], static_cast<int>(place) + 1) : "",
-                                options.portableNames};
+            SongFileNames names{.albumFolder =
+                                    several ? AlbumFolderName(addresses[place], static_cast<int>(place) + 1) : "",
+                                .portable = options.portableNames};
             if (names.portable && !names.albumFolder.empty())
                 names.albumFolder = download::PortableFileName(names.albumFolder);
             const std::string label =

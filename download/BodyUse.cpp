@@ -1,28 +1,17 @@
 #include "download/BodyUse.h"
 
 #include <cctype>
-#include <charconv>
 #include <string_view>
 
 #include "download/ResumeRecord.h"
 #include "messages/Translate.h"
+#include "text/Decimal.h"
 
 namespace download {
 namespace {
 
 using messages::Format;
 using messages::Tr;
-
-// Reads a decimal number at the front of `text` and drops it from there.
-std::optional<std::uint64_t> TakeNumber(std::string_view& text)
-{
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc())
-        return std::nullopt;
-    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
-    return value;
-}
 
 bool TakePrefix(std::string_view& text, std::string_view prefix)
 {
@@ -38,7 +27,7 @@ std::optional<std::uint64_t> UnsatisfiedTotal(const std::string& header)
     std::string_view text = header;
     if (!TakePrefix(text, "bytes */"))
         return std::nullopt;
-    const auto total = TakeNumber(text);
+    const auto total = text::TakeDigits(text);
     return text.empty() ? total : std::nullopt;
 }
 
@@ -76,13 +65,13 @@ std::optional<ContentRange> ParseContentRange(const std::string& header)
     std::string_view text = header;
     if (!TakePrefix(text, "bytes "))
         return std::nullopt;
-    const auto first = TakeNumber(text);
+    const auto first = text::TakeDigits(text);
     if (!first || !TakePrefix(text, "-"))
         return std::nullopt;
-    const auto last = TakeNumber(text);
+    const auto last = text::TakeDigits(text);
     if (!last || !TakePrefix(text, "/"))
         return std::nullopt;
-    const auto total = TakeNumber(text);
+    const auto total = text::TakeDigits(text);
     if (!total || !text.empty() || *first > *last || *last >= *total)
         return std::nullopt;
     return ContentRange{*first, *last, *total};

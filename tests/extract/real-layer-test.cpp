@@ -27,7 +27,7 @@ protected:
     void Serve(std::vector<CannedReply> script)
     {
         server.emplace(std::move(script));
-        proxies.emplace("http://" + server->Authority(), "");
+        proxies.emplace(LoopbackProxy(server->Port()), "");
     }
 
     std::vector<std::string> RequestLines() const { return server->RequestLines(); }

@@ -33,16 +33,21 @@ std::string SongPage(const std::string& name, const std::string& file)
     return page;
 }
 
+std::string NumberedSongPage(int number)
+{
+    const std::string n = std::to_string(number);
+    return SongPage("Song " + n, "song" + n + ".mp3");
+}
+
+// Songs 1 to `count` answer at once, "Song N" with the file songN.mp3.
+void ScriptAnswering(ScriptedTransport& transport, int count)
+{
+    for (int number = 1; number <= count; ++number)
+        transport.Script(SongPageUrl(number), {ScriptedAnswer::Page(NumberedSongPage(number))});
+}
+
 class WalkTest : public testing::Test {
 protected:
-    void ScriptSongs(int count)
-    {
-        for (int number = 1; number <= count; ++number) {
-            const std::string n = std::to_string(number);
-            transport.Script(SongPageUrl(number), {ScriptedAnswer::Page(SongPage("Song " + n, "song" + n + ".mp3"))});
-        }
-    }
-
     AlbumJob Walk(const std::u16string& page, int count)
     {
         AlbumJob job;
@@ -82,7 +87,7 @@ protected:
 
 TEST_F(WalkTest, FiveSongsWhoseThirdFails)
 {
-    ScriptSongs(5);
+    ScriptAnswering(transport, 5);
     transport.Script(SongPageUrl(3), {ScriptedAnswer::Page(LoadFixture("extract/fixtures/verification-page.html"))});
 
     const AlbumJob job = Walk(albumPage, 5);
@@ -106,7 +111,7 @@ TEST_F(WalkTest, FiveSongsWhoseThirdFails)
 
 TEST_F(WalkTest, SongsWithoutBlockFailWithoutAnyRequest)
 {
-    ScriptSongs(5);
+    ScriptAnswering(transport, 5);
 
     const AlbumJob job = Walk(albumPage, 7);
 
@@ -129,7 +134,7 @@ TEST_F(WalkTest, NoSongsCountedMakesNoRequest)
 
 TEST_F(WalkTest, BlockAtPositionZeroIsSkipped)
 {
-    ScriptSongs(2);
+    ScriptAnswering(transport, 2);
     const AlbumJob job = Walk(u"<tbody id=\"S0000000000000001\"><tbody id=\"S0000000000000002\">", 2);
 
     ASSERT_EQ(job.songs.size(), 1u);
@@ -152,18 +157,6 @@ TEST_F(WalkTest, IdIsCutAtSeventeenAndEncodedIntoTheAddress)
 // Songs resolved several at a time: the job and the requests are those of one song after another.
 
 using Script = std::function<void(ScriptedTransport&)>;
-
-std::string NumberedSongPage(int number)
-{
-    const std::string n = std::to_string(number);
-    return SongPage("Song " + n, "song" + n + ".mp3");
-}
-
-void ScriptAnswering(ScriptedTransport& transport, int count)
-{
-    for (int number = 1; number <= count; ++number)
-        transport.Script(SongPageUrl(number), {ScriptedAnswer::Page(NumberedSongPage(number))});
-}
 
 struct WalkedWith {
     AlbumJob job;
@@ -275,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(Walk, ManyJobs, testing::ValuesIn(kJobsCases), CaseName
 // Song 1's page is held back until the four others have finished: the job still lists song 1 first.
 TEST_F(WalkTest, ManyJobsFileInPageOrderWhenLaterSongsFinishFirst)
 {
-    ScriptSongs(5);
+    ScriptAnswering(transport, 5);
     std::mutex mutex;
     std::condition_variable changed;
     int othersFinished = 0;

@@ -45,7 +45,7 @@ protected:
 // pages the server sends.
 class ExtractionTest : public ServerTest {
 protected:
-    const ProxyEnvironment m_proxy{"http://127.0.0.1:" + std::to_string(m_server.Port()), ""};
+    const ProxyEnvironment m_proxy{LoopbackProxy(m_server.Port()), ""};
 };
 
 // A song's download page as the program addresses it; song ids are ASCII.
