@@ -4,7 +4,6 @@
 
 #include "extract/AlbumJob.h"
 #include "extract/PageAttempt.h"
-#include "extract/UserTexts.h"
 #include "platform/net/InternetException.h"
 #include "platform/net/InternetSession.h"
 #include "platform/net/TransferStop.h"
@@ -44,14 +43,6 @@ FetchedPage FetchPageText(const std::u16string& address)
     file->Close();
     session.Close();
     return page;
-}
-
-std::u16string FetchAlbumPage(std::u16string& address)
-{
-    FetchedPage page = FetchAlbumPageWithRetries(address);
-    if (page.opened)
-        address = kWaitMessage;
-    return std::move(page.text);
 }
 
 FetchedPage FetchAlbumPageWithRetries(const std::u16string& address, const RetryPacing& pacing,

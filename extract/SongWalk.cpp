@@ -89,10 +89,3 @@ void ResolveListedSongs(AlbumJob& job, std::vector<SongEntry> songs, AlbumJobObs
     });
     FileInPageOrder(job, std::move(songs), resolved);
 }
-
-void ResolveAllSongs(AlbumJob& job, const std::u16string& albumPage, AlbumJobObserver* observer,
-                     const AlbumJobOptions& options)
-{
-    if (job.nSongCount > 0)
-        ResolveListedSongs(job, ListSongs(albumPage, job.nSongCount), observer, options);
-}

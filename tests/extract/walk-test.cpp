@@ -46,13 +46,21 @@ void ScriptAnswering(ScriptedTransport& transport, int count)
         transport.Script(SongPageUrl(number), {ScriptedAnswer::Page(NumberedSongPage(number))});
 }
 
+// The walk as RunAlbumJob takes it, over a page and a song count of the test's own: the songs
+// listed from the page, then resolved.
+void WalkSongs(AlbumJob& job, const std::u16string& page, AlbumJobObserver* observer,
+               const AlbumJobOptions& options = {})
+{
+    ResolveListedSongs(job, ListSongs(page, job.nSongCount), observer, options);
+}
+
 class WalkTest : public testing::Test {
 protected:
     AlbumJob Walk(const std::u16string& page, int count)
     {
         AlbumJob job;
         job.nSongCount = count;
-        ResolveAllSongs(job, page, &progress);
+        WalkSongs(job, page, &progress);
         return job;
     }
 
@@ -194,7 +202,7 @@ WalkedWith WalkWithJobs(const Script& script, const std::u16string& page, int co
     CallRecorder recorder;
     WalkedWith walked;
     walked.job.nSongCount = count;
-    ResolveAllSongs(walked.job, page, &recorder, {.jobs = jobs});
+    WalkSongs(walked.job, page, &recorder, {.jobs = jobs});
     for (const std::string& url : transport.Requests())
         ++walked.requests[url];
     walked.events = recorder.events;
@@ -295,7 +303,7 @@ TEST_F(WalkTest, ManyJobsFileInPageOrderWhenLaterSongsFinishFirst)
     AlbumJob job;
     job.nSongCount = 5;
 
-    ResolveAllSongs(job, albumPage, &observer, {.jobs = 5});
+    WalkSongs(job, albumPage, &observer, {.jobs = 5});
 
     ASSERT_EQ(job.songs.size(), 5u);
     for (std::size_t i = 0; i < job.songs.size(); ++i)
@@ -317,7 +325,7 @@ TEST(ManyJobsError, EndsTheWalkWithTheFirstSongsError)
         AlbumJob job;
         job.nSongCount = 5;
         try {
-            ResolveAllSongs(job, page, nullptr, {.jobs = jobs});
+            WalkSongs(job, page, nullptr, {.jobs = jobs});
             ADD_FAILURE() << jobs << " jobs: nothing thrown";
         } catch (const CInternetException& error) {
             EXPECT_STREQ(error.what(), "song 2 cut") << jobs << " jobs";
@@ -351,7 +359,7 @@ TEST(ManyJobsError, SongsAfterTheFailedOneStopAtTheirNextAttempt)
     AlbumJob job;
     job.nSongCount = 2;
 
-    EXPECT_THROW(ResolveAllSongs(job, page, nullptr, {.jobs = 2, .retryWait = std::chrono::milliseconds(20)}),
+    EXPECT_THROW(WalkSongs(job, page, nullptr, {.jobs = 2, .retryWait = std::chrono::milliseconds(20)}),
                  CInternetException);
 
     EXPECT_LT(transport.RequestsFor(SongPageUrl(2)), 26);

@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "extract/AlbumJob.h"
-#include "extract/PageFetch.h"
+#include "extract/AlbumRun.h"
 #include "extract/SongResolver.h"
-#include "extract/SongWalk.h"
 #include "sorvane/BuildSettings.h"
 #include "standin/AlbumPage.h"
 #include "standin/CatalogueFile.h"
@@ -90,11 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, AlbumAddressTest,
 
 TEST_F(ExtractionTest, EverySongOfTheDefaultAlbumResolvesAtOnce)
 {
-    std::u16string address = u"" SORVANE_SERVICE_BASE_URL "/music/album?id=B65d782a644a84a7e";
-    const std::u16string page = FetchAlbumPage(address);
-    AlbumJob job;
-    CountSongs(page, job);
-    ResolveAllSongs(job, page);
+    const AlbumResult result = RunAlbumJob(u"" SORVANE_SERVICE_BASE_URL "/music/album?id=B65d782a644a84a7e");
+    const AlbumJob& job = result.job;
 
     const std::vector<std::pair<std::u16string, std::u16string>> expected{
         {u"晨光", u"http://file1.top100.cn/201108/65d782a644a84a01.mp3"},
