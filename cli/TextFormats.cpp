@@ -29,12 +29,26 @@ std::string FailureNote(const AlbumJob& job)
            "\n";
 }
 
+// "sorvane-cli: 2 of 11 songs are in the download archive, not fetched again: 3, 7"
+std::string ArchivedNote(const AlbumJob& job)
+{
+    if (job.skipped.empty())
+        return {};
+    std::string numbers;
+    for (const std::int32_t place : job.skipped)
+        numbers += (numbers.empty() ? "" : ", ") + std::to_string(place + 1);
+    return "sorvane-cli: " +
+           messages::Format(messages::Tr("%zu of %d songs are in the download archive, not fetched again: %s"),
+                            job.skipped.size(), job.nSongCount, numbers.c_str()) +
+           "\n";
+}
+
 // The lines `entry` gives for each resolved song with a link.
 CliOutput ListResolvedSongs(const AlbumResult& result, const std::function<std::string(const SongEntry&)>& entry)
 {
     if (result.outcome != AlbumOutcome::Walked)
         return {{}, TerminalText(result.text)};
-    CliOutput output{{}, FailureNote(result.job)};
+    CliOutput output{{}, FailureNote(result.job) + ArchivedNote(result.job)};
     for (const SongEntry& song : result.job.songs) {
         if (!song.strLink.empty())
             output.out += entry(song);
@@ -42,21 +56,11 @@ CliOutput ListResolvedSongs(const AlbumResult& result, const std::function<std::
     return output;
 }
 
-// A playlist title keeps every character a player shows; a line break or another control
-// character, which would break the playlist's lines, becomes a blank.
-std::string PlaylistTitle(const SongEntry& song, int songCount)
-{
-    std::u16string name = song.strName;
-    std::replace_if(name.begin(), name.end(), text::IsControlCharacter, u' ');
-    const std::string file = download::SongFileName(song.nPlace + 1, songCount, u"", u"");
-    return file + text::ToUtf8(name);
-}
-
 }  // namespace
 
 CliOutput FormatReport(const AlbumResult& result)
 {
-    return {TerminalText(result.text), {}};
+    return {TerminalText(result.text), ArchivedNote(result.job)};
 }
 
 CliOutput FormatLinks(const AlbumResult& result)
@@ -79,6 +83,18 @@ CliOutput FormatM3uEntries(const AlbumResult& result, const std::map<int, SavedS
             return entry + LinkLine(text::FromUtf8(saved->at(song.nPlace).relativePath.string()));
         return entry + LinkLine(song.strLink);
     });
+}
+
+std::string PlaylistText(std::u16string_view text)
+{
+    std::u16string shown(text);
+    std::replace_if(shown.begin(), shown.end(), text::IsControlCharacter, u' ');
+    return text::ToUtf8(shown);
+}
+
+std::string PlaylistTitle(const SongEntry& song, int songCount)
+{
+    return download::SongFileName(song.nPlace + 1, songCount, u"", u"") + PlaylistText(song.strName);
 }
 
 std::string LinkLine(std::u16string_view link)
