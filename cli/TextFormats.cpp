@@ -60,7 +60,8 @@ CliOutput ListResolvedSongs(const AlbumResult& result, const std::function<std::
 
 CliOutput FormatReport(const AlbumResult& result)
 {
-    return {TerminalText(result.text), ArchivedNote(result.job)};
+    // Empty only when the download archive held every song: nothing to list, not even a line.
+    return {result.text.empty() ? std::string() : TerminalText(result.text), ArchivedNote(result.job)};
 }
 
 CliOutput FormatLinks(const AlbumResult& result)
