@@ -15,32 +15,27 @@ namespace cli {
 
 namespace {
 
-// "sorvane-cli: 2 of 11 songs have no link: 3, 7"
-std::string FailureNote(const AlbumJob& job)
+// A note on stderr that names songs by their numbers, from the message `sentence`, a format of how
+// many, of how many in all, and the numbers: "sorvane-cli: 2 of 11 songs have no link: 3, 7".
+std::string SongsNote(const char* sentence, const std::vector<std::int32_t>& places, const AlbumJob& job)
 {
-    if (job.failed.empty())
+    if (places.empty())
         return {};
     std::string numbers;
-    for (const std::int32_t place : job.failed)
+    for (const std::int32_t place : places)
         numbers += (numbers.empty() ? "" : ", ") + std::to_string(place + 1);
-    return "sorvane-cli: " +
-           messages::Format(messages::Tr("%zu of %d songs have no link: %s"), job.failed.size(), job.nSongCount,
-                            numbers.c_str()) +
-           "\n";
+    return "sorvane-cli: " + messages::Format(sentence, places.size(), job.nSongCount, numbers.c_str()) + "\n";
 }
 
-// "sorvane-cli: 2 of 11 songs are in the download archive, not fetched again: 3, 7"
+std::string FailureNote(const AlbumJob& job)
+{
+    return SongsNote(messages::Tr("%zu of %d songs have no link: %s"), job.failed, job);
+}
+
 std::string ArchivedNote(const AlbumJob& job)
 {
-    if (job.skipped.empty())
-        return {};
-    std::string numbers;
-    for (const std::int32_t place : job.skipped)
-        numbers += (numbers.empty() ? "" : ", ") + std::to_string(place + 1);
-    return "sorvane-cli: " +
-           messages::Format(messages::Tr("%zu of %d songs are in the download archive, not fetched again: %s"),
-                            job.skipped.size(), job.nSongCount, numbers.c_str()) +
-           "\n";
+    return SongsNote(messages::Tr("%zu of %d songs are in the download archive, not fetched again: %s"), job.skipped,
+                     job);
 }
 
 // The lines `entry` gives for each resolved song with a link.
