@@ -39,26 +39,40 @@ public:
     {
         while (!bytes.empty()) {
             const auto end = bytes.find('\n');
-            Take(bytes.substr(0, end));
-            if (end == std::string_view::npos)
+            if (end == std::string_view::npos) {
+                Take(bytes);
                 return;
-            EndLine();
+            }
+            // A line wholly in this piece is read where it stands.
+            if (m_line.empty() && !m_tooLong) {
+                Keep(bytes.substr(0, end));
+            } else {
+                Take(bytes.substr(0, end));
+                EndLine();
+            }
             bytes.remove_prefix(end + 1);
         }
     }
 
-    // The last line, when the file does not end with its line break.
+    // Ends the line gathered from earlier pieces: at its line break, or at the end of the file for
+    // a last line without one.
     void EndLine()
     {
-        if (!m_tooLong) {
-            if (const auto key = ArchivedKey(m_line))
-                m_keys.emplace_back(*key);
-        }
+        if (!m_tooLong)
+            Keep(m_line);
         m_line.clear();
         m_tooLong = false;
     }
 
 private:
+    void Keep(std::string_view line)
+    {
+        if (line.size() > kLongestLine)
+            return;
+        if (const auto key = ArchivedKey(line))
+            m_keys.emplace_back(*key);
+    }
+
     void Take(std::string_view piece)
     {
         if (m_tooLong)
