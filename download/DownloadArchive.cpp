@@ -94,9 +94,13 @@ std::vector<std::string> ReadKeys(const std::filesystem::path& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        if (errno == ENOENT)
+        const int error = errno;
+        // Missing, it is made by the first line: its folder must be there, or no line could be.
+        std::error_code ignored;
+        const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+        if (error == ENOENT && std::filesystem::is_directory(folder, ignored))
             return {};
-        throw ArchiveUnreadable(errno);
+        throw ArchiveUnreadable(error);
     }
     const ReadOnlyFile file(fd);
     struct stat status {};

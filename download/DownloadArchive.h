@@ -27,7 +27,7 @@ class DownloadArchive {
 public:
     // Reads the archive at `path` once, line by line (ArchivedKey), however large, holding only
     // the keys of its lines; a line too long to be ours is passed over. A missing file is an
-    // empty archive, made by the first Record. Throws ArchiveUnreadable.
+    // empty archive, made by the first Record, when its folder is there. Throws ArchiveUnreadable.
     explicit DownloadArchive(std::filesystem::path path);
     ~DownloadArchive();
     DownloadArchive(const DownloadArchive&) = delete;

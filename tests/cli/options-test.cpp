@@ -332,6 +332,10 @@ TEST(Cli, UnreadableArchiveIsAUsageError)
     const CliRun device = RunWith({"--download", folder, "--download-archive", "/dev/zero", "http://127.0.0.1:9/a"});
     EXPECT_EQ(device.status, 2);
     EXPECT_EQ(device.err, "sorvane-cli: cannot read '/dev/zero': not a regular file\n" + TryHelp());
+    const std::string typo = folder + "/no-such-folder-here/archive.txt";
+    const CliRun missing = RunWith({"--download", folder, "--download-archive", typo, "http://127.0.0.1:9/a"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "sorvane-cli: cannot read '" + typo + "': No such file or directory\n" + TryHelp());
 }
 
 TEST(Cli, UsageNamesTheDefaultAlbum)

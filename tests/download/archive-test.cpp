@@ -203,13 +203,17 @@ TEST_F(ArchiveFile, NameThatIsNoRegularFileIsUnreadable)
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     EXPECT_EQ(errorFor(pipe), 0);  // a pipe may never end
     EXPECT_EQ(errorFor("/dev/zero"), 0);
-    EXPECT_EQ(errorFor(m_folder / "archive.txt" / "below-a-file"), -1);  // missing: nothing to read yet
+    EXPECT_EQ(errorFor(m_folder / "archive.txt"), -1);  // missing: nothing to read yet
+    EXPECT_EQ(errorFor("relative-archive-that-is-missing.txt"), -1);
+    EXPECT_EQ(errorFor(m_folder / "missing-folder" / "archive.txt"), ENOENT);  // no line could be written
 }
 
 TEST_F(ArchiveFile, RecordThatCannotBeWrittenNamesTheArchive)
 {
-    const fs::path file = m_folder / "missing-folder" / "archive.txt";
+    const fs::path file = m_folder / "gone" / "archive.txt";
+    fs::create_directories(file.parent_path());
     download::DownloadArchive archive(file);
+    fs::remove(file.parent_path());
     try {
         archive.Record(u"S0000000000000001");
         ADD_FAILURE() << "nothing thrown";
