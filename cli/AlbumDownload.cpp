@@ -12,10 +12,11 @@
 namespace cli {
 
 AlbumDownload::AlbumDownload(const std::filesystem::path& root, SongFileNames names, const CliOptions& options,
-                             download::SaveObserver& observer, download::FileRequestListener* requests)
+                             download::SaveObserver& observer, download::FileRequestListener* requests,
+                             download::DownloadArchive* archive)
     : m_folder(root / names.albumFolder), m_names(std::move(names)), m_force(options.force),
       m_retryWait(options.job.retryWait), m_maxFileBytes(options.maxFileBytes.value_or(download::kDefaultMaxFileBytes)),
-      m_observer(observer), m_requests(requests)
+      m_observer(observer), m_requests(requests), m_archive(archive)
 {
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
@@ -43,6 +44,11 @@ void AlbumDownload::Save(const SongEntry& song, int songCount, const GivenUp& gi
     policy.maxFileBytes = m_maxFileBytes;
     policy.requests = m_requests;
     const download::SaveResult result = download::SaveSong(file, policy, m_observer);
+    if (result.saved && m_archive) {
+        // The archive never names a song whose file a power cut could take back.
+        download::FlushFolder(m_folder);
+        m_archive->Record(song.strId);
+    }
     const std::filesystem::path relative = std::filesystem::path(m_names.albumFolder) / result.path.filename();
     const std::scoped_lock lock(m_mutex);
     m_results[song.nPlace] = {result.path, relative, result.saved, result.reason};
