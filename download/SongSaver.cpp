@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "attempts/Attempts.h"
 #include "download/AudioStart.h"
 #include "download/BodyUse.h"
 #include "download/PartFile.h"
@@ -245,26 +246,17 @@ std::optional<std::chrono::seconds> GrantedPause(const SavePolicy& policy, std::
     return asked;
 }
 
-// Waits what a server's Retry-After asked for beyond the usual retry wait, when it is granted.
-void WaitAsAsked(const SongFile& song, const SavePolicy& policy, std::optional<std::chrono::seconds> asked,
-                 SaveObserver& observer)
+// Tells that attempt `attempt` follows, and how long the wait before it is: the server's
+// Retry-After when it is granted, else the usual retry wait.
+void TellRetry(const SongFile& song, const SavePolicy& policy, std::optional<std::chrono::seconds> granted, int attempt,
+               SaveObserver& observer)
 {
-    const auto granted = GrantedPause(policy, asked);
-    if (!granted)
-        return;
-    observer.Waiting(song.place, *granted);
-    if (!net::WaitUnlessStopped(std::chrono::duration_cast<std::chrono::milliseconds>(*granted) - policy.retryWait))
-        throw Interrupted();
-}
-
-// Tells the listener how long the whole wait before attempt `attempt` is: the server's Retry-After
-// when it is granted, else the usual retry wait.
-void TellWait(const SongFile& song, const SavePolicy& policy, std::optional<std::chrono::seconds> asked, int attempt)
-{
-    const auto granted = GrantedPause(policy, asked);
+    observer.Retrying(song.place, attempt);
     const std::chrono::milliseconds wait = granted ? *granted : policy.retryWait;
     if (policy.requests && wait.count() > 0)
         policy.requests->FileRetryWait(song.place, attempt, wait, granted.has_value());
+    if (granted)
+        observer.Waiting(song.place, *granted);
 }
 
 // Why an attempt did not count, as the listener hears it; empty when it saved the file. A failed
@@ -324,20 +316,14 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
     }
     const std::unique_ptr<PartFile> part = OpenPart(song, policy, path);
     std::string validator = KeptValidator(*part, song.link);
+    // Once the program is interrupted nothing more is asked for: the .part stays as it is.
+    if (net::TransfersStopped())
+        throw Interrupted();
     AttemptEnd last;
-    for (int attempt = 1; attempt <= policy.attempts; ++attempt) {
-        if (attempt > 1) {
-            observer.Retrying(song.place, attempt);
-            TellWait(song, policy, last.retryAfter, attempt);
-            WaitAsAsked(song, policy, last.retryAfter, observer);
-            const bool retry = !policy.beforeRetry || policy.beforeRetry(attempt);
-            if (net::TransfersStopped())
-                throw Interrupted();
-            if (!retry)
-                break;
-        }
-        if (net::TransfersStopped())
-            throw Interrupted();
+    std::optional<std::chrono::seconds> granted;  // the pause the last attempt's server asked for
+    const RetryPacing pacing(
+        policy.retryWait, [&](int attempt) { TellRetry(song, policy, granted, attempt, observer); }, policy.givenUp);
+    const AttemptsEnd end = MakeAttempts(policy.attempts, pacing, [&](int attempt) {
         const FileAttempt told(policy.requests, song.place, attempt, policy.attempts);
         try {
             last = Attempt(*part, song, policy, validator, observer);
@@ -349,12 +335,23 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
             throw;
         }
         told.Told(NotCounted(last));
-        if (last.kind == AttemptEnd::Kind::Saved) {
-            observer.Ended(song.place, true);
-            return {true, true, {}, path};
-        }
-        if (last.kind == AttemptEnd::Kind::GaveUp)
+        switch (last.kind) {
+        case AttemptEnd::Kind::Saved:
+            return AttemptOutcome::Done();
+        case AttemptEnd::Kind::GaveUp:
+            return AttemptOutcome::GiveUp();
+        case AttemptEnd::Kind::Failed:
+        case AttemptEnd::Kind::TransferFailed:
             break;
+        }
+        granted = GrantedPause(policy, last.retryAfter);
+        return AttemptOutcome::Retry(granted.value_or(std::chrono::seconds(0)));
+    });
+    if (end == AttemptsEnd::Stopped)
+        throw Interrupted();
+    if (end == AttemptsEnd::Done) {
+        observer.Ended(song.place, true);
+        return {true, true, {}, path};
     }
     observer.Ended(song.place, false);
     return {false, true, last.reason, path};

@@ -1,0 +1,8 @@
+#pragma once
+
+// How a run of attempts at one thing ended (MakeAttempts).
+enum class AttemptsEnd {
+    Done,  // an attempt succeeded
+    GaveUp,  // an attempt gave up, the last one failed, or the attempts were given up between two
+    Stopped,  // the program was interrupted (net::StopTransfers) between two attempts
+};
