@@ -55,15 +55,8 @@ std::string CutShort(const std::string& body, std::size_t sent, const std::strin
 
 std::string Chunked(const std::string& body, bool lastChunk = true)
 {
-    std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nTransfer-Encoding: chunked\r\n"
-                         "Connection: close\r\n\r\n";
-    for (std::size_t at = 0; at < body.size(); at += 700) {
-        const std::string piece = body.substr(at, 700);
-        char size[16];
-        std::snprintf(size, sizeof size, "%zx", piece.size());
-        answer += std::string(size) + "\r\n" + piece + "\r\n";
-    }
-    return answer + (lastChunk ? "0\r\n\r\n" : "");
+    return "HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" +
+           ChunkedBody(body, 700, lastChunk);
 }
 
 std::string ClosedWithoutLength(const std::string& body)

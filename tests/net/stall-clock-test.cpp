@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/net/StallClock.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -77,8 +78,7 @@ TEST_P(StallClockCases, TellWhetherTheTransferStalled)
     EXPECT_EQ(clock.HasStalled(), c.stalled);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stall, StallClockCases, testing::ValuesIn(kClockCases),
-                         [](const testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stall, StallClockCases, testing::ValuesIn(kClockCases), CaseName());
 
 // What arrives after the time-out comes too late: a stalled transfer stays stalled.
 TEST(StallClock, StalledStaysStalled)

@@ -54,14 +54,7 @@ std::string Length(std::size_t bytes)
 
 std::string Chunked(const std::string& body, bool lastChunk)
 {
-    std::string answer = Answer("200 OK", "Transfer-Encoding: chunked\r\n", "");
-    for (std::size_t at = 0; at < body.size(); at += 7000) {
-        const std::string piece = body.substr(at, 7000);
-        char size[16];
-        std::snprintf(size, sizeof size, "%zx", piece.size());
-        answer += std::string(size) + "\r\n" + piece + "\r\n";
-    }
-    return answer + (lastChunk ? "0\r\n\r\n" : "");
+    return Answer("200 OK", "Transfer-Encoding: chunked\r\n", ChunkedBody(body, 7000, lastChunk));
 }
 
 // The head the sink should be given: `status` and this answer's length, then what else is set.
