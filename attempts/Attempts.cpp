@@ -1,9 +1,10 @@
 #include "attempts/Attempts.h"
 
-AttemptsEnd MakeAttempts(int maxAttempts, const RetryPacing& pacing,
-                         const std::function<AttemptOutcome(int attempt)>& attempt)
+namespace attempts {
+
+End Make(int maxAttempts, const Pacing& pacing, const std::function<Outcome(int attempt)>& attempt)
 {
-    AttemptOutcome last = AttemptOutcome::Retry();
+    Outcome last = Outcome::Retry();
     for (int number = 1; number <= maxAttempts; ++number) {
         if (number > 1) {
             if (const auto ended = pacing.BeforeRetry(number, last.longerPause))
@@ -11,13 +12,15 @@ AttemptsEnd MakeAttempts(int maxAttempts, const RetryPacing& pacing,
         }
         last = attempt(number);
         switch (last.kind) {
-        case AttemptOutcome::Kind::Done:
-            return AttemptsEnd::Done;
-        case AttemptOutcome::Kind::GiveUp:
-            return AttemptsEnd::GaveUp;
-        case AttemptOutcome::Kind::Retry:
+        case Outcome::Kind::Done:
+            return End::Done;
+        case Outcome::Kind::GiveUp:
+            return End::GaveUp;
+        case Outcome::Kind::Retry:
             break;
         }
     }
-    return AttemptsEnd::GaveUp;
+    return End::GaveUp;
 }
+
+}  // namespace attempts

@@ -331,9 +331,9 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
         throw Interrupted();
     AttemptEnd last;
     std::optional<std::chrono::seconds> granted;  // the pause the last attempt's server asked for
-    const RetryPacing pacing(
+    const attempts::Pacing pacing(
         policy.retryWait, [&](int attempt) { TellRetry(song, policy, granted, attempt, observer); }, policy.givenUp);
-    const AttemptsEnd end = MakeAttempts(policy.attempts, pacing, [&](int attempt) {
+    const attempts::End end = attempts::Make(policy.attempts, pacing, [&](int attempt) {
         const FileAttempt told(policy.requests, song.place, attempt, policy.attempts);
         try {
             last = Attempt(*part, song, policy, kept, observer);
@@ -347,19 +347,19 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
         told.Told(NotCounted(last));
         switch (last.kind) {
         case AttemptEnd::Kind::Saved:
-            return AttemptOutcome::Done();
+            return attempts::Outcome::Done();
         case AttemptEnd::Kind::GaveUp:
-            return AttemptOutcome::GiveUp();
+            return attempts::Outcome::GiveUp();
         case AttemptEnd::Kind::Failed:
         case AttemptEnd::Kind::TransferFailed:
             break;
         }
         granted = GrantedPause(policy, last.retryAfter);
-        return AttemptOutcome::Retry(granted.value_or(std::chrono::seconds(0)));
+        return attempts::Outcome::Retry(granted.value_or(std::chrono::seconds(0)));
     });
-    if (end == AttemptsEnd::Stopped)
+    if (end == attempts::End::Stopped)
         throw Interrupted();
-    if (end == AttemptsEnd::Done) {
+    if (end == attempts::End::Done) {
         observer.Ended(song.place, true);
         return {true, true, {}, path};
     }

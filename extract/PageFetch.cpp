@@ -59,15 +59,15 @@ FetchedPage FetchAlbumPageWithRetries(const std::u16string& address, const Retry
                                       const PageRequests& requests)
 {
     FetchedPage page;
-    const AttemptsEnd end = MakeAttempts(kMaxAttempts, pacing, [&](int attempt) {
+    const attempts::End end = attempts::Make(kMaxAttempts, pacing, [&](int attempt) {
         PageAttempt told(requests, attempt);
         page = told.Fetch(address);
         if (!page.opened)
-            return AttemptOutcome::Retry();
+            return attempts::Outcome::Retry();
         told.Judged({});
-        return AttemptOutcome::Done();
+        return attempts::Outcome::Done();
     });
-    if (end != AttemptsEnd::Done)
+    if (end != attempts::End::Done)
         return {};
     return page;
 }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "attempts/RetryPacing.h"
 #include "extract/PageRequestListener.h"
+#include "extract/RetryPacing.h"
 
 struct FetchedPage {
     bool opened = false;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "attempts/RetryPacing.h"
 #include "extract/AlbumJobObserver.h"
 #include "extract/AlbumJobOptions.h"
+#include "extract/RetryPacing.h"
 
 // How the attempts at the page at `place` (AlbumJobObserver::kAlbumPage: the album page) follow
 // each other in a job run as `options` say: before each new attempt `observer` (if any) hears which

@@ -100,18 +100,18 @@ std::optional<SongPage> CutSongPage(const std::u16string& page)
 bool ResolveSong(std::u16string& strName, std::u16string& strLink, const std::u16string& strPageUrl,
                  const RetryPacing& pacing, const PageRequests& requests)
 {
-    const AttemptsEnd end = MakeAttempts(kMaxAttempts, pacing, [&](int attempt) {
+    const attempts::End end = attempts::Make(kMaxAttempts, pacing, [&](int attempt) {
         PageAttempt told(requests, attempt);
         const FetchedPage page = told.Fetch(strPageUrl);
         if (!page.opened)
-            return AttemptOutcome::Retry();
+            return attempts::Outcome::Retry();
         auto song = CutSongPage(page.text);
         told.Judged(song ? std::string_view() : std::string_view(messages::Tr(kNoLinkOnPage)));
         if (!song)
-            return AttemptOutcome::Retry();
+            return attempts::Outcome::Retry();
         strName = std::move(song->name);
         strLink = std::move(song->link);
-        return AttemptOutcome::Done();
+        return attempts::Outcome::Done();
     });
-    return end == AttemptsEnd::Done;
+    return end == attempts::End::Done;
 }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "attempts/RetryPacing.h"
 #include "extract/PageRequestListener.h"
+#include "extract/RetryPacing.h"
 
 // Fetches a song's download page (with up to kMaxAttempts attempts, `pacing` run before each retry,
 // `requests` told of each attempt's request) and cuts its name and direct link. On success assigns

@@ -15,7 +15,9 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Kind = AttemptOutcome::Kind;
+using attempts::End;
+using attempts::Outcome;
+using Kind = Outcome::Kind;
 
 struct LoopCase {
     const char* name;
@@ -24,43 +26,22 @@ struct LoopCase {
     // The job is given up once this attempt has been made, or while its retry is told of.
     std::optional<int> givenUpAfter;
     std::optional<int> givenUpWhileTold;
-    AttemptsEnd end;
+    End end;
     int attemptsMade;
     std::vector<int> told;  // the attempts the listener heard of
 };
 
 const LoopCase kLoopCases[] = {
-    {"FirstAttemptDone", 26, {Kind::Done}, std::nullopt, std::nullopt, AttemptsEnd::Done, 1, {}},
-    {"DoneOnTheThird",
-     26,
-     {Kind::Retry, Kind::Retry, Kind::Done},
-     std::nullopt,
-     std::nullopt,
-     AttemptsEnd::Done,
-     3,
-     {2, 3}},
-    {"DoneOnTheLast",
-     3,
-     {Kind::Retry, Kind::Retry, Kind::Done},
-     std::nullopt,
-     std::nullopt,
-     AttemptsEnd::Done,
-     3,
-     {2, 3}},
-    {"EveryAttemptFails", 4, {Kind::Retry}, std::nullopt, std::nullopt, AttemptsEnd::GaveUp, 4, {2, 3, 4}},
-    {"OneAttemptOnly", 1, {Kind::Retry}, std::nullopt, std::nullopt, AttemptsEnd::GaveUp, 1, {}},
-    {"NoAttemptAllowed", 0, {Kind::Done}, std::nullopt, std::nullopt, AttemptsEnd::GaveUp, 0, {}},
-    {"GiveUpEndsAtOnce",
-     26,
-     {Kind::Retry, Kind::GiveUp, Kind::Done},
-     std::nullopt,
-     std::nullopt,
-     AttemptsEnd::GaveUp,
-     2,
-     {2}},
+    {"FirstAttemptDone", 26, {Kind::Done}, std::nullopt, std::nullopt, End::Done, 1, {}},
+    {"DoneOnTheThird", 26, {Kind::Retry, Kind::Retry, Kind::Done}, std::nullopt, std::nullopt, End::Done, 3, {2, 3}},
+    {"DoneOnTheLast", 3, {Kind::Retry, Kind::Retry, Kind::Done}, std::nullopt, std::nullopt, End::Done, 3, {2, 3}},
+    {"EveryAttemptFails", 4, {Kind::Retry}, std::nullopt, std::nullopt, End::GaveUp, 4, {2, 3, 4}},
+    {"OneAttemptOnly", 1, {Kind::Retry}, std::nullopt, std::nullopt, End::GaveUp, 1, {}},
+    {"NoAttemptAllowed", 0, {Kind::Done}, std::nullopt, std::nullopt, End::GaveUp, 0, {}},
+    {"GiveUpEndsAtOnce", 26, {Kind::Retry, Kind::GiveUp, Kind::Done}, std::nullopt, std::nullopt, End::GaveUp, 2, {2}},
     // No one hears of a retry that will not come.
-    {"GivenUpBeforeAPause", 26, {Kind::Retry}, 2, std::nullopt, AttemptsEnd::GaveUp, 2, {2}},
-    {"GivenUpDuringAPause", 26, {Kind::Retry}, std::nullopt, 3, AttemptsEnd::GaveUp, 2, {2, 3}},
+    {"GivenUpBeforeAPause", 26, {Kind::Retry}, 2, std::nullopt, End::GaveUp, 2, {2}},
+    {"GivenUpDuringAPause", 26, {Kind::Retry}, std::nullopt, 3, End::GaveUp, 2, {2, 3}},
 };
 
 class AttemptLoop : public testing::TestWithParam<LoopCase> {};
@@ -70,7 +51,7 @@ TEST_P(AttemptLoop, MakesTheAttemptsItsOutcomesAskFor)
     const LoopCase& c = GetParam();
     std::vector<int> told;
     bool givenUp = false;
-    const RetryPacing pacing(
+    const attempts::Pacing pacing(
         0ms,
         [&](int attempt) {
             told.push_back(attempt);
@@ -78,13 +59,11 @@ TEST_P(AttemptLoop, MakesTheAttemptsItsOutcomesAskFor)
         },
         [&] { return givenUp; });
     std::vector<int> made;
-    const AttemptsEnd end = MakeAttempts(c.maxAttempts, pacing, [&](int attempt) {
+    const End end = attempts::Make(c.maxAttempts, pacing, [&](int attempt) {
         made.push_back(attempt);
         givenUp = givenUp || c.givenUpAfter == attempt;
         const Kind kind = c.outcomes[std::min<std::size_t>(attempt, c.outcomes.size()) - 1];
-        return kind == Kind::Done     ? AttemptOutcome::Done()
-               : kind == Kind::GiveUp ? AttemptOutcome::GiveUp()
-                                      : AttemptOutcome::Retry();
+        return kind == Kind::Done ? Outcome::Done() : kind == Kind::GiveUp ? Outcome::GiveUp() : Outcome::Retry();
     });
     EXPECT_EQ(end, c.end);
     std::vector<int> expectedMade;
@@ -102,13 +81,11 @@ using Clock = std::chrono::steady_clock;
 TEST(AttemptPauses, LongerPauseAskedByAnAttemptIsWaitedInstead)
 {
     std::vector<Clock::time_point> times;
-    const AttemptsEnd end = MakeAttempts(3, RetryPacing(20ms, {}), [&](int attempt) {
+    const End end = attempts::Make(3, attempts::Pacing(20ms, {}), [&](int attempt) {
         times.push_back(Clock::now());
-        return attempt == 1   ? AttemptOutcome::Retry(150ms)
-               : attempt == 2 ? AttemptOutcome::Retry()
-                              : AttemptOutcome::Done();
+        return attempt == 1 ? Outcome::Retry(150ms) : attempt == 2 ? Outcome::Retry() : Outcome::Done();
     });
-    EXPECT_EQ(end, AttemptsEnd::Done);
+    EXPECT_EQ(end, End::Done);
     ASSERT_EQ(times.size(), 3u);
     EXPECT_GE(times[1] - times[0], 150ms);
     EXPECT_GE(times[2] - times[1], 20ms);
@@ -117,11 +94,11 @@ TEST(AttemptPauses, LongerPauseAskedByAnAttemptIsWaitedInstead)
 TEST(AttemptPauses, ShorterPauseAskedKeepsTheUsualOne)
 {
     std::vector<Clock::time_point> times;
-    const AttemptsEnd end = MakeAttempts(2, RetryPacing(100ms, {}), [&](int attempt) {
+    const End end = attempts::Make(2, attempts::Pacing(100ms, {}), [&](int attempt) {
         times.push_back(Clock::now());
-        return attempt == 1 ? AttemptOutcome::Retry(10ms) : AttemptOutcome::Done();
+        return attempt == 1 ? Outcome::Retry(10ms) : Outcome::Done();
     });
-    EXPECT_EQ(end, AttemptsEnd::Done);
+    EXPECT_EQ(end, End::Done);
     ASSERT_EQ(times.size(), 2u);
     EXPECT_GE(times[1] - times[0], 100ms);
 }
@@ -143,13 +120,13 @@ TEST_F(AttemptStop, DuringThePauseEndsTheAttempts)
                 std::this_thread::sleep_for(100ms);
                 net::StopTransfers();
             });
-            const AttemptsEnd end =
-                MakeAttempts(26, RetryPacing(1h, [&](int attempt) { told.push_back(attempt); }), [&](int) {
+            const End end =
+                attempts::Make(26, attempts::Pacing(1h, [&](int attempt) { told.push_back(attempt); }), [&](int) {
                     ++made;
-                    return AttemptOutcome::Retry();
+                    return Outcome::Retry();
                 });
             stopper.join();
-            std::exit(end == AttemptsEnd::Stopped && made == 1 && told == std::vector<int>{2} ? 0 : 1);
+            std::exit(end == End::Stopped && made == 1 && told == std::vector<int>{2} ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }
@@ -161,11 +138,11 @@ TEST_F(AttemptStop, OutweighsAJobGivenUp)
         {
             net::StopTransfers();
             int made = 0;
-            const AttemptsEnd end = MakeAttempts(26, RetryPacing(0ms, {}, [] { return true; }), [&](int) {
+            const End end = attempts::Make(26, attempts::Pacing(0ms, {}, [] { return true; }), [&](int) {
                 ++made;
-                return AttemptOutcome::Retry();
+                return Outcome::Retry();
             });
-            std::exit(end == AttemptsEnd::Stopped && made == 1 ? 0 : 1);
+            std::exit(end == End::Stopped && made == 1 ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }
