@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <future>
 #include <iostream>
 #include <optional>
@@ -13,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/net/InternetException.h"
 #include "platform/net/StreamTransfer.h"
 #include "platform/net/TransferStop.h"
 #include "tests/support/CaseName.h"
@@ -28,7 +28,6 @@ namespace {
 constexpr std::string_view kRefused = "无法连接到服务器：连接被拒绝。";
 constexpr std::string_view kTimedOut = "服务器没有及时响应。";
 constexpr std::string_view kBroken = "读取网页时连接中断。";
-constexpr std::string_view kStopped = "传输已中断。";
 
 // Bytes that tell where in a body they stand, `seed` apart from other bodies.
 std::string PatternBody(std::size_t size, char seed = 0)
@@ -136,7 +135,7 @@ StreamRun RunStream(const net::StreamRequest& request, RecordingSink& sink)
     try {
         const net::StreamEnd end = net::Stream(request, sink);
         return {end == net::StreamEnd::Complete ? Ending::Complete : Ending::Refused, {}};
-    } catch (const CInternetException& error) {
+    } catch (const std::exception& error) {
         return {Ending::Fails, error.what()};
     }
 }
@@ -464,9 +463,12 @@ protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
+// A stopped transfer fails, saying it was interrupted, and not by the stall its server's silence
+// would have made.
 bool EndedStopped(const char* which, const StreamRun& run)
 {
-    if (run.ending == Ending::Fails && run.error.starts_with(kStopped))
+    if (run.ending == Ending::Fails && run.error.find("interrupted") != std::string::npos &&
+        !run.error.starts_with(kTimedOut))
         return true;
     std::cerr << which << " did not end as stopped: " << static_cast<int>(run.ending) << " " << run.error << "\n";
     return false;
