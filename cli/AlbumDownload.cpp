@@ -6,7 +6,6 @@
 #include "download/PartFile.h"
 #include "download/SaveError.h"
 #include "extract/Report.h"
-#include "extract/RetryPacing.h"
 #include "text/Utf8.h"
 
 namespace cli {
@@ -35,10 +34,9 @@ void AlbumDownload::Save(const SongEntry& song, int songCount, const GivenUp& gi
 {
     const download::SongFile file{song.nPlace, text::ToUtf8(song.strLink), m_folder / m_names.FileName(song, songCount),
                                   m_folder / m_names.PortableFileName(song, songCount)};
-    const RetryPacing pacing(m_retryWait, {}, givenUp);
     download::SavePolicy policy;
     policy.attempts = kMaxAttempts;
-    policy.beforeRetry = [&pacing](int attempt) { return pacing.BeforeRetry(attempt); };
+    policy.givenUp = givenUp;
     policy.force = m_force;
     policy.retryWait = m_retryWait;
     policy.maxFileBytes = m_maxFileBytes;
