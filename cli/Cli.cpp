@@ -6,6 +6,7 @@
 
 #include "cli/AlbumList.h"
 #include "cli/AlbumRunner.h"
+#include "cli/ArchiveFile.h"
 #include "cli/CliOutput.h"
 #include "cli/ConfigFile.h"
 #include "cli/ExitStatus.h"
@@ -27,8 +28,8 @@ void Write(const CliOutput& output, std::ostream& out, std::ostream& err)
 }
 
 // The albums one after another, each as a single album runs; the output once all have run.
-ExitStatus RunAlbums(const std::vector<std::u16string>& addresses, const CliOptions& options, std::ostream& out,
-                     std::ostream& err, bool showProgress)
+ExitStatus RunAlbums(const std::vector<std::u16string>& addresses, const CliOptions& options,
+                     download::DownloadArchive* archive, std::ostream& out, std::ostream& err, bool showProgress)
 {
     std::optional<InterruptionGuard> interruptions;
     if (options.downloadFolder)
@@ -46,7 +47,7 @@ ExitStatus RunAlbums(const std::vector<std::u16string>& addresses, const CliOpti
                 names.albumFolder = download::PortableFileName(names.albumFolder);
             const std::string label =
                 several ? "[album " + std::to_string(place + 1) + "/" + std::to_string(addresses.size()) + "] " : "";
-            albums.push_back(RunOneAlbum(addresses[place], options, names, err, showProgress, label));
+            albums.push_back(RunOneAlbum(addresses[place], options, names, archive, err, showProgress, label));
             // A full disk or a folder that cannot be written would fail every album after it.
             if (albums.back().endsRun)
                 break;
@@ -90,10 +91,13 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
 {
     CliOptions options;
     std::vector<std::u16string> addresses;
+    std::unique_ptr<download::DownloadArchive> archive;
     try {
         options = ParseOptions(args, ConfigSettings(args));
-        if (options.action == CliOptions::Action::Run)
+        if (options.action == CliOptions::Action::Run) {
             addresses = AlbumAddresses(options.sources, in);
+            archive = OpenDownloadArchive(options);
+        }
     } catch (const UsageError& error) {
         err << "sorvane-cli: " << error.what() << '\n' << TryHelp();
         return static_cast<int>(ExitStatus::Usage);
@@ -108,7 +112,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     case CliOptions::Action::Run:
         break;
     }
-    return static_cast<int>(RunAlbums(addresses, options, out, err, errIsTerminal && !options.quiet));
+    return static_cast<int>(RunAlbums(addresses, options, archive.get(), out, err, errIsTerminal && !options.quiet));
 }
 
 }  // namespace cli

@@ -12,10 +12,14 @@ SongEntry Song(int number, std::u16string name, std::u16string link)
     return song;
 }
 
-AlbumResult Walked(int songCount, std::vector<SongEntry> songs, std::vector<std::int32_t> failed)
+AlbumResult Walked(int songCount, std::vector<SongEntry> songs, std::vector<std::int32_t> failed,
+                   std::vector<std::int32_t> skipped)
 {
     AlbumResult result{.outcome = AlbumOutcome::Walked,
-                       .job = {.nSongCount = songCount, .songs = std::move(songs), .failed = std::move(failed)}};
+                       .job = {.nSongCount = songCount,
+                               .songs = std::move(songs),
+                               .failed = std::move(failed),
+                               .skipped = std::move(skipped)}};
     result.text = BuildReport(result.job);
     return result;
 }
