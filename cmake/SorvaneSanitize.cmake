@@ -2,10 +2,11 @@
 #
 # SORVANE_SANITIZE: AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer. Any report
 # ends the program with a non-zero status, so a test that meets one fails.
-# SORVANE_FUZZ: the libFuzzer targets in fuzz/ and the libraries they exercise, nothing else; needs
-# clang. The libraries get the fuzzer's coverage instrumentation, the targets its main().
+# SORVANE_FUZZ: the libFuzzer targets in fuzz/, beside the suites (with SORVANE_TESTS, so that one
+# sanitizer build serves both) or alone (the libraries they exercise and nothing else); needs clang.
+# Every target gets the fuzzer's coverage instrumentation, the fuzz targets its main().
 option(SORVANE_SANITIZE "Build every target with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
-option(SORVANE_FUZZ "Build only the fuzz targets and the libraries they need (clang, libFuzzer)" OFF)
+option(SORVANE_FUZZ "Build the fuzz targets too, with the sanitizers (clang, libFuzzer)" OFF)
 
 set(SORVANE_SANITIZE_FLAGS)
 if(SORVANE_SANITIZE OR SORVANE_FUZZ)
