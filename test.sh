@@ -25,9 +25,10 @@ ctest --test-dir build --output-on-failure --parallel "$((jobs * 2))"
 # Any sanitizer report fails its test: ASan and UBSan stop the program at the first one, and
 # LeakSanitizer ends it non-zero when leaks are left at exit. -O1 keeps the build and the run quick.
 # Each fuzz target runs for 10 seconds on a scratch copy of its corpus (scripts/fuzz.sh runs them
-# longer).
+# longer). The end-to-end cases' second run, under zh_CN.UTF-8, checks the messages' language, which
+# the first stage did: here they run once.
 scripts/setup.sh build-asan Debug "$werror" "$lines" "$unity" -DCMAKE_CXX_COMPILER=clang++ \
   -DSORVANE_SANITIZE=ON -DSORVANE_FUZZ=ON -DSORVANE_FUZZ_SECONDS=10 -DSORVANE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS=-O1
 ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure --parallel "$((jobs * 2))"
+  ctest --test-dir build-asan --output-on-failure --parallel "$((jobs * 2))" --exclude-regex '^zh_CN\.UTF-8/'
