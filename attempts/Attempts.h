@@ -12,15 +12,18 @@ namespace attempts {
 struct Outcome {
     enum class Kind { Done, Retry, GiveUp };
 
-    static Outcome Done() { return {Kind::Done, {}}; }
+    static Outcome Done() { return {.kind = Kind::Done}; }
     // Another attempt may do better; `longerPause`: what the pause before it should last at least,
     // when the one that failed was asked for more than the usual (a server's Retry-After).
-    static Outcome Retry(std::chrono::milliseconds longerPause = {}) { return {Kind::Retry, longerPause}; }
+    static Outcome Retry(std::chrono::milliseconds longerPause = {})
+    {
+        return {.kind = Kind::Retry, .longerPause = longerPause};
+    }
     // Every further attempt would fail the same way.
-    static Outcome GiveUp() { return {Kind::GiveUp, {}}; }
+    static Outcome GiveUp() { return {.kind = Kind::GiveUp}; }
 
     Kind kind;
-    std::chrono::milliseconds longerPause;
+    std::chrono::milliseconds longerPause{};
 };
 
 // The one way the program tries a page or a file again: attempt(1), attempt(2) ... up to

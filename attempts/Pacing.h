@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "attempts/End.h"
+#include "attempts/GivenUp.h"
 
 namespace attempts {
 
@@ -15,8 +16,6 @@ namespace attempts {
 class Pacing {
 public:
     using Listener = std::function<void(int attempt)>;
-    // True once the job is ending with an error elsewhere, so that further attempts would be lost.
-    using GivenUp = std::function<bool()>;
 
     Pacing() = default;
     Pacing(std::chrono::milliseconds wait, Listener listener, GivenUp givenUp = {});

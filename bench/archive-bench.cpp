@@ -2,15 +2,14 @@
 // file, and the memory held with the ids it lists alone, not with the bytes it holds besides.
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 
 #include "download/ArchiveLine.h"
 #include "download/DownloadArchive.h"
+#include "tests/support/TempPath.h"
 
 namespace {
 
@@ -19,7 +18,7 @@ namespace fs = std::filesystem;
 // An archive of `ids` of our lines, each after a line of another program's and one of garbage.
 fs::path WriteArchive(int ids)
 {
-    const fs::path path = fs::temp_directory_path() / ("archive-bench-" + std::to_string(::getpid()));
+    const fs::path path = ProcessTempPath("archive-bench");
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     for (int id = 0; id < ids; ++id) {
         const std::string digits = std::to_string(id);

@@ -30,10 +30,12 @@ AlbumDownload::~AlbumDownload()
     download::FlushFolder(m_folder);
 }
 
-void AlbumDownload::Save(const SongEntry& song, int songCount, const GivenUp& givenUp)
+void AlbumDownload::Save(const SongEntry& song, int songCount, const attempts::GivenUp& givenUp)
 {
-    const download::SongFile file{song.nPlace, text::ToUtf8(song.strLink), m_folder / m_names.FileName(song, songCount),
-                                  m_folder / m_names.PortableFileName(song, songCount)};
+    const download::SongFile file{.place = song.nPlace,
+                                  .link = text::ToUtf8(song.strLink),
+                                  .path = m_folder / m_names.FileName(song, songCount),
+                                  .portablePath = m_folder / m_names.PortableFileName(song, songCount)};
     download::SavePolicy policy;
     policy.attempts = kMaxAttempts;
     policy.givenUp = givenUp;
@@ -49,7 +51,8 @@ void AlbumDownload::Save(const SongEntry& song, int songCount, const GivenUp& gi
     }
     const std::filesystem::path relative = std::filesystem::path(m_names.albumFolder) / result.path.filename();
     const std::scoped_lock lock(m_mutex);
-    m_results[song.nPlace] = {result.path, relative, result.saved, result.reason};
+    m_results[song.nPlace] = {
+        .path = result.path, .relativePath = relative, .saved = result.saved, .reason = result.reason};
 }
 
 std::map<int, SavedSong> AlbumDownload::Results() const

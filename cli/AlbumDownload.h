@@ -41,7 +41,7 @@ public:
     AlbumDownload(const AlbumDownload&) = delete;
     AlbumDownload& operator=(const AlbumDownload&) = delete;
 
-    void Save(const SongEntry& song, int songCount, const GivenUp& givenUp);
+    void Save(const SongEntry& song, int songCount, const attempts::GivenUp& givenUp);
     // Where the album's files go.
     const std::filesystem::path& Folder() const { return m_folder; }
     // By place, once the job is over.

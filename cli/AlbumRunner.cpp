@@ -46,7 +46,7 @@ AlbumEnd ResolveAndSave(const std::u16string& address, const CliOptions& options
     AlbumDownload saver(*options.downloadFolder, names, options,
                         progress ? static_cast<download::SaveObserver&>(*progress) : unseen, verbose.get(), archive);
     AlbumJobOptions job = options.job;
-    job.songResolved = [&saver](const SongEntry& song, int count, const GivenUp& givenUp) {
+    job.songResolved = [&saver](const SongEntry& song, int count, const attempts::GivenUp& givenUp) {
         saver.Save(song, count, givenUp);
     };
     if (archive)
@@ -60,14 +60,14 @@ AlbumEnd ResolveAndSave(const std::u16string& address, const CliOptions& options
     CountUnsavedAsFailed(result, saved);
     if (options.writePlaylist)
         WriteAlbumPlaylist(saver.Folder(), address, names, result, saved);
-    return {address, std::move(result), {}, std::move(saved), names};
+    return {.address = address, .result = std::move(result), .saved = std::move(saved), .names = names};
 }
 
 }  // namespace
 
-int StatusOf(const AlbumEnd& album)
+ExitStatus StatusOf(const AlbumEnd& album)
 {
-    return album.result ? ExitStatus(*album.result) : 1;
+    return album.result ? StatusOf(*album.result) : ExitStatus::Error;
 }
 
 AlbumEnd RunOneAlbum(const std::u16string& address, const CliOptions& options, const SongFileNames& names,
@@ -76,18 +76,18 @@ AlbumEnd RunOneAlbum(const std::u16string& address, const CliOptions& options, c
     try {
         if (options.downloadFolder)
             return ResolveAndSave(address, options, names, archive, err, showProgress, label);
-        return {address, Resolve(address, options, err, showProgress, label), {}, std::nullopt, names};
+        return {.address = address, .result = Resolve(address, options, err, showProgress, label), .names = names};
     } catch (const download::Interrupted&) {
         throw;
     } catch (const download::SaveError& error) {
         if (download::SavingInterrupted())
             throw download::Interrupted();
-        return {address, std::nullopt, messages::UserText(error), std::nullopt, names, true};
+        return {.address = address, .error = messages::UserText(error), .names = names, .endsRun = true};
     } catch (const std::exception& error) {
         if (download::SavingInterrupted())
             throw download::Interrupted();
         // The internet layer's text for the error, in the user's language.
-        return {address, std::nullopt, messages::UserText(error), std::nullopt, names};
+        return {.address = address, .error = messages::UserText(error), .names = names};
     }
 }
 

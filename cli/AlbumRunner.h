@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/AlbumDownload.h"
+#include "cli/ExitStatus.h"
 #include "cli/Options.h"
 #include "cli/SongFileNames.h"
 #include "download/DownloadArchive.h"
@@ -17,17 +18,17 @@ namespace cli {
 // How one album of the command ended.
 struct AlbumEnd {
     std::u16string address;
-    std::optional<AlbumResult> result;  // none when an error ended the job
-    std::string error;  // that error's text
-    std::optional<std::map<int, SavedSong>> saved;  // with --download: how saving each song ended
+    std::optional<AlbumResult> result{};  // none when an error ended the job
+    std::string error{};  // that error's text
+    std::optional<std::map<int, SavedSong>> saved{};  // with --download: how saving each song ended
     SongFileNames names;  // how its songs' files are named
     // The error was the disk's (full, or a folder that cannot be written): no other album could
     // be saved either, so the command ends.
     bool endsRun = false;
 };
 
-// 1 when an error ended the album, else 0, 3 or 4 as ExitStatus gives them.
-int StatusOf(const AlbumEnd& album);
+// Error when an error ended the album, else what its result gives.
+ExitStatus StatusOf(const AlbumEnd& album);
 
 // Runs the album at `address` as `options` say, with --download saving its songs as `names` says
 // inside the download folder; with `archive` (--download-archive), the songs it holds are set

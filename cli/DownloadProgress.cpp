@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <numeric>
 
-#include "cli/TerminalText.h"
 #include "extract/UserTexts.h"
 #include "messages/Translate.h"
 #include "text/Utf8.h"
@@ -30,21 +29,12 @@ std::string Duration(double seconds)
 
 }  // namespace
 
-DownloadProgress::DownloadProgress(std::ostream& terminal, std::string label)
-    : m_terminal(terminal), m_label(std::move(label))
-{
-}
-
-DownloadProgress::~DownloadProgress()
-{
-    if (m_lineOpen)
-        m_terminal << '\n' << std::flush;
-}
+DownloadProgress::DownloadProgress(std::ostream& terminal, std::string label) : m_line(terminal, std::move(label)) {}
 
 void DownloadProgress::AlbumPageFetched(bool fetched)
 {
     if (fetched)
-        m_terminal << m_label << text::ToUtf8(kWaitMessage) << '\n' << std::flush;
+        m_line.WriteLine(text::ToUtf8(kWaitMessage));
 }
 
 void DownloadProgress::SongStarted(int, int count)
@@ -111,12 +101,8 @@ void DownloadProgress::Ended(int place, bool saved)
 void DownloadProgress::WriteAbove(std::string_view line)
 {
     const std::scoped_lock lock(m_mutex);
-    if (!m_lineOpen) {
-        m_terminal << line << '\n' << std::flush;
-        return;
-    }
-    m_terminal << '\r' << kEraseToEndOfLine << line << '\n';
-    Draw(true);
+    if (m_line.WriteAbove(line))
+        Draw(true);
 }
 
 void DownloadProgress::Draw(bool now)
@@ -125,8 +111,7 @@ void DownloadProgress::Draw(bool now)
     if (!now && time - m_drawn < kRedrawEvery)
         return;
     m_drawn = time;
-    m_terminal << '\r' << m_label << Line() << kEraseToEndOfLine << std::flush;
-    m_lineOpen = true;
+    m_line.Draw(Line(), true, false);
 }
 
 std::string DownloadProgress::Line() const

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "cli/OpenLine.h"
 #include "cli/ProgressLine.h"
 #include "download/SongSaver.h"
 #include "extract/AlbumJobObserver.h"
@@ -24,7 +25,6 @@ class DownloadProgress : public AlbumJobObserver, public download::SaveObserver,
 public:
     // `label` goes before every line: "[album 2/5] " when the command runs several albums.
     explicit DownloadProgress(std::ostream& terminal, std::string label = {});
-    ~DownloadProgress() override;
     DownloadProgress(const DownloadProgress&) = delete;
     DownloadProgress& operator=(const DownloadProgress&) = delete;
 
@@ -48,12 +48,10 @@ private:
     void Draw(bool now);
     std::string Line() const;
 
-    std::ostream& m_terminal;
-    const std::string m_label;
     std::mutex m_mutex;
+    OpenLine m_line;
     const Clock::time_point m_started = Clock::now();
     Clock::time_point m_drawn{};
-    bool m_lineOpen = false;
     int m_songCount = 0;
     int m_saved = 0;  // the archived songs too
     int m_archived = 0;  // the songs the download archive held, never fetched

@@ -72,7 +72,7 @@ Json AlbumDocument(const std::u16string& address, const AlbumResult& result, con
 
 CliOutput FormatJson(const std::u16string& address, const AlbumResult& result, const std::map<int, SavedSong>* saved)
 {
-    return {AlbumDocument(address, result, saved).dump(2) + "\n", {}};
+    return {.out = AlbumDocument(address, result, saved).dump(2) + "\n"};
 }
 
 std::string FormatJsonAlbums(const std::vector<AlbumEnd>& albums)

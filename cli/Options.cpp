@@ -274,11 +274,11 @@ ConfigChoice ConfigChosen(const std::vector<std::string>& args)
     ConfigChoice choice;
     for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
         if (args[i] == "--no-config") {
-            choice = {ConfigChoice::Kind::None, {}};
+            choice = {.kind = ConfigChoice::Kind::None};
         } else if (args[i] == "--config" && i + 1 < args.size()) {
-            choice = {ConfigChoice::Kind::File, args[++i]};
+            choice = {.kind = ConfigChoice::Kind::File, .file = args[++i]};
         } else if (args[i].starts_with("--config=")) {
-            choice = {ConfigChoice::Kind::File, args[i].substr(9)};
+            choice = {.kind = ConfigChoice::Kind::File, .file = args[i].substr(9)};
         }
     }
     return choice;
@@ -322,11 +322,13 @@ std::string UsageText()
                "                       streams; with --download, of the saved files\n");
     text += Tr("  -i, --input FILE     also run the album addresses in FILE, one a line (-\n"
                "                       reads standard input; blank lines and # lines skipped)\n");
-    text += Tr("  -j, --jobs N         resolve up to N songs at once, 1 to 16 (default 1); the\n"
-               "                       output is the same whatever N\n");
-    text += Tr("      --retry-wait MS  wait MS milliseconds, 0 to 600000 (default 0), before\n"
-               "                       each new attempt at a page that failed: for a service\n"
-               "                       that asks for a verification code after many requests\n");
+    text += Format(Tr("  -j, --jobs N         resolve up to N songs at once, 1 to %d (default 1); the\n"
+                      "                       output is the same whatever N\n"),
+                   kMaxJobs);
+    text += Format(Tr("      --retry-wait MS  wait MS milliseconds, 0 to %d (default 0), before\n"
+                      "                       each new attempt at a page that failed: for a service\n"
+                      "                       that asks for a verification code after many requests\n"),
+                   kMaxRetryWaitMs);
     text += Tr("  -d, --download DIR   save every resolved song as DIR/NN. NAME.EXT as well\n"
                "                       (DIR made if missing; with several albums,\n"
                "                       DIR/ALBUM_ID/): fetched into NAME.EXT.part, resumed\n"

@@ -60,7 +60,7 @@ UsageError CannotRead(const std::string& file, int error);
 // `--no-config` (none), or neither (the default file, when there is one).
 struct ConfigChoice {
     enum class Kind { Default, File, None } kind = Kind::Default;
-    std::filesystem::path file;
+    std::filesystem::path file{};
 };
 ConfigChoice ConfigChosen(const std::vector<std::string>& args);
 

@@ -42,8 +42,8 @@ std::string ArchivedNote(const AlbumJob& job)
 CliOutput ListResolvedSongs(const AlbumResult& result, const std::function<std::string(const SongEntry&)>& entry)
 {
     if (result.outcome != AlbumOutcome::Walked)
-        return {{}, TerminalText(result.text)};
-    CliOutput output{{}, FailureNote(result.job) + ArchivedNote(result.job)};
+        return {.err = TerminalText(result.text)};
+    CliOutput output{.err = FailureNote(result.job) + ArchivedNote(result.job)};
     for (const SongEntry& song : result.job.songs) {
         if (!song.strLink.empty())
             output.out += entry(song);
@@ -56,7 +56,7 @@ CliOutput ListResolvedSongs(const AlbumResult& result, const std::function<std::
 CliOutput FormatReport(const AlbumResult& result)
 {
     // Empty only when the download archive held every song: nothing to list, not even a line.
-    return {result.text.empty() ? std::string() : TerminalText(result.text), ArchivedNote(result.job)};
+    return {.out = result.text.empty() ? std::string() : TerminalText(result.text), .err = ArchivedNote(result.job)};
 }
 
 CliOutput FormatLinks(const AlbumResult& result)

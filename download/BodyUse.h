@@ -21,8 +21,8 @@ struct BodyDecision {
     BodyUse use = BodyUse::Refuse;
     // The whole file's length, as the server announced it; none for a body whose end only the
     // transfer tells (chunked, or ended by closing the connection).
-    std::optional<std::uint64_t> total;
-    std::string reason;  // why a body is refused, for the user
+    std::optional<std::uint64_t> total{};
+    std::string reason{};  // why a body is refused, for the user
     // A refused answer that shows the kept bytes cannot be trusted to continue: the next attempt
     // asks for the whole file.
     bool startOver = false;

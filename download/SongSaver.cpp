@@ -25,7 +25,7 @@ namespace {
 // answer of this run told it.
 struct KeptFile {
     std::string validator;
-    std::optional<std::uint64_t> total;
+    std::optional<std::uint64_t> total{};
 };
 
 // One attempt's answer, written to the .part file as it arrives. Nothing may be thrown through
@@ -76,8 +76,8 @@ public:
                 if (m_start.size() < kAudioStartBytes)
                     return true;
                 if (!LooksLikeAudio(m_start)) {
-                    m_decision = {BodyUse::Refuse, std::nullopt,
-                                  messages::Tr("the server sent something other than an MP3 file"), false};
+                    m_decision = {.use = BodyUse::Refuse,
+                                  .reason = messages::Tr("the server sent something other than an MP3 file")};
                     return false;
                 }
                 Write(m_start);
@@ -118,7 +118,7 @@ private:
 
     void GiveUp(std::string reason)
     {
-        m_decision = {BodyUse::Refuse, std::nullopt, std::move(reason), false};
+        m_decision = {.use = BodyUse::Refuse, .reason = std::move(reason)};
         m_gaveUp = true;
     }
 
@@ -183,8 +183,8 @@ struct AttemptEnd {
     // TransferFailed: the transfer failed before the answer could be judged; Failed: the answer
     // was not the file, or not whole.
     enum class Kind { Saved, Failed, TransferFailed, GaveUp } kind = Kind::Failed;
-    std::string reason;
-    std::optional<std::chrono::seconds> retryAfter;
+    std::string reason{};
+    std::optional<std::chrono::seconds> retryAfter{};
 };
 
 // One request for the file, its body into the .part, and the final name when it is whole.
@@ -195,26 +195,29 @@ AttemptEnd Attempt(PartFile& part, const SongFile& song, const SavePolicy& polic
     using enum AttemptEnd::Kind;
     PartSink sink(part, song, policy, kept, observer);
     try {
-        const net::StreamEnd end = net::Stream({song.link, part.Size(), kept.validator}, sink);
+        const net::StreamEnd end =
+            net::Stream({.url = song.link, .from = part.Size(), .ifRange = kept.validator}, sink);
         sink.RethrowFailure();
         if (end == net::StreamEnd::Refused && sink.Decision().use == BodyUse::Refuse)
-            return {sink.GaveUp() ? GaveUp : Failed, sink.Decision().reason, sink.RetryAfter()};
+            return {.kind = sink.GaveUp() ? GaveUp : Failed,
+                    .reason = sink.Decision().reason,
+                    .retryAfter = sink.RetryAfter()};
     } catch (const CInternetException& error) {
         if (net::TransfersStopped())
             throw Interrupted();
         sink.RethrowFailure();
         kept = sink.Kept();
-        return {TransferFailed, messages::UserText(error), std::nullopt};
+        return {.kind = TransferFailed, .reason = messages::UserText(error)};
     }
     kept = sink.Kept();
     if (const auto wrong = WhatIsWrong(part, sink.Decision().total)) {
         // Too short, the rest may follow; too long or not audio, nothing kept can be the file's.
         if (!sink.Decision().total || part.Size() >= *sink.Decision().total)
             part.Clear();
-        return {Failed, *wrong, std::nullopt};
+        return {.kind = Failed, .reason = *wrong};
     }
     part.Finish();
-    return {Saved, {}, std::nullopt};
+    return {.kind = Saved};
 }
 
 // The .part of `song`, under its portable name when the file system refuses the first.
@@ -322,10 +325,10 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
     std::filesystem::path path;
     if (!policy.force && AlreadySaved(song, path)) {
         observer.Ended(song.place, true);
-        return {true, false, {}, path};
+        return {.saved = true, .fetched = false, .path = path};
     }
     const std::unique_ptr<PartFile> part = OpenPart(song, policy, path);
-    KeptFile kept{KeptValidator(*part, song.link), std::nullopt};
+    KeptFile kept{.validator = KeptValidator(*part, song.link)};
     // Once the program is interrupted nothing more is asked for: the .part stays as it is.
     if (net::TransfersStopped())
         throw Interrupted();
@@ -338,7 +341,7 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
         try {
             last = Attempt(*part, song, policy, kept, observer);
         } catch (const NoRoom&) {
-            last = {AttemptEnd::Kind::GaveUp, NoRoomLeft(policy.keepFree), std::nullopt};
+            last = {.kind = AttemptEnd::Kind::GaveUp, .reason = NoRoomLeft(policy.keepFree)};
         } catch (...) {
             // An interruption or a disk error ends the run; the request is told all the same.
             told.Told({});
@@ -361,10 +364,10 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
         throw Interrupted();
     if (end == attempts::End::Done) {
         observer.Ended(song.place, true);
-        return {true, true, {}, path};
+        return {.saved = true, .fetched = true, .path = path};
     }
     observer.Ended(song.place, false);
-    return {false, true, last.reason, path};
+    return {.saved = false, .fetched = true, .reason = last.reason, .path = path};
 }
 
 }  // namespace download

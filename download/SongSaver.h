@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "attempts/GivenUp.h"
 #include "download/FileRequestListener.h"
 #include "download/SizeLimits.h"
 
@@ -48,7 +49,7 @@ struct SongFile {
 struct SavePolicy {
     int attempts = 1;
     // Asked before each new attempt: true gives the song up instead (its job is ending elsewhere).
-    std::function<bool()> givenUp;
+    attempts::GivenUp givenUp;
     bool force = false;  // fetch a file again even when its final name is there
     // The pause before each new attempt; a server's Retry-After that asks for longer is granted
     // instead, up to kLongestRetryAfter.
@@ -65,7 +66,7 @@ inline constexpr std::chrono::seconds kLongestRetryAfter{600};
 struct SaveResult {
     bool saved = false;
     bool fetched = false;  // false when the final name was there already and nothing was asked for
-    std::string reason;  // why it was not saved: the last attempt's failure
+    std::string reason{};  // why it was not saved: the last attempt's failure
     std::filesystem::path path;  // the final name used: SongFile's path, or its portable one
 };
 

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <functional>
 
+#include "attempts/GivenUp.h"
 #include "extract/AlbumJob.h"
-#include "extract/ForEachIndex.h"
 #include "extract/PageRequestListener.h"
 
 // What the terminal front end lets its user choose about how an album job runs. The defaults are
@@ -20,7 +20,7 @@ struct AlbumJobOptions {
     // (`songCount` songs in all): the terminal front end saves the song's file there, so that files
     // are fetched while later songs are still being resolved, never more at once than `jobs`. What
     // it throws ends the job as a failed song page read would.
-    std::function<void(const SongEntry& song, int songCount, const GivenUp& givenUp)> songResolved;
+    std::function<void(const SongEntry& song, int songCount, const attempts::GivenUp& givenUp)> songResolved{};
     // Hears of every request for a page and of every wait between attempts; none: no request is
     // measured.
     PageRequestListener* requests = nullptr;

@@ -5,7 +5,6 @@
 #include "attempts/Attempts.h"
 #include "extract/AlbumJob.h"
 #include "extract/PageAttempt.h"
-#include "extract/UserTexts.h"
 #include "platform/net/InternetException.h"
 #include "platform/net/InternetSession.h"
 #include "platform/net/TransferStop.h"
@@ -33,7 +32,7 @@ FetchedPage FetchPageText(const std::u16string& address)
     if (!file)
         return {};
 
-    FetchedPage page{true, {}};
+    FetchedPage page{.opened = true};
     // Every byte gives at most one code unit: the text never outgrows this, nor is it copied
     // over and over as it grows.
     page.text.reserve(file->GetLength());
@@ -45,14 +44,6 @@ FetchedPage FetchPageText(const std::u16string& address)
     file->Close();
     session.Close();
     return page;
-}
-
-std::u16string FetchAlbumPage(std::u16string& address)
-{
-    FetchedPage page = FetchAlbumPageWithRetries(address);
-    if (page.opened)
-        address = kWaitMessage;
-    return std::move(page.text);
 }
 
 FetchedPage FetchAlbumPageWithRetries(const std::u16string& address, const RetryPacing& pacing,

@@ -101,7 +101,7 @@ void ResolveListedSongs(AlbumJob& job, std::vector<SongEntry> songs, AlbumJobObs
     const std::vector<int> places = PlacesToResolve(songs, endings, told, options);
     if (options.jobs > 1)
         net::PrepareForThreads();
-    ForEachIndex(static_cast<int>(places.size()), options.jobs, [&](int index, const GivenUp& givenUp) {
+    ForEachIndex(static_cast<int>(places.size()), options.jobs, [&](int index, const attempts::GivenUp& givenUp) {
         const int place = places[index];
         told.SongStarted(place, count);
         SongEntry& song = songs[place];
@@ -112,11 +112,4 @@ void ResolveListedSongs(AlbumJob& job, std::vector<SongEntry> songs, AlbumJobObs
             options.songResolved(song, count, givenUp);
     });
     FileInPageOrder(job, std::move(songs), endings);
-}
-
-void ResolveAllSongs(AlbumJob& job, const std::u16string& albumPage, AlbumJobObserver* observer,
-                     const AlbumJobOptions& options)
-{
-    if (job.nSongCount > 0)
-        ResolveListedSongs(job, ListSongs(albumPage, job.nSongCount), observer, options);
 }

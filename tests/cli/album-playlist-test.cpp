@@ -3,8 +3,6 @@
 // player's reading of the written file.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +16,7 @@
 #include "tests/cli/SampleOutcomes.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/PlaylistReader.h"
+#include "tests/support/TempPath.h"
 #include "text/Utf8.h"
 
 using namespace cli;
@@ -68,7 +67,7 @@ class PlaylistFile : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("album-playlist-test-" + std::to_string(::getpid()));
+        m_folder = ProcessTempPath("album-playlist-test");
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
     }

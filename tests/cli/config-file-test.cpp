@@ -2,8 +2,6 @@
 // command line.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +12,7 @@
 #include "cli/ConfigFile.h"
 #include "cli/Options.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/TempPath.h"
 
 using namespace cli;
 
@@ -154,7 +153,7 @@ class ConfigFiles : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("config-file-test-" + std::to_string(::getpid()));
+        m_folder = ProcessTempPath("config-file-test");
         fs::create_directories(m_folder / "sorvane");
     }
     void TearDown() override { fs::remove_all(m_folder); }

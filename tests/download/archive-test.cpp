@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,6 +19,7 @@
 #include "download/DownloadArchive.h"
 #include "download/SaveError.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/TempPath.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ class ArchiveFile : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("archive-test-" + std::to_string(::getpid()));
+        m_folder = ProcessTempPath("archive-test");
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         m_file = m_folder / "archive.txt";

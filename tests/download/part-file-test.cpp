@@ -6,10 +6,10 @@
 #include <string>
 
 #include <sys/xattr.h>
-#include <unistd.h>
 
 #include "download/PartFile.h"
 #include "download/SaveError.h"
+#include "tests/support/TempPath.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ class PartFileTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("part-file-test-" + std::to_string(::getpid()));
+        m_folder = ProcessTempPath("part-file-test");
         fs::create_directories(m_folder);
     }
     void TearDown() override { fs::remove_all(m_folder); }

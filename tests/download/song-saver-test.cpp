@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/xattr.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/LoopbackSocket.h"
 #include "tests/support/ProxyEnvironment.h"
+#include "tests/support/TempPath.h"
 
 namespace {
 
@@ -269,7 +269,7 @@ class SongSaverTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("song-saver-test-" + std::to_string(::getpid()));
+        m_folder = ProcessTempPath("song-saver-test");
         fs::create_directories(m_folder);
     }
     void TearDown() override { fs::remove_all(m_folder); }
@@ -281,7 +281,8 @@ protected:
         policy.attempts = 3;
         policy.maxFileBytes = m_maxFileBytes;
         policy.keepFree = m_keepFree;
-        return download::SaveSong({0, m_link, path, portable}, policy, m_observer);
+        return download::SaveSong({.place = 0, .link = m_link, .path = path, .portablePath = portable}, policy,
+                                  m_observer);
     }
 
     // Records the pauses a server asked for.
@@ -291,8 +292,7 @@ protected:
         std::vector<std::chrono::seconds> m_waits;
     };
 
-    LoopbackSocket m_closed = BindLoopback();
-    ProxyEnvironment m_proxies{"http://127.0.0.1:" + std::to_string(m_closed.port), "127.0.0.1"};
+    ClosedProxy m_closed;
     fs::path m_folder;
     std::string m_link;
     std::uint64_t m_maxFileBytes = 1 << 20;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 
 #include "download/SaveError.h"
 #include "download/WholeFile.h"
+#include "tests/support/TempPath.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ class WholeFile : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("whole-file-test-" + std::to_string(::getpid()));
+        m_folder = ProcessTempPath("whole-file-test");
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
     }

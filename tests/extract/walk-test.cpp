@@ -33,21 +33,34 @@ std::string SongPage(const std::string& name, const std::string& file)
     return page;
 }
 
+std::string NumberedSongPage(int number)
+{
+    const std::string n = std::to_string(number);
+    return SongPage("Song " + n, "song" + n + ".mp3");
+}
+
+// Songs 1 to `count` answer at once, "Song N" with the file songN.mp3.
+void ScriptAnswering(ScriptedTransport& transport, int count)
+{
+    for (int number = 1; number <= count; ++number)
+        transport.Script(SongPageUrl(number), {ScriptedAnswer::Page(NumberedSongPage(number))});
+}
+
+// The walk as RunAlbumJob takes it, over a page and a song count of the test's own: the songs
+// listed from the page, then resolved.
+void WalkSongs(AlbumJob& job, const std::u16string& page, AlbumJobObserver* observer,
+               const AlbumJobOptions& options = {})
+{
+    ResolveListedSongs(job, ListSongs(page, job.nSongCount), observer, options);
+}
+
 class WalkTest : public testing::Test {
 protected:
-    void ScriptSongs(int count)
-    {
-        for (int number = 1; number <= count; ++number) {
-            const std::string n = std::to_string(number);
-            transport.Script(SongPageUrl(number), {ScriptedAnswer::Page(SongPage("Song " + n, "song" + n + ".mp3"))});
-        }
-    }
-
     AlbumJob Walk(const std::u16string& page, int count)
     {
         AlbumJob job;
         job.nSongCount = count;
-        ResolveAllSongs(job, page, &progress);
+        WalkSongs(job, page, &progress);
         return job;
     }
 
@@ -83,7 +96,7 @@ protected:
 
 TEST_F(WalkTest, FiveSongsWhoseThirdFails)
 {
-    ScriptSongs(5);
+    ScriptAnswering(transport, 5);
     transport.Script(SongPageUrl(3), {ScriptedAnswer::Page(LoadFixture("extract/fixtures/verification-page.html"))});
 
     const AlbumJob job = Walk(albumPage, 5);
@@ -107,7 +120,7 @@ TEST_F(WalkTest, FiveSongsWhoseThirdFails)
 
 TEST_F(WalkTest, SongsWithoutBlockFailWithoutAnyRequest)
 {
-    ScriptSongs(5);
+    ScriptAnswering(transport, 5);
 
     const AlbumJob job = Walk(albumPage, 7);
 
@@ -130,7 +143,7 @@ TEST_F(WalkTest, NoSongsCountedMakesNoRequest)
 
 TEST_F(WalkTest, BlockAtPositionZeroIsSkipped)
 {
-    ScriptSongs(2);
+    ScriptAnswering(transport, 2);
     const AlbumJob job = Walk(u"<tbody id=\"S0000000000000001\"><tbody id=\"S0000000000000002\">", 2);
 
     ASSERT_EQ(job.songs.size(), 1u);
@@ -178,7 +191,7 @@ class SkippedSongs : public WalkTest, public testing::WithParamInterface<SkipCas
 TEST_P(SkippedSongs, AreNeitherAskedForNorResolved)
 {
     const SkipCase& c = GetParam();
-    ScriptSongs(5);
+    ScriptAnswering(transport, 5);
     for (const int jobs : {1, 8}) {
         SCOPED_TRACE(std::to_string(jobs) + " jobs");
         std::map<int, int> askedBefore;
@@ -204,14 +217,14 @@ TEST_P(SkippedSongs, AreNeitherAskedForNorResolved)
             EXPECT_EQ(song.strPageUrl.empty(), song.strId.empty());
             return c.skippedIds.contains(song.strId);
         };
-        options.songResolved = [&](const SongEntry& song, int, const GivenUp&) {
+        options.songResolved = [&](const SongEntry& song, int, const attempts::GivenUp&) {
             const std::scoped_lock lock(mutex);
             handedOn.insert(song.nPlace);
         };
         AlbumJob job;
         job.nSongCount = c.count;
 
-        ResolveAllSongs(job, albumPage, &observer, options);
+        WalkSongs(job, albumPage, &observer, options);
 
         EXPECT_EQ(job.skipped, c.skipped);
         EXPECT_EQ(job.failed, c.failed);
@@ -236,18 +249,6 @@ INSTANTIATE_TEST_SUITE_P(Walk, SkippedSongs, testing::ValuesIn(kSkipCases), Case
 // Songs resolved several at a time: the job and the requests are those of one song after another.
 
 using Script = std::function<void(ScriptedTransport&)>;
-
-std::string NumberedSongPage(int number)
-{
-    const std::string n = std::to_string(number);
-    return SongPage("Song " + n, "song" + n + ".mp3");
-}
-
-void ScriptAnswering(ScriptedTransport& transport, int count)
-{
-    for (int number = 1; number <= count; ++number)
-        transport.Script(SongPageUrl(number), {ScriptedAnswer::Page(NumberedSongPage(number))});
-}
 
 struct WalkedWith {
     AlbumJob job;
@@ -285,7 +286,7 @@ WalkedWith WalkWithJobs(const Script& script, const std::u16string& page, int co
     CallRecorder recorder;
     WalkedWith walked;
     walked.job.nSongCount = count;
-    ResolveAllSongs(walked.job, page, &recorder, {jobs, {}, {}});
+    WalkSongs(walked.job, page, &recorder, {.jobs = jobs});
     for (const std::string& url : transport.Requests())
         ++walked.requests[url];
     walked.events = recorder.events;
@@ -359,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(Walk, ManyJobs, testing::ValuesIn(kJobsCases), CaseName
 // Song 1's page is held back until the four others have finished: the job still lists song 1 first.
 TEST_F(WalkTest, ManyJobsFileInPageOrderWhenLaterSongsFinishFirst)
 {
-    ScriptSongs(5);
+    ScriptAnswering(transport, 5);
     std::mutex mutex;
     std::condition_variable changed;
     int othersFinished = 0;
@@ -386,7 +387,7 @@ TEST_F(WalkTest, ManyJobsFileInPageOrderWhenLaterSongsFinishFirst)
     AlbumJob job;
     job.nSongCount = 5;
 
-    ResolveAllSongs(job, albumPage, &observer, {5, {}, {}});
+    WalkSongs(job, albumPage, &observer, {.jobs = 5});
 
     ASSERT_EQ(job.songs.size(), 5u);
     for (std::size_t i = 0; i < job.songs.size(); ++i)
@@ -408,7 +409,7 @@ TEST(ManyJobsError, EndsTheWalkWithTheFirstSongsError)
         AlbumJob job;
         job.nSongCount = 5;
         try {
-            ResolveAllSongs(job, page, nullptr, {jobs, {}, {}});
+            WalkSongs(job, page, nullptr, {.jobs = jobs});
             ADD_FAILURE() << jobs << " jobs: nothing thrown";
         } catch (const CInternetException& error) {
             EXPECT_STREQ(error.what(), "song 2 cut") << jobs << " jobs";
@@ -442,7 +443,8 @@ TEST(ManyJobsError, SongsAfterTheFailedOneStopAtTheirNextAttempt)
     AlbumJob job;
     job.nSongCount = 2;
 
-    EXPECT_THROW(ResolveAllSongs(job, page, nullptr, {2, std::chrono::milliseconds(20), {}}), CInternetException);
+    EXPECT_THROW(WalkSongs(job, page, nullptr, {.jobs = 2, .retryWait = std::chrono::milliseconds(20)}),
+                 CInternetException);
 
     EXPECT_LT(transport.RequestsFor(SongPageUrl(2)), 26);
 }

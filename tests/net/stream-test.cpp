@@ -355,10 +355,7 @@ const StreamCase kStreamCases[] = {
 // requests to the test's own servers go straight to them, anything else is refused on the machine.
 class StreamTest : public testing::Test {
 protected:
-    std::string ClosedAuthority() const { return "127.0.0.1:" + std::to_string(m_closed.port); }
-
-    LoopbackSocket m_closed = BindLoopback();
-    ProxyEnvironment m_proxies{"http://" + ClosedAuthority(), "127.0.0.1"};
+    ClosedProxy m_closed;
 };
 
 class StreamCases : public StreamTest, public testing::WithParamInterface<StreamCase> {};
@@ -369,7 +366,7 @@ TEST_P(StreamCases, GiveTheSinkWhatTheAnswerHolds)
     LoopbackServer server(c.script);
     net::StreamRequest request = c.request;
     ReplaceAll(request.url, "{server}", server.Authority());
-    ReplaceAll(request.url, "{closed}", ClosedAuthority());
+    ReplaceAll(request.url, "{closed}", m_closed.Authority());
     RecordingSink sink(c.sink);
 
     const StreamRun run = RunStream(request, sink);

@@ -12,6 +12,11 @@
 
 #include "tests/support/LoopbackSocket.h"
 
+CannedReply CannedReply::Redirect(const std::string& location)
+{
+    return {"HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 5\r\nConnection: close\r\n\r\nmoved"};
+}
+
 CannedReply CannedReply::Page(const std::string& body, const std::string& status)
 {
     // The server closes each connection after one answer, and says so.

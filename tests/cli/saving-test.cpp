@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/xattr.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -33,7 +32,9 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HttpExchange.h"
 #include "tests/support/PlaylistReader.h"
+#include "tests/support/ProxyEnvironment.h"
 #include "tests/support/RunningStandin.h"
+#include "tests/support/TempPath.h"
 #include "tests/support/TextLines.h"
 #include "tests/support/TmpfsMount.h"
 
@@ -66,7 +67,7 @@ class Download : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("download-test-" + std::to_string(::getpid()));
+        m_folder = ProcessTempPath("saving-test");
         fs::remove_all(m_folder);
     }
     void TearDown() override
@@ -469,7 +470,7 @@ TEST_F(Download, LimitRateHoldsAllTheFilesTogether)
     ChildProcess saving(SORVANE_CLI_PATH,
                         {"--download", m_folder.string(), "--format", "json", "--jobs", "8", "--limit-rate", "4M",
                          AlbumAddress("Bdownloadlimited1")},
-                        {"http_proxy=" + standIn.ProxyAddress()}, ErrorStream::Pipe);
+                        {ProxyVariable(standIn.ProxyAddress())}, ErrorStream::Pipe);
     std::vector<std::pair<double, double>> sent;  // seconds since the start, and bytes sent by then
     const auto giveUp = started + std::chrono::seconds(60);
     while (saving.IsRunning() && Clock::now() < giveUp) {
@@ -509,7 +510,7 @@ TEST_F(Download, HeldBackTransfersNeitherStallNorOutliveCtrlC)
     ChildProcess saving(
         SORVANE_SHORT_LIMITS_CLI_PATH,
         {"--download", m_folder.string(), "--jobs", "6", "--limit-rate", "4K", AlbumAddress("Bdownloadsmall001")},
-        {"http_proxy=" + standIn.ProxyAddress()}, ErrorStream::Pipe);
+        {ProxyVariable(standIn.ProxyAddress())}, ErrorStream::Pipe);
     const std::string last = "/download-small/006.mp3";
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (standIn.RequestCounts().count(last) == 0 && std::chrono::steady_clock::now() < giveUp)
