@@ -50,8 +50,6 @@ AlbumEnd ResolveAndSave(const std::u16string& address, const CliOptions& options
     job.requests = verbose.get();
     AlbumResult result = RunAlbumJob(address, progress ? &*progress : nullptr, job);
     progress.reset();  // ends its line before anything else is written
-    if (download::SavingInterrupted())
-        throw download::Interrupted();
     std::map<int, SavedSong> saved = saver.Results();
     CountUnsavedAsFailed(result, saved);
     return {address, std::move(result), {}, std::move(saved), names};
@@ -71,15 +69,9 @@ AlbumEnd RunOneAlbum(const std::u16string& address, const CliOptions& options, c
         if (options.downloadFolder)
             return ResolveAndSave(address, options, names, err, showProgress, label);
         return {address, Resolve(address, options, err, showProgress, label), {}, std::nullopt, names};
-    } catch (const download::Interrupted&) {
-        throw;
     } catch (const download::SaveError& error) {
-        if (download::SavingInterrupted())
-            throw download::Interrupted();
         return {address, std::nullopt, messages::UserText(error), std::nullopt, names, true};
     } catch (const std::exception& error) {
-        if (download::SavingInterrupted())
-            throw download::Interrupted();
         // The internet layer's text for the error, in the user's language.
         return {address, std::nullopt, messages::UserText(error), std::nullopt, names};
     }

@@ -31,8 +31,8 @@ int StatusOf(const AlbumEnd& album);
 // Runs the album at `address` as `options` say, with --download saving its songs as `names` says
 // inside the download folder. Progress goes to `err` when `showProgress` (a terminal), and with
 // --verbose a line for every request, each line after `label` ("[album 2/5] " or ""). An error
-// ends this album alone, but for a disk error (AlbumEnd::endsRun); download::Interrupted (Ctrl-C)
-// ends the command.
+// ends this album alone, but for a disk error (AlbumEnd::endsRun). A stop (Ctrl-C) ends the album
+// like an error; the caller ends the command once download::EverythingStopped().
 AlbumEnd RunOneAlbum(const std::u16string& address, const CliOptions& options, const SongFileNames& names,
                      std::ostream& err, bool showProgress, const std::string& label);
 

@@ -189,8 +189,6 @@ AttemptEnd Attempt(PartFile& part, const SongFile& song, const SavePolicy& polic
         if (end == net::StreamEnd::Refused && sink.Decision().use == BodyUse::Refuse)
             return {sink.GaveUp() ? GaveUp : Failed, sink.Decision().reason, sink.RetryAfter()};
     } catch (const CInternetException& error) {
-        if (net::TransfersStopped())
-            throw Interrupted();
         sink.RethrowFailure();
         validator = sink.NewValidator().value_or(validator);
         return {TransferFailed, messages::UserText(error), std::nullopt};
@@ -254,7 +252,7 @@ void WaitAsAsked(const SongFile& song, const SavePolicy& policy, std::optional<s
         return;
     observer.Waiting(song.place, *granted);
     if (!net::WaitUnlessStopped(std::chrono::duration_cast<std::chrono::milliseconds>(*granted) - policy.retryWait))
-        throw Interrupted();
+        throw net::Stopped();
 }
 
 // Tells the listener how long the whole wait before attempt `attempt` is: the server's Retry-After
@@ -305,16 +303,6 @@ void LimitSavingRate(std::uint64_t bytesPerSecond)
     net::LimitTransferRate(bytesPerSecond);
 }
 
-void InterruptSaving()
-{
-    net::StopTransfers();
-}
-
-bool SavingInterrupted()
-{
-    return net::TransfersStopped();
-}
-
 SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver& observer)
 {
     std::filesystem::path path;
@@ -331,20 +319,17 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
             TellWait(song, policy, last.retryAfter, attempt);
             WaitAsAsked(song, policy, last.retryAfter, observer);
             const bool retry = !policy.beforeRetry || policy.beforeRetry(attempt);
-            if (net::TransfersStopped())
-                throw Interrupted();
+            net::ThrowIfStopped();
             if (!retry)
                 break;
         }
-        if (net::TransfersStopped())
-            throw Interrupted();
         const FileAttempt told(policy.requests, song.place, attempt, policy.attempts);
         try {
             last = Attempt(*part, song, policy, validator, observer);
         } catch (const NoRoom&) {
             last = {AttemptEnd::Kind::GaveUp, NoRoomLeft(policy.keepFree), std::nullopt};
         } catch (...) {
-            // An interruption or a disk error ends the run; the request is told all the same.
+            // A stop or a disk error ends the run; the request is told all the same.
             told.Told({});
             throw;
         }
