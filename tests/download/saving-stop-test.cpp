@@ -6,7 +6,7 @@
 // another in one process is held to what a save begun after the stop gives.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -80,8 +80,9 @@ class SavingStop : public testing::TestWithParam<SavingStopCase> {
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("saving-stop-test-" + std::to_string(::getpid()));
-        fs::create_directories(m_folder);
+        std::string name = (fs::temp_directory_path() / "saving-stop-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(name.data()), nullptr);
+        m_folder = name;
     }
     void TearDown() override { fs::remove_all(m_folder); }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/CurlError.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/net/InternetException.h"
 #include "platform/net/InternetSession.h"
@@ -21,11 +22,11 @@
 
 namespace {
 
-constexpr std::string_view kBroken = "读取网页时连接中断。";
-constexpr std::string_view kTimedOut = "服务器没有及时响应。";
-constexpr std::string_view kTooLarge = "网页太大，超出了读取上限。";
-constexpr std::string_view kRedirectRefused = "网页跳转被拒绝。";
-constexpr std::string_view kNotUnderstood = "服务器的回答无法识别。";
+// The sentence a failure of `kind` starts with.
+std::string Said(net::FailureKind kind)
+{
+    return std::string(net::UserSentence(kind).chinese);
+}
 
 // This program's limits (CMakeLists.txt): a body over 16 KiB is too large for a page.
 constexpr std::size_t kCap = 16 * 1024;
@@ -107,16 +108,11 @@ StreamGot ThroughTheFile(const std::string& url)
     return streamed;
 }
 
-std::string Answer(const std::string& body, const std::string& status = "200 OK")
-{
-    return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
-           "\r\nConnection: close\r\n\r\n" + body;
-}
-
-std::string Redirect(const std::string& location)
-{
-    return "HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 5\r\nConnection: close\r\n\r\nmoved";
-}
+// A redirect, its body to be passed over.
+const std::string kRedirectToNext =
+    "HTTP/1.1 302 Found\r\nLocation: /next\r\nContent-Length: 5\r\nConnection: close\r\n\r\nmoved";
+const std::string kRedirectToFtp = "HTTP/1.1 302 Found\r\nLocation: ftp://127.0.0.1:1/song.mp3\r\nContent-Length: "
+                                   "5\r\nConnection: close\r\n\r\nmoved";
 
 const std::string kLarge(kCap + 4000, 'x');
 
@@ -130,60 +126,65 @@ struct SinkCase {
 };
 
 const SinkCase kSinkCases[] = {
-    {"WholeAnswer", {{Answer("hello")}}, {"hello", ""}, {"hello", ""}, {200}, net::StreamEnd::Complete},
+    {"WholeAnswer", {CannedReply::Page("hello")}, {"hello", ""}, {"hello", ""}, {200}, net::StreamEnd::Complete},
     {"InterimAnswerIsNotTheAnswer",
-     {{"HTTP/1.1 100 Continue\r\n\r\n" + Answer("ok")}},
+     {{"HTTP/1.1 100 Continue\r\n\r\n" + CannedReply::Page("ok").bytes}},
      {"ok", ""},
      {"ok", ""},
      {200},
      net::StreamEnd::Complete},
     {"FollowedRedirectIsNotTheAnswer",
-     {{Redirect("/next")}, {Answer("here")}},
+     {{kRedirectToNext}, CannedReply::Page("here")},
      {"here", ""},
      {"here", ""},
      {200},
      net::StreamEnd::Complete},
     {"CutInsideTheHeaders",
      {{"HTTP/1.1 200 OK\r\nContent-Le"}},
-     {"", std::string(kBroken)},
-     {"", std::string(kBroken)},
+     {"", Said(net::FailureKind::ConnectionBroken)},
+     {"", Said(net::FailureKind::ConnectionBroken)},
      {},
      std::nullopt},
     {"CutInsideTheBody",
      {{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly ten b"}},
-     {"only ten b", std::string(kBroken)},
-     {"only ten b", std::string(kBroken)},
+     {"only ten b", Said(net::FailureKind::ConnectionBroken)},
+     {"only ten b", Said(net::FailureKind::ConnectionBroken)},
      {200},
      std::nullopt},
     {"StallsInsideTheBody",
      {{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc", true}},
-     {"abc", std::string(kTimedOut)},
-     {"abc", std::string(kTimedOut)},
+     {"abc", Said(net::FailureKind::TimedOut)},
+     {"abc", Said(net::FailureKind::TimedOut)},
      {200},
      std::nullopt},
-    {"SilentServer", {{"", true}}, {"", std::string(kTimedOut)}, {"", std::string(kTimedOut)}, {}, std::nullopt},
+    {"SilentServer",
+     {{"", true}},
+     {"", Said(net::FailureKind::TimedOut)},
+     {"", Said(net::FailureKind::TimedOut)},
+     {},
+     std::nullopt},
     {"RedirectToFtp",
-     {{Redirect("ftp://127.0.0.1:1/song.mp3")}},
-     {"", std::string(kRedirectRefused)},
-     {"", std::string(kRedirectRefused)},
+     {{kRedirectToFtp}},
+     {"", Said(net::FailureKind::RedirectRefused)},
+     {"", Said(net::FailureKind::RedirectRefused)},
      {},
      std::nullopt},
     {"StatusLineNotHttp",
      {{"SORVANE 200 OK\r\nContent-Length: 2\r\n\r\nhi"}},
-     {"", std::string(kNotUnderstood)},
-     {"", std::string(kNotUnderstood)},
+     {"", Said(net::FailureKind::NotUnderstood)},
+     {"", Said(net::FailureKind::NotUnderstood)},
      {},
      std::nullopt},
     // The cap is the page sink's: a file of any size streams.
     {"BodyOverThePageCap",
-     {{Answer(kLarge)}},
-     {"", std::string(kTooLarge)},
+     {CannedReply::Page(kLarge)},
+     {"", Said(net::FailureKind::TooLarge)},
      {kLarge, ""},
      {200},
      net::StreamEnd::Complete},
     // A refusal is the file sink's: the transfer ends there, without an error.
     {"AnswerTheFileSinkRefuses",
-     {{Answer("no such file", "404 Not Found")}},
+     {CannedReply::Page("no such file", "404 Not Found")},
      {"no such file", ""},
      {"", ""},
      {404},
