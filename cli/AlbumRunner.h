@@ -9,6 +9,7 @@
 #include "cli/AlbumDownload.h"
 #include "cli/Options.h"
 #include "cli/SongFileNames.h"
+#include "download/DownloadArchive.h"
 #include "extract/AlbumRun.h"
 
 namespace cli {
@@ -29,11 +30,14 @@ struct AlbumEnd {
 int StatusOf(const AlbumEnd& album);
 
 // Runs the album at `address` as `options` say, with --download saving its songs as `names` says
-// inside the download folder. Progress goes to `err` when `showProgress` (a terminal), and with
+// inside the download folder; with `archive` (--download-archive), the songs it holds are set
+// aside unresolved and each song saved is recorded in it; with --write-playlist, the playlist of
+// the saved files is written beside them. Progress goes to `err` when `showProgress` (a terminal), and with
 // --verbose a line for every request, each line after `label` ("[album 2/5] " or ""). An error
 // ends this album alone, but for a disk error (AlbumEnd::endsRun). A stop (Ctrl-C) ends the album
 // like an error; the caller ends the command once download::EverythingStopped().
 AlbumEnd RunOneAlbum(const std::u16string& address, const CliOptions& options, const SongFileNames& names,
-                     std::ostream& err, bool showProgress, const std::string& label);
+                     download::DownloadArchive* archive, std::ostream& err, bool showProgress,
+                     const std::string& label);
 
 }  // namespace cli

@@ -6,6 +6,7 @@
 
 #include "cli/AlbumList.h"
 #include "cli/AlbumRunner.h"
+#include "cli/ArchiveFile.h"
 #include "cli/CliOutput.h"
 #include "cli/ConfigFile.h"
 #include "cli/Interruption.h"
@@ -30,8 +31,8 @@ void Write(const CliOutput& output, std::ostream& out, std::ostream& err)
 }
 
 // The albums one after another, each as a single album runs; the output once all have run.
-int RunAlbums(const std::vector<std::u16string>& addresses, const CliOptions& options, std::ostream& out,
-              std::ostream& err, bool showProgress)
+int RunAlbums(const std::vector<std::u16string>& addresses, const CliOptions& options,
+              download::DownloadArchive* archive, std::ostream& out, std::ostream& err, bool showProgress)
 {
     std::optional<InterruptionGuard> interruptions;
     if (options.downloadFolder)
@@ -47,7 +48,7 @@ int RunAlbums(const std::vector<std::u16string>& addresses, const CliOptions& op
             names.albumFolder = download::PortableFileName(names.albumFolder);
         const std::string label =
             several ? "[album " + std::to_string(place + 1) + "/" + std::to_string(addresses.size()) + "] " : "";
-        albums.push_back(RunOneAlbum(addresses[place], options, names, err, showProgress, label));
+        albums.push_back(RunOneAlbum(addresses[place], options, names, archive, err, showProgress, label));
         // The one place where a stop becomes the run's end: whatever the album under way ended
         // with once stopped (the stop itself, or an error that another of its threads met first),
         // nothing more is fetched and nothing of the album is reported.
@@ -94,10 +95,13 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
 {
     CliOptions options;
     std::vector<std::u16string> addresses;
+    std::unique_ptr<download::DownloadArchive> archive;
     try {
         options = ParseOptions(args, ConfigSettings(args));
-        if (options.action == CliOptions::Action::Run)
+        if (options.action == CliOptions::Action::Run) {
             addresses = AlbumAddresses(options.sources, in);
+            archive = OpenDownloadArchive(options);
+        }
     } catch (const UsageError& error) {
         err << "sorvane-cli: " << error.what() << '\n' << TryHelp();
         return kExitUsage;
@@ -112,7 +116,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     case CliOptions::Action::Run:
         break;
     }
-    return RunAlbums(addresses, options, out, err, errIsTerminal && !options.quiet);
+    return RunAlbums(addresses, options, archive.get(), out, err, errIsTerminal && !options.quiet);
 }
 
 }  // namespace cli

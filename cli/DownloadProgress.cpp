@@ -54,6 +54,15 @@ void DownloadProgress::SongStarted(int, int count)
     Draw(false);
 }
 
+void DownloadProgress::SongSkipped(int, int count)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_songCount = count;
+    ++m_saved;
+    ++m_archived;
+    Draw(false);
+}
+
 void DownloadProgress::FileLength(int place, std::optional<std::uint64_t> total, std::uint64_t kept)
 {
     const std::scoped_lock lock(m_mutex);
@@ -124,8 +133,9 @@ std::string DownloadProgress::Line() const
 {
     using messages::Format;
     using messages::Tr;
-    std::string line =
-        Format(Tr("saved %d/%d"), m_saved, m_songCount) + "  " + Mebibytes(static_cast<double>(m_received));
+    std::string line = (m_archived > 0 ? Format(Tr("saved %d/%d (%d archived)"), m_saved, m_songCount, m_archived)
+                                       : Format(Tr("saved %d/%d"), m_saved, m_songCount)) +
+                       "  " + Mebibytes(static_cast<double>(m_received));
     const double seconds = std::chrono::duration<double>(Clock::now() - m_started).count();
     const double rate = seconds > 0 ? static_cast<double>(m_received) / seconds : 0;
     line += "  " + Mebibytes(rate) + "/s";
@@ -138,7 +148,7 @@ std::string DownloadProgress::Line() const
             std::accumulate(m_kept.begin(), m_kept.end(), std::uint64_t{0},
                             [](std::uint64_t sum, const auto& file) { return sum + file.second; });
         const double mean = static_cast<double>(known) / static_cast<double>(m_lengths.size());
-        const int notBegun = std::max(0, m_songCount - static_cast<int>(m_lengths.size()));
+        const int notBegun = std::max(0, m_songCount - m_archived - static_cast<int>(m_lengths.size()));
         const double left = static_cast<double>(known) - static_cast<double>(kept + m_received) + mean * notBegun;
         line += "  " + Format(Tr("%s left"), Duration(std::max(0.0, left) / rate).c_str());
     }

@@ -30,6 +30,8 @@ public:
 
     void AlbumPageFetched(bool fetched) override;
     void SongStarted(int place, int count) override;
+    // A song the download archive holds counts as saved: "saved 5/11 (2 archived)".
+    void SongSkipped(int place, int count) override;
 
     void FileLength(int place, std::optional<std::uint64_t> total, std::uint64_t kept) override;
     void Received(std::uint64_t bytes) override;
@@ -53,7 +55,8 @@ private:
     Clock::time_point m_drawn{};
     bool m_lineOpen = false;
     int m_songCount = 0;
-    int m_saved = 0;
+    int m_saved = 0;  // the archived songs too
+    int m_archived = 0;  // the songs the download archive held, never fetched
     std::uint64_t m_received = 0;  // bytes written in this run
     std::map<int, std::uint64_t> m_lengths;  // the whole length of each file begun
     std::map<int, std::uint64_t> m_kept;  // the bytes of each file unfinished on the disk

@@ -16,7 +16,9 @@ namespace cli {
 // one (the counts are then 0 and the lists empty). Indented by two spaces, one value per line.
 // With `saved` (--download), each song also gives the "file" it was saved as, and the document
 // ends with "notSaved": [{"number": 3, "reason": ...}], the songs that resolved but were not saved
-// (they are among "failed" too).
+// (they are among "failed" too). With --download-archive, the songs that the archive held and that
+// were therefore neither resolved nor fetched follow "failed" as "archived": [2, 5], numbers
+// counted from 1, when there are any: they are in neither "songs" nor "failed".
 CliOutput FormatJson(const std::u16string& address, const AlbumResult& result,
                      const std::map<int, SavedSong>* saved = nullptr);
 

@@ -82,6 +82,8 @@ struct Given {
     std::optional<std::string> maxFileSize;
     std::optional<std::string> limitRate;
     bool portableNames = false;
+    std::optional<std::string> downloadArchive;
+    bool writePlaylist = false;
     std::vector<std::string> inputs;
     std::vector<std::string> addresses;
     std::string config;  // read before the others (ConfigChosen); named here so that it is known
@@ -109,6 +111,8 @@ public:
         m_app.add_option("--max-filesize", given.maxFileSize);
         m_app.add_option("--limit-rate", given.limitRate);
         m_app.add_flag("--portable-names", given.portableNames);
+        m_app.add_option("--download-archive", given.downloadArchive);
+        m_app.add_flag("--write-playlist", given.writePlaylist);
         m_inputs = m_app.add_option("-i,--input", given.inputs)
                        ->expected(1)
                        ->allow_extra_args(false)
@@ -194,6 +198,12 @@ CliOptions Judged(const Given& given, std::vector<AddressSource> sources)
     if (given.limitRate)
         options.limitRate = RateOption("--limit-rate", *given.limitRate);
     options.portableNames = given.portableNames;
+    if (given.downloadArchive) {
+        if (given.downloadArchive->empty())
+            throw UsageError(Tr("--download-archive needs a file"));
+        options.downloadArchive = std::filesystem::path(*given.downloadArchive);
+    }
+    options.writePlaylist = given.writePlaylist;
     for (const AddressSource& source : sources) {
         if (source.isFile && source.text.empty())
             throw UsageError(Tr("--input needs a file, or - for standard input"));
@@ -211,6 +221,10 @@ void CheckCompanions(const CliOptions& options)
         throw UsageError(Format(Tr("%s goes with --download"), "--max-filesize"));
     if (options.limitRate && !options.downloadFolder)
         throw UsageError(Format(Tr("%s goes with --download"), "--limit-rate"));
+    if (options.downloadArchive && !options.downloadFolder)
+        throw UsageError(Format(Tr("%s goes with --download"), "--download-archive"));
+    if (options.writePlaylist && !options.downloadFolder)
+        throw UsageError(Format(Tr("%s goes with --download"), "--write-playlist"));
 }
 
 CliOptions ParseArguments(const std::vector<std::string>& args)
@@ -334,6 +348,16 @@ std::string UsageText()
     text += Tr("      --portable-names name files as FAT, exFAT and NTFS take them: < > : \" \\ |\n"
                "                       ? * become _, no dot or blank at the end (a song whose\n"
                "                       name the file system refuses gets that form anyway)\n");
+    text += Tr("      --download-archive FILE  with --download, skip the songs whose ids FILE\n"
+               "                       lists, wherever their files are now: no request for\n"
+               "                       their pages or files; they count as saved, and the\n"
+               "                       formats leave them out, their links being unknown\n"
+               "                       (json: their numbers as \"archived\"). Each song saved\n"
+               "                       adds a line \"sorvane SONG_ID\" to FILE (made if missing)\n");
+    text += Tr("      --write-playlist with --download, also write ALBUM.m3u8 beside each\n"
+               "                       album's files (ALBUM: the album's title, else its id):\n"
+               "                       the songs saved, and the archived ones whose files are\n"
+               "                       there under their numbers, in order\n");
     text += Tr("  -q, --quiet          no progress on a terminal\n");
     text += Tr("  -v, --verbose        a line on standard error for every request as it ends\n"
                "                       (what it was for, the attempt, the address, the status\n"

@@ -35,6 +35,8 @@ struct CliOptions {
     std::optional<std::uint64_t> maxFileBytes;  // --max-filesize; none: download::kDefaultMaxFileBytes
     std::optional<std::uint64_t> limitRate;  // --limit-rate: bytes a second, all files together; none: no limit
     bool portableNames = false;  // --portable-names
+    std::optional<std::filesystem::path> downloadArchive;  // --download-archive: the songs saved before
+    bool writePlaylist = false;  // --write-playlist: ALBUM.m3u8 beside each album's files
     AlbumJobOptions job;  // --jobs and --retry-wait
     // The albums' addresses in the order given; none: the default album.
     std::vector<AddressSource> sources;

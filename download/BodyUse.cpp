@@ -69,6 +69,12 @@ BodyDecision Kept(BodyUse use, std::uint64_t total, const net::StreamHead& head,
     return {use, total, {}, false};
 }
 
+// Whether a file of `total` bytes can be the one the kept bytes belong to.
+bool OfTheKeptLength(std::uint64_t total, std::optional<std::uint64_t> keptTotal)
+{
+    return !keptTotal || total == *keptTotal;
+}
+
 }  // namespace
 
 std::optional<ContentRange> ParseContentRange(const std::string& header)
@@ -88,9 +94,11 @@ std::optional<ContentRange> ParseContentRange(const std::string& header)
     return ContentRange{*first, *last, *total};
 }
 
-BodyDecision DecideBodyUse(std::uint64_t offset, const net::StreamHead& head, std::string_view validator)
+BodyDecision DecideBodyUse(std::uint64_t offset, const net::StreamHead& head, std::string_view validator,
+                           std::optional<std::uint64_t> keptTotal)
 {
-    // A 416 comes with an error page of its own: only its Content-Range counts.
+    // A 416 comes with an error page of its own: only its Content-Range counts. It is believed over
+    // an earlier answer's length, which is the one that lied when a body ended short of it.
     if (head.status == 416 && offset > 0 && UnsatisfiedTotal(head.contentRange) == offset)
         return {BodyUse::AlreadyWhole, offset, {}, false};
     if (IsText(head.contentType))
@@ -108,8 +116,10 @@ BodyDecision DecideBodyUse(std::uint64_t offset, const net::StreamHead& head, st
     if (range->first != offset)
         return RefusedStartingOver(Format(Tr("a piece from byte %s instead of %s"),
                                           std::to_string(range->first).c_str(), std::to_string(offset).c_str()));
-    // The rest of another file than the one whose head is kept would make a mix of the two.
-    if (!validator.empty() && !ValidatorOf(head).empty() && ValidatorOf(head) != validator)
+    // The rest of another file than the one whose head is kept would make a mix of the two. A file
+    // of another length is another file, whatever the validators say (a server may send none).
+    if ((!validator.empty() && !ValidatorOf(head).empty() && ValidatorOf(head) != validator) ||
+        !OfTheKeptLength(range->total, keptTotal))
         return RefusedStartingOver(Tr("the file changed on the server"));
     return Kept(BodyUse::Append, range->total, head, offset);
 }

@@ -40,10 +40,11 @@ struct SongFile {
 
 struct SavePolicy {
     int attempts = 1;
-    // Runs before attempt number `attempt` (2 .. attempts); false gives the song up instead.
-    std::function<bool(int attempt)> beforeRetry;
+    // Asked before each new attempt: true gives the song up instead (its job is ending elsewhere).
+    std::function<bool()> givenUp;
     bool force = false;  // fetch a file again even when its final name is there
-    // The pause that beforeRetry makes: a server's Retry-After that asks for longer adds the rest.
+    // The pause before each new attempt; a server's Retry-After that asks for longer is granted
+    // instead, up to kLongestRetryAfter.
     std::chrono::milliseconds retryWait{0};
     std::uint64_t maxFileBytes = kDefaultMaxFileBytes;
     std::uint64_t keepFree = kDiskReserveBytes;  // what no transfer may take from the disk

@@ -24,4 +24,8 @@ struct AlbumJobOptions {
     // Hears of every request for a page and of every wait between attempts; none: no request is
     // measured.
     PageRequestListener* requests = nullptr;
+    // Asked once for each listed song, on the job's thread, before any song is resolved; the song
+    // has its number, its id and its page address. True sets it aside: no request is made for its
+    // page, it goes to job.skipped and the observer hears SongSkipped. None: every song is resolved.
+    std::function<bool(const SongEntry& song)> skipSong = nullptr;
 };

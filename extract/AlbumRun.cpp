@@ -13,17 +13,17 @@ AlbumResult RunAlbumJob(const std::u16string& address, AlbumJobObserver* observe
     if (observer)
         observer->AlbumPageFetched(page.opened);
     if (!page.opened)
-        return {AlbumOutcome::PageNotFetched, {}, PageNotFetchedMessage()};
+        return {AlbumOutcome::PageNotFetched, {}, PageNotFetchedMessage(), std::nullopt};
     if (page.text.empty())
-        return {AlbumOutcome::PageEmpty, {}, PageNotFetchedMessage()};
+        return {AlbumOutcome::PageEmpty, {}, PageNotFetchedMessage(), std::nullopt};
     AlbumJob job;
     CountSongs(page.text, job);
     if (job.nSongCount == 0)
-        return {AlbumOutcome::NoSongs, std::move(job), NoSongsMessage()};
+        return {AlbumOutcome::NoSongs, std::move(job), NoSongsMessage(), std::nullopt};
     // The page is let go once its songs are listed: for a long album it is the largest thing held.
     std::vector<SongEntry> songs = ListSongs(page.text, job.nSongCount);
     std::u16string().swap(page.text);
     ResolveListedSongs(job, std::move(songs), observer, options);
     std::u16string report = BuildReport(job);
-    return {AlbumOutcome::Walked, std::move(job), std::move(report)};
+    return {AlbumOutcome::Walked, std::move(job), std::move(report), std::nullopt};
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "attempts/Attempts.h"
 #include "extract/AlbumJob.h"
 #include "extract/PageAttempt.h"
 #include "extract/UserTexts.h"
@@ -54,14 +55,16 @@ std::u16string FetchAlbumPage(std::u16string& address)
 FetchedPage FetchAlbumPageWithRetries(const std::u16string& address, const RetryPacing& pacing,
                                       const PageRequests& requests)
 {
-    for (int attempt = 1;; ++attempt) {
+    FetchedPage page;
+    const attempts::End end = attempts::Make(kMaxAttempts, pacing, [&](int attempt) {
         PageAttempt told(requests, attempt);
-        FetchedPage page = told.Fetch(address);
-        if (page.opened) {
-            told.Judged({});
-            return page;
-        }
-        if (attempt == kMaxAttempts || !pacing.BeforeRetry(attempt + 1))
-            return {};
-    }
+        page = told.Fetch(address);
+        if (!page.opened)
+            return attempts::Outcome::Retry();
+        told.Judged({});
+        return attempts::Outcome::Done();
+    });
+    if (end != attempts::End::Done)
+        return {};
+    return page;
 }

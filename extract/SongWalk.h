@@ -23,6 +23,7 @@ void ResolveAllSongs(AlbumJob& job, const std::u16string& albumPage, AlbumJobObs
 // when it has a song block, with its id and its page address. Blocks follow each other in page
 // order, so once one is missing, so are all after it: those songs keep an empty page address.
 std::vector<SongEntry> ListSongs(const std::u16string& albumPage, int count);
-// Then each listed song is resolved, a song without a page address failing without a request.
+// Then each listed song is resolved, a song without a page address failing without a request,
+// but for those options.skipSong sets aside (job.skipped), which are not asked for at all.
 void ResolveListedSongs(AlbumJob& job, std::vector<SongEntry> songs, AlbumJobObserver* observer,
                         const AlbumJobOptions& options);

@@ -81,6 +81,20 @@ const SettingsCase kSettings[] = {
 
 class Settings : public testing::TestWithParam<SettingsCase> {};
 
+// The archive and the playlist are settings like the others, with a folder from the command line.
+TEST(ConfigSettings, SetTheArchiveAndThePlaylist)
+{
+    const std::vector<ConfigSetting> settings =
+        ParseConfig("download-archive = ~/Music/archive.txt\nwrite-playlist\n", "c", "/home/u");
+    const CliOptions options = ParseOptions({"--download", "/d"}, settings);
+    EXPECT_EQ(options.downloadArchive, std::filesystem::path("/home/u/Music/archive.txt"));
+    EXPECT_TRUE(options.writePlaylist);
+    EXPECT_EQ(ParseOptions({"--download", "/d", "--download-archive", "/other"}, settings).downloadArchive,
+              std::filesystem::path("/other"));
+    EXPECT_FALSE(
+        ParseOptions({"--download", "/d"}, ParseConfig("write-playlist = false\n", "c", "/home/u")).writePlaylist);
+}
+
 TEST_P(Settings, MeetTheCommandLine)
 {
     const SettingsCase& c = GetParam();
@@ -106,6 +120,7 @@ const BadSettingCase kBadSettings[] = {
     {"UnknownFormat", {"/c", 4, "format", "xml"}, "/c:4: unknown format 'xml'"},
     {"FlagThatIsNoBoolean", {"/c", 5, "quiet", "often"}, "/c:5: "},
     {"EmptyValue", {"/c", 6, "retry-wait", ""}, "/c:6: --retry-wait needs a value"},
+    {"ArchiveOfNothing", {"/c", 7, "download-archive", ""}, "/c:7: --download-archive needs a value"},
 };
 
 class BadSettings : public testing::TestWithParam<BadSettingCase> {};

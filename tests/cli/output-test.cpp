@@ -74,6 +74,12 @@ const AlbumResult kAllResolved =
 const AlbumResult kSecondOfThreeFailed =
     Walked(3, {Song(1, u"晨光", u"http://file1/a.mp3"), Song(3, u"星河", u"http://file2/c.MP3")}, {1});
 
+// Songs 2 and 4 were in the download archive, and song 3 failed.
+const AlbumResult kArchivedAndFailed = Walked(4, {Song(1, u"晨光", u"http://file1/a.mp3")}, {2}, {1, 3});
+const AlbumResult kAllArchived = Walked(2, {}, {}, {0, 1});
+const std::string kTwoOfFourArchived =
+    "sorvane-cli: 2 of 4 songs are in the download archive, not fetched again: 2, 4\n";
+
 struct FormatCase {
     const char* name;
     OutputFormat format;
@@ -116,6 +122,27 @@ const FormatCase kFormats[] = {
      "http://file2/c.MP3\n"
      "  out=3. 星河.MP3\n",
      "sorvane-cli: 1 of 3 songs have no link: 2\n"},
+    // Archived songs were neither resolved nor fetched: no format lists them, stderr names them,
+    // and the report claims no failure for them.
+    {"ArchivedReport", OutputFormat::Report, kArchivedAndFailed,
+     "十分抱歉，经过25次尝试，还是有1首歌没能得到链接。这可能是因为短时间内大量下载，导致IP被Google记录，"
+     "下载需要输入验证码导致。\n"
+     "这些歌曲的序号是：3. \n"
+     "您可以手动尝试连接，如果不需验证码也可下载，请联系" SORVANE_CONTACT_ADDRESS "，不胜感激。\n"
+     "但是本次依旧得到了以下链接，点击复制到剪切板可以批量下载：\n"
+     "1. 晨光\n"
+     "http://file1/a.mp3\n",
+     kTwoOfFourArchived},
+    {"ArchivedLinks", OutputFormat::Links, kArchivedAndFailed, "http://file1/a.mp3\n",
+     "sorvane-cli: 1 of 4 songs have no link: 3\n" + kTwoOfFourArchived},
+    {"ArchivedAria2", OutputFormat::Aria2, kArchivedAndFailed, "http://file1/a.mp3\n  out=1. 晨光.mp3\n",
+     "sorvane-cli: 1 of 4 songs have no link: 3\n" + kTwoOfFourArchived},
+    {"ArchivedM3u", OutputFormat::M3u, kArchivedAndFailed, "#EXTM3U\n#EXTINF:-1,1. 晨光\nhttp://file1/a.mp3\n",
+     "sorvane-cli: 1 of 4 songs have no link: 3\n" + kTwoOfFourArchived},
+    {"AllArchivedReport", OutputFormat::Report, kAllArchived, "",
+     "sorvane-cli: 2 of 2 songs are in the download archive, not fetched again: 1, 2\n"},
+    {"AllArchivedLinks", OutputFormat::Links, kAllArchived, "",
+     "sorvane-cli: 2 of 2 songs are in the download archive, not fetched again: 1, 2\n"},
 };
 
 class Formats : public testing::TestWithParam<FormatCase> {};

@@ -67,4 +67,34 @@ TEST_P(PortableName, IsWhatEveryFileSystemTakes)
 
 INSTANTIATE_TEST_SUITE_P(Download, PortableName, testing::ValuesIn(kPortable), CaseName());
 
+struct PlaylistNameCase {
+    const char* name;
+    std::u16string album;
+    std::string fileName;
+};
+
+// 255 bytes less ".m3u8" and the temporary suffix leave 243 for the album's name.
+const PlaylistNameCase kPlaylistNames[] = {
+    {"Title", u"晨光 & 夜曲", "晨光 & 夜曲.m3u8"},
+    {"SlashesAndControls", u"AC/DC\\live\r\n", "AC_DC_live__.m3u8"},
+    {"FatRefusedKept", u"a?b:c", "a?b:c.m3u8"},
+    {"Empty", u"", ""},
+    {"Dot", u".", ""},
+    {"DotDot", u"..", ""},
+    {"LongestKept", std::u16string(243, u'a'), std::string(243, 'a') + ".m3u8"},
+    {"LongCut", std::u16string(300, u'a'), std::string(243, 'a') + ".m3u8"},
+    {"CutBeforeASplitCharacter", std::u16string(100, u'长'), text::ToUtf8(std::u16string(81, u'长')) + ".m3u8"},
+};
+
+class PlaylistName : public testing::TestWithParam<PlaylistNameCase> {};
+
+TEST_P(PlaylistName, FitsWithTheTemporarySuffix)
+{
+    const std::string name = download::PlaylistFileName(GetParam().album);
+    EXPECT_EQ(name, GetParam().fileName);
+    EXPECT_LE(name.size() + download::kTemporarySuffixBytes, 255u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Download, PlaylistName, testing::ValuesIn(kPlaylistNames), CaseName());
+
 }  // namespace

@@ -37,7 +37,7 @@ enum class StopAt {
     BeforeTheSave,
     InsideTheBody,  // as the first bytes reach the disk
     DuringRetryAfter,  // as the wait the server asked for begins
-    BeforeAnotherAttempt,  // in the policy's hook before attempt 2
+    BeforeAnotherAttempt,  // as the policy is asked, before attempt 2, whether the song is given up
 };
 
 // Stops everything at its moment, and hears whether the song ended.
@@ -109,10 +109,10 @@ TEST_P(SavingStop, EndsWithStoppedAndKeepsThePart)
     const fs::path song = m_folder / "01. a.mp3";
     download::SavePolicy policy;
     policy.attempts = 3;
-    policy.beforeRetry = [&c](int) {
+    policy.givenUp = [&c] {
         if (c.stopAt == StopAt::BeforeAnotherAttempt)
             download::StopEverything();
-        return true;
+        return false;
     };
     StoppingObserver observer(c.stopAt);
     if (c.stopAt == StopAt::BeforeTheSave)

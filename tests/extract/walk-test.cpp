@@ -51,10 +51,11 @@ protected:
         return job;
     }
 
-    // Every place stands in exactly one of the two lists.
+    // Every place stands in exactly one of the three lists.
     static void ExpectEveryPlaceOnce(const AlbumJob& job)
     {
         std::multiset<int> places(job.failed.begin(), job.failed.end());
+        places.insert(job.skipped.begin(), job.skipped.end());
         for (const SongEntry& song : job.songs)
             places.insert(song.nPlace);
         ASSERT_EQ(static_cast<int>(places.size()), job.nSongCount);
@@ -148,6 +149,89 @@ TEST_F(WalkTest, IdIsCutAtSeventeenAndEncodedIntoTheAddress)
     EXPECT_EQ(transport.Requests().back(), SongPageUrl(1));
     EXPECT_EQ(job.failed, (std::vector<std::int32_t>{0, 1}));
 }
+
+// Songs the front end sets aside (its download archive has them): no request for their pages, no
+// start or end told, no song handed on; they stand in job.skipped, whatever the number of jobs.
+struct SkipCase {
+    const char* name;
+    int count;  // songs counted; the album page has blocks for five
+    std::set<std::u16string> skippedIds;
+    std::vector<std::int32_t> skipped;
+    std::vector<std::int32_t> failed;
+};
+
+const SkipCase kSkipCases[] = {
+    {"NoneSkipped", 5, {}, {}, {}},
+    {"SecondAndFourth", 5, {u"S0000000000000002", u"S0000000000000004"}, {1, 3}, {}},
+    {"All",
+     5,
+     {u"S0000000000000001", u"S0000000000000002", u"S0000000000000003", u"S0000000000000004", u"S0000000000000005"},
+     {0, 1, 2, 3, 4},
+     {}},
+    // A song without a block has no id: it is asked about like any other, and fails unless set aside.
+    {"SongsWithoutBlockFailUnlessSetAside", 7, {u"S0000000000000001", u""}, {0, 5, 6}, {}},
+    {"SongsWithoutBlockStillFail", 7, {u"S0000000000000001"}, {0}, {5, 6}},
+};
+
+class SkippedSongs : public WalkTest, public testing::WithParamInterface<SkipCase> {};
+
+TEST_P(SkippedSongs, AreNeitherAskedForNorResolved)
+{
+    const SkipCase& c = GetParam();
+    ScriptSongs(5);
+    for (const int jobs : {1, 8}) {
+        SCOPED_TRACE(std::to_string(jobs) + " jobs");
+        std::map<int, int> askedBefore;
+        for (int number = 1; number <= 5; ++number)
+            askedBefore[number] = transport.RequestsFor(SongPageUrl(number));
+        struct : AlbumJobObserver {
+            void SongStarted(int place, int) override { Add("start", place); }
+            void SongSkipped(int place, int count) override { Add("skip", place, count); }
+            void SongFinished(int place, int, const SongEntry*) override { Add("end", place); }
+            void Add(const char* what, int place, int count = 0)
+            {
+                const std::scoped_lock lock(mutex);
+                events.insert(what + std::to_string(place) + (count ? "/" + std::to_string(count) : ""));
+            }
+            std::mutex mutex;
+            std::multiset<std::string> events;
+        } observer;
+        std::mutex mutex;
+        std::set<int> handedOn;
+        AlbumJobOptions options;
+        options.jobs = jobs;
+        options.skipSong = [&](const SongEntry& song) {
+            EXPECT_EQ(song.strPageUrl.empty(), song.strId.empty());
+            return c.skippedIds.contains(song.strId);
+        };
+        options.songResolved = [&](const SongEntry& song, int, const GivenUp&) {
+            const std::scoped_lock lock(mutex);
+            handedOn.insert(song.nPlace);
+        };
+        AlbumJob job;
+        job.nSongCount = c.count;
+
+        ResolveAllSongs(job, albumPage, &observer, options);
+
+        EXPECT_EQ(job.skipped, c.skipped);
+        EXPECT_EQ(job.failed, c.failed);
+        ExpectEveryPlaceOnce(job);
+        for (int place = 0; place < c.count; ++place) {
+            const bool skipped = std::find(c.skipped.begin(), c.skipped.end(), place) != c.skipped.end();
+            const std::string n = std::to_string(place);
+            EXPECT_EQ(observer.events.count("skip" + n + "/" + std::to_string(c.count)), skipped ? 1u : 0u) << n;
+            EXPECT_EQ(observer.events.count("start" + n), skipped ? 0u : 1u) << n;
+            EXPECT_EQ(observer.events.count("end" + n), skipped ? 0u : 1u) << n;
+            const bool resolved = !skipped && place < 5;
+            EXPECT_EQ(handedOn.contains(place), resolved) << n;
+            if (place < 5) {
+                EXPECT_EQ(transport.RequestsFor(SongPageUrl(place + 1)) - askedBefore[place + 1], skipped ? 0 : 1) << n;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Walk, SkippedSongs, testing::ValuesIn(kSkipCases), CaseName());
 
 // Songs resolved several at a time: the job and the requests are those of one song after another.
 

@@ -28,8 +28,9 @@ std::string Said(net::FailureKind kind)
     return std::string(net::UserSentence(kind).chinese);
 }
 
-// This program's limits (CMakeLists.txt): a body over 16 KiB is too large for a page.
-constexpr std::size_t kCap = 16 * 1024;
+// The limits this program links (sorvane_net_short_limits, tests/CMakeLists.txt): a body over
+// 1 MiB is too large for a page.
+constexpr std::size_t kCap = 1 << 20;
 
 // What a fetch through either sink gave: the body (what a page read, or a file's sink was given),
 // and the sentence its error starts with, if any.

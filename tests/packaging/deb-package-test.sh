@@ -88,12 +88,12 @@ appstreamcli validate-tree --no-net --strict "$root/usr" >"$work/appstream.log" 
   fail "appstreamcli validate-tree on the unpacked package: $(cat "$work/appstream.log")"
 cli=$root/usr/bin/sorvane-cli
 [[ "$("$cli" --version)" == "sorvane-cli $version" ]] || fail "sorvane-cli --version: $("$cli" --version)"
-# Read whole before it is searched: grep -q ends at the first match, and the rest of the help,
-# written into a closed pipe, would fail the pipeline (pipefail) whenever grep is the quicker.
-usage=$(LC_ALL=C "$cli" --help)
-grep -q '^usage: sorvane-cli' <<<"$usage" || fail "sorvane-cli --help prints no usage"
-usage=$(env -u LANGUAGE LC_ALL=zh_CN.UTF-8 "$cli" --help)
-grep -q '^用法：sorvane-cli' <<<"$usage" || fail "sorvane-cli --help under zh_CN.UTF-8 prints no Chinese usage"
+# The help is read whole first: grep -q leaves at its first match, and a help longer than one write
+# would then end with SIGPIPE, which pipefail counts as a failure.
+help=$(LC_ALL=C "$cli" --help)
+grep -q '^usage: sorvane-cli' <<<"$help" || fail "sorvane-cli --help prints no usage"
+help=$(env -u LANGUAGE LC_ALL=zh_CN.UTF-8 "$cli" --help)
+grep -q '^用法：sorvane-cli' <<<"$help" || fail "sorvane-cli --help under zh_CN.UTF-8 prints no Chinese usage"
 # A translation of the test's own in the unpacked catalogue: said only if the unpacked sorvane-cli
 # reads the catalogue installed beside it, not the one of the build folder it was made in.
 printf '%s\n' 'msgid ""' 'msgstr "Content-Type: text/plain; charset=UTF-8\n"' '' \

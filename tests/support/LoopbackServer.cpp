@@ -100,4 +100,8 @@ void LoopbackServer::Answer(const FileDescriptor& client, const CannedReply& rep
     // Held open, the connection stays silent until the client closes it or the server stops.
     while (reply.holdOpen && WaitReadable(client.Get()) && ::recv(client.Get(), chunk.data(), chunk.size(), 0) > 0) {
     }
+    // Closed at once without lingering, the connection ends with a reset instead of a clean close.
+    const linger abort{1, 0};
+    if (reply.reset && ::setsockopt(client.Get(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort) != 0)
+        throw std::system_error(errno, std::generic_category(), "setsockopt SO_LINGER");
 }

@@ -8,13 +8,15 @@
 #include "tests/support/FileDescriptor.h"
 
 // What the server does on one connection once the request head has arrived: send `bytes`, then
-// either close or keep the connection open, silent, until the client gives up.
+// either close (`reset`: with a reset, as a server that crashed) or keep the connection open,
+// silent, until the client gives up.
 struct CannedReply {
     // A whole answer with `body` as an HTML page, status "200 OK" unless told.
     static CannedReply Page(const std::string& body, const std::string& status = "200 OK");
 
     std::string bytes;
     bool holdOpen = false;
+    bool reset = false;
 };
 
 // An HTTP server on 127.0.0.1 with an ephemeral port, answering connection i with script[i]
