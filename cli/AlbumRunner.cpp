@@ -54,8 +54,6 @@ AlbumEnd ResolveAndSave(const std::u16string& address, const CliOptions& options
     job.requests = verbose.get();
     AlbumResult result = RunAlbumJob(address, progress ? &*progress : nullptr, job);
     progress.reset();  // ends its line before anything else is written
-    if (download::SavingInterrupted())
-        throw download::Interrupted();
     std::map<int, SavedSong> saved = saver.Results();
     CountUnsavedAsFailed(result, saved);
     if (options.writePlaylist)
@@ -77,15 +75,9 @@ AlbumEnd RunOneAlbum(const std::u16string& address, const CliOptions& options, c
         if (options.downloadFolder)
             return ResolveAndSave(address, options, names, archive, err, showProgress, label);
         return {.address = address, .result = Resolve(address, options, err, showProgress, label), .names = names};
-    } catch (const download::Interrupted&) {
-        throw;
     } catch (const download::SaveError& error) {
-        if (download::SavingInterrupted())
-            throw download::Interrupted();
         return {.address = address, .error = messages::UserText(error), .names = names, .endsRun = true};
     } catch (const std::exception& error) {
-        if (download::SavingInterrupted())
-            throw download::Interrupted();
         // The internet layer's text for the error, in the user's language.
         return {.address = address, .error = messages::UserText(error), .names = names};
     }

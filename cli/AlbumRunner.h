@@ -35,8 +35,8 @@ ExitStatus StatusOf(const AlbumEnd& album);
 // aside unresolved and each song saved is recorded in it; with --write-playlist, the playlist of
 // the saved files is written beside them. Progress goes to `err` when `showProgress` (a terminal), and with
 // --verbose a line for every request, each line after `label` ("[album 2/5] " or ""). An error
-// ends this album alone, but for a disk error (AlbumEnd::endsRun); download::Interrupted (Ctrl-C)
-// ends the command.
+// ends this album alone, but for a disk error (AlbumEnd::endsRun). A stop (Ctrl-C) ends the album
+// like an error; the caller ends the command once download::EverythingStopped().
 AlbumEnd RunOneAlbum(const std::u16string& address, const CliOptions& options, const SongFileNames& names,
                      download::DownloadArchive* archive, std::ostream& err, bool showProgress,
                      const std::string& label);

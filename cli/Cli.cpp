@@ -14,6 +14,7 @@
 #include "cli/Options.h"
 #include "download/FileName.h"
 #include "download/SongSaver.h"
+#include "download/Stop.h"
 #include "messages/Translate.h"
 #include "sorvane/BuildSettings.h"
 
@@ -38,26 +39,27 @@ ExitStatus RunAlbums(const std::vector<std::u16string>& addresses, const CliOpti
         download::LimitSavingRate(*options.limitRate);
     const bool several = addresses.size() > 1;
     std::vector<AlbumEnd> albums;
-    try {
-        for (std::size_t place = 0; place < addresses.size(); ++place) {
-            SongFileNames names{.albumFolder =
-                                    several ? AlbumFolderName(addresses[place], static_cast<int>(place) + 1) : "",
-                                .portable = options.portableNames};
-            if (names.portable && !names.albumFolder.empty())
-                names.albumFolder = download::PortableFileName(names.albumFolder);
-            const std::string label =
-                several ? "[album " + std::to_string(place + 1) + "/" + std::to_string(addresses.size()) + "] " : "";
-            albums.push_back(RunOneAlbum(addresses[place], options, names, archive, err, showProgress, label));
-            // A full disk or a folder that cannot be written would fail every album after it.
-            if (albums.back().endsRun)
-                break;
+    for (std::size_t place = 0; place < addresses.size(); ++place) {
+        SongFileNames names{.albumFolder = several ? AlbumFolderName(addresses[place], static_cast<int>(place) + 1) : "",
+                            .portable = options.portableNames};
+        if (names.portable && !names.albumFolder.empty())
+            names.albumFolder = download::PortableFileName(names.albumFolder);
+        const std::string label =
+            several ? "[album " + std::to_string(place + 1) + "/" + std::to_string(addresses.size()) + "] " : "";
+        albums.push_back(RunOneAlbum(addresses[place], options, names, archive, err, showProgress, label));
+        // The one place where a stop becomes the run's end: whatever the album under way ended
+        // with once stopped (the stop itself, or an error that another of its threads met first),
+        // nothing more is fetched and nothing of the album is reported.
+        if (download::EverythingStopped()) {
+            err << "sorvane-cli: "
+                << messages::Tr("download interrupted: the songs not yet saved stay in .part files; run the same "
+                                "command again to resume")
+                << '\n';
+            return ExitStatus::Interrupted;
         }
-    } catch (const download::Interrupted&) {
-        err << "sorvane-cli: "
-            << messages::Tr("download interrupted: the songs not yet saved stay in .part files; run the same "
-                            "command again to resume")
-            << '\n';
-        return ExitStatus::Interrupted;
+        // A full disk or a folder that cannot be written would fail every album after it.
+        if (albums.back().endsRun)
+            break;
     }
     Write(several ? FormatAlbums(options.format, albums) : FormatAlbum(options.format, albums.front()), out, err);
     return WorstStatus(albums);

@@ -1,13 +1,13 @@
 #include "cli/Interruption.h"
 
-#include "download/SongSaver.h"
+#include "download/Stop.h"
 
 namespace cli {
 namespace {
 
-extern "C" void StopSaving(int)
+extern "C" void OnStopSignal(int)
 {
-    download::InterruptSaving();
+    download::StopEverything();
 }
 
 }  // namespace
@@ -15,7 +15,7 @@ extern "C" void StopSaving(int)
 InterruptionGuard::InterruptionGuard()
 {
     struct sigaction stop {};
-    stop.sa_handler = StopSaving;
+    stop.sa_handler = OnStopSignal;
     sigemptyset(&stop.sa_mask);
     sigaction(SIGINT, &stop, &m_interrupt);
     sigaction(SIGTERM, &stop, &m_terminate);

@@ -203,8 +203,6 @@ AttemptEnd Attempt(PartFile& part, const SongFile& song, const SavePolicy& polic
                     .reason = sink.Decision().reason,
                     .retryAfter = sink.RetryAfter()};
     } catch (const CInternetException& error) {
-        if (net::TransfersStopped())
-            throw Interrupted();
         sink.RethrowFailure();
         kept = sink.Kept();
         return {.kind = TransferFailed, .reason = messages::UserText(error)};
@@ -310,16 +308,6 @@ void LimitSavingRate(std::uint64_t bytesPerSecond)
     net::LimitTransferRate(bytesPerSecond);
 }
 
-void InterruptSaving()
-{
-    net::StopTransfers();
-}
-
-bool SavingInterrupted()
-{
-    return net::TransfersStopped();
-}
-
 SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver& observer)
 {
     std::filesystem::path path;
@@ -329,9 +317,6 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
     }
     const std::unique_ptr<PartFile> part = OpenPart(song, policy, path);
     KeptFile kept{.validator = KeptValidator(*part, song.link)};
-    // Once the program is interrupted nothing more is asked for: the .part stays as it is.
-    if (net::TransfersStopped())
-        throw Interrupted();
     AttemptEnd last;
     std::optional<std::chrono::seconds> granted;  // the pause the last attempt's server asked for
     const attempts::Pacing pacing(
@@ -343,7 +328,7 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
         } catch (const NoRoom&) {
             last = {.kind = AttemptEnd::Kind::GaveUp, .reason = NoRoomLeft(policy.keepFree)};
         } catch (...) {
-            // An interruption or a disk error ends the run; the request is told all the same.
+            // A stop or a disk error ends the run; the request is told all the same.
             told.Told({});
             throw;
         }
@@ -361,7 +346,7 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
         return attempts::Outcome::Retry(granted.value_or(std::chrono::seconds(0)));
     });
     if (end == attempts::End::Stopped)
-        throw Interrupted();
+        throw net::Stopped();
     if (end == attempts::End::Done) {
         observer.Ended(song.place, true);
         return {.saved = true, .fetched = true, .path = path};

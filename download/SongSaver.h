@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "attempts/GivenUp.h"
@@ -29,12 +28,6 @@ public:
     virtual void Waiting(int /*place*/, std::chrono::seconds /*wait*/) {}
     // The file is on the disk under its final name, or will not be in this run.
     virtual void Ended(int /*place*/, bool /*saved*/) {}
-};
-
-// The program was interrupted: transfers stopped, every .part file stays for the next run.
-class Interrupted : public std::runtime_error {
-public:
-    Interrupted() : std::runtime_error("interrupted") {}
 };
 
 struct SongFile {
@@ -75,18 +68,12 @@ struct SaveResult {
 // a file whose length is the announced one (when one was) and whose first bytes are audio is
 // flushed and renamed to PATH. An answer that is a page, an error or a piece that does not fit is
 // never kept. A file larger than the policy's limit, or than the room left on the disk, fails at
-// once, without another attempt. Throws SaveError when the disk refuses the file, Interrupted once
-// the program is.
+// once, without another attempt. Throws SaveError when the disk refuses the file, net::Stopped
+// once the run is stopped (StopEverything, download/Stop.h).
 SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver& observer);
 
 // Holds the files being saved, all of them together, to `bytesPerSecond` from now on (0: no
 // limit, the default); page fetches are not held back.
 void LimitSavingRate(std::uint64_t bytesPerSecond);
-
-// Stops every transfer within about a second, from any thread or a signal handler: SaveSong then
-// throws Interrupted.
-void InterruptSaving();
-// Whether InterruptSaving was called.
-bool SavingInterrupted();
 
 }  // namespace download

@@ -3,7 +3,6 @@
 #include "messages/Translate.h"
 
 #include "extract/AlbumJob.h"
-#include "platform/net/InternetException.h"
 
 PageAttempt::PageAttempt(const PageRequests& requests, int attempt) : m_requests(requests), m_attempt(attempt)
 {
@@ -16,8 +15,8 @@ FetchedPage PageAttempt::Fetch(const std::u16string& address)
     FetchedPage page;
     try {
         page = FetchPageText(address);
-    } catch (const CInternetException&) {
-        // The request carries the error; the job ends with it.
+    } catch (...) {
+        // The request carries the error, or the stop; the job ends with it.
         Judged({});
         throw;
     }

@@ -7,7 +7,6 @@
 #include "extract/PageAttempt.h"
 #include "platform/net/InternetException.h"
 #include "platform/net/InternetSession.h"
-#include "platform/net/TransferStop.h"
 #include "text/Utf8.h"
 
 namespace {
@@ -23,10 +22,8 @@ FetchedPage FetchPageText(const std::u16string& address)
     try {
         file = session.OpenURL(address);
     } catch (const CInternetException&) {
-        // A transfer stopped by an interruption is no address that failed to open: the job ends.
-        if (net::TransfersStopped())
-            throw;
-        // Only an address that cannot be opened is expected here; the caller retries it.
+        // Only an address that cannot be opened is expected here; the caller retries it. A stop
+        // (net::Stopped) is none: it passes, and the job ends.
         return {};
     }
     if (!file)

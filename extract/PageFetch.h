@@ -11,7 +11,8 @@ struct FetchedPage {
 };
 
 // One attempt with a fresh internet session. Errors other than an address that cannot be
-// opened (making the session, reading the body) propagate as CInternetException.
+// opened (making the session, reading the body) propagate as CInternetException, a stop as
+// net::Stopped.
 FetchedPage FetchPageText(const std::u16string& address);
 
 // Fetches the album page with up to kMaxAttempts attempts, telling whether the address opened: an

@@ -1,40 +1,58 @@
 #include "platform/net/CurlReceiver.h"
 
 #include "platform/net/CurlError.h"
+#include "platform/net/RequestMeasure.h"
 #include "platform/net/TransferStop.h"
 
 namespace net {
-CurlReceiver::CurlReceiver(const CurlLimits& limits) : m_limits(limits), m_stall(limits.stallTimeout) {}
 
-void CurlReceiver::Attach(CURL* handle, const char* errorBuffer)
+CurlReceiver::CurlReceiver(std::chrono::milliseconds stallTimeout, BodySink& sink) : m_sink(sink), m_stall(stallTimeout)
 {
-    SetOption(handle, CURLOPT_WRITEFUNCTION, OnBody, errorBuffer);
-    SetOption(handle, CURLOPT_WRITEDATA, this, errorBuffer);
-    SetOption(handle, CURLOPT_HEADERFUNCTION, OnHeader, errorBuffer);
-    SetOption(handle, CURLOPT_HEADERDATA, this, errorBuffer);
-    SetOption(handle, CURLOPT_PREREQFUNCTION, OnConnected, errorBuffer);
-    SetOption(handle, CURLOPT_PREREQDATA, this, errorBuffer);
-    SetOption(handle, CURLOPT_XFERINFOFUNCTION, OnProgress, errorBuffer);
-    SetOption(handle, CURLOPT_XFERINFODATA, this, errorBuffer);
-    SetOption(handle, CURLOPT_NOPROGRESS, 0L, errorBuffer);
 }
 
-bool CurlReceiver::Failed(CURLcode code) const
+void CurlReceiver::Attach(EasyHandle& handle)
 {
-    return code != CURLE_OK || HeadCutShort();
+    handle.Set(CURLOPT_WRITEFUNCTION, OnBody);
+    handle.Set(CURLOPT_WRITEDATA, this);
+    handle.Set(CURLOPT_HEADERFUNCTION, OnHeader);
+    handle.Set(CURLOPT_HEADERDATA, this);
+    handle.Set(CURLOPT_PREREQFUNCTION, OnConnected);
+    handle.Set(CURLOPT_PREREQDATA, this);
+    handle.Set(CURLOPT_XFERINFOFUNCTION, OnProgress);
+    handle.Set(CURLOPT_XFERINFODATA, this);
+    handle.Set(CURLOPT_NOPROGRESS, 0L);
 }
 
-CInternetException CurlReceiver::Failure(CURLcode code, const char* errorBuffer) const
+std::optional<CInternetException> CurlReceiver::End(CURLcode code, const EasyHandle& handle,
+                                                    const std::string& address) const
 {
-    if (code == CURLE_OK)
-        return CurlError(CURLE_PARTIAL_FILE, "the answer ended inside its headers");
-    if (code == CURLE_ABORTED_BY_CALLBACK && TransfersStopped())
+    const std::optional<CInternetException> failure = Failure(code, handle.ErrorBuffer());
+    // The request is recorded with the stop's own text before the stop unwinds.
+    RecordRequest(handle.Get(), address, m_stall.IsConnected(), failure ? &*failure : nullptr);
+    if (WasStopped(code))
+        throw Stopped();
+    return failure;
+}
+
+bool CurlReceiver::WasStopped(CURLcode code)
+{
+    return code == CURLE_ABORTED_BY_CALLBACK && TransfersStopped();
+}
+
+std::optional<CInternetException> CurlReceiver::Failure(CURLcode code, const char* errorBuffer) const
+{
+    if (code == CURLE_OK) {
+        // curl takes a connection closed inside the headers for the end of an empty answer.
+        if (m_head.Status() != 0 && !m_answered)
+            return CurlError(CURLE_PARTIAL_FILE, "the answer ended inside its headers");
+        return std::nullopt;
+    }
+    if (m_refused)
+        return m_sink.Refusal();
+    if (WasStopped(code))
         return CurlError(code, "interrupted", FailureKind::Stopped);
     if (m_stall.HasStalled())
         return m_stall.Failure();
-    if (m_tooLarge)
-        return CurlError(CURLE_FILESIZE_EXCEEDED,
-                         "body larger than " + std::to_string(m_limits.maxBodyBytes) + " bytes");
     // curl names a scheme it will not follow and an answer that is not HTTP alike.
     if (code == CURLE_UNSUPPORTED_PROTOCOL && m_head.IsRedirect())
         return CurlError(code, errorBuffer, FailureKind::RedirectRefused);
@@ -45,15 +63,36 @@ CInternetException CurlReceiver::Failure(CURLcode code, const char* errorBuffer)
 
 size_t CurlReceiver::OnBody(char* data, size_t size, size_t count, void* self)
 {
+    auto& receiver = *static_cast<CurlReceiver*>(self);
     const std::size_t length = size * count;
-    return static_cast<CurlReceiver*>(self)->Append(std::string_view(data, length)) ? length : 0;
+    receiver.m_stall.Moved();
+    switch (receiver.m_sink.Body(std::string_view(data, length))) {
+    case BodySink::Taken::All:
+        receiver.m_answered = true;
+        return length;
+    case BodySink::Taken::Held:
+        receiver.m_stall.Hold();
+        return CURL_WRITEFUNC_PAUSE;
+    case BodySink::Taken::Refused:
+        break;
+    }
+    receiver.m_refused = true;
+    return 0;
 }
 
 size_t CurlReceiver::OnHeader(char* data, size_t size, size_t count, void* self)
 {
+    auto& receiver = *static_cast<CurlReceiver*>(self);
     const std::size_t length = size * count;
-    static_cast<CurlReceiver*>(self)->HeaderLine(std::string_view(data, length));
-    return length;
+    receiver.m_stall.Moved();
+    // Interim answers (1xx) and redirects that curl goes on to follow are not the answer.
+    if (!receiver.m_head.Take(std::string_view(data, length)))
+        return length;
+    receiver.m_answered = true;
+    if (receiver.m_sink.Head(receiver.m_head))
+        return length;
+    receiver.m_refused = true;
+    return 0;
 }
 
 int CurlReceiver::OnConnected(void* self, char*, char*, int, int)
@@ -65,35 +104,6 @@ int CurlReceiver::OnConnected(void* self, char*, char*, int, int)
 int CurlReceiver::OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     return TransfersStopped() || static_cast<CurlReceiver*>(self)->m_stall.Stalled() ? 1 : 0;
-}
-
-void CurlReceiver::HeaderLine(std::string_view line)
-{
-    m_stall.Moved();
-    // Interim answers (1xx) and redirects that curl goes on to follow are not the answer.
-    if (m_head.Take(line))
-        m_answered = true;
-}
-
-bool CurlReceiver::HeadCutShort() const
-{
-    // curl takes a connection closed inside the headers for the end of an empty answer.
-    return m_head.Status() != 0 && !m_answered;
-}
-
-bool CurlReceiver::Append(std::string_view bytes)
-{
-    m_stall.Moved();
-    if (bytes.size() > m_limits.maxBodyBytes - m_body.size()) {
-        // The body fails whatever it holds: let it go now, rather than hold it while its text
-        // is decoded only to be dropped.
-        m_tooLarge = true;
-        std::string().swap(m_body);
-        return false;
-    }
-    m_body.append(bytes);
-    m_answered = true;
-    return true;
 }
 
 }  // namespace net

@@ -3,37 +3,58 @@
 #include <curl/curl.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/net/CurlTransport.h"
+#include "platform/net/EasyHandle.h"
 #include "platform/net/HeaderBlock.h"
 #include "platform/net/InternetException.h"
 #include "platform/net/StallClock.h"
 
 namespace net {
 
-// What one curl_easy_perform has received so far. Attach() points the handle's callbacks at it.
+// Where the answer of one transfer goes: a page held whole, or a file streamed to its caller.
+// Called from libcurl's callbacks, on the thread that performs the transfer.
+class BodySink {
+public:
+    enum class Taken {
+        All,
+        Held,  // not now (a rate limit): libcurl offers the same bytes again once the transfer resumes
+        Refused,  // the transfer ends here
+    };
+
+    virtual ~BodySink() = default;
+    // The final answer's head has arrived, whole; false refuses the body, and the transfer ends.
+    virtual bool Head(const HeaderBlock& head) = 0;
+    // The next piece of the body; for ftp and file, whose answers have no head, the first too.
+    virtual Taken Body(std::string_view bytes) = 0;
+    // The error for a transfer the sink refused; none when a refusal is no failure.
+    virtual std::optional<CInternetException> Refusal() const = 0;
+};
+
+// The receiving end of one transfer, pages and streamed files alike: libcurl's callbacks, the
+// header block, the stall clock and the stop, with the layer's error for how the transfer ended.
+// The body goes to `sink`.
 class CurlReceiver {
 public:
-    explicit CurlReceiver(const CurlLimits& limits);
+    CurlReceiver(std::chrono::milliseconds stallTimeout, BodySink& sink);
     CurlReceiver(const CurlReceiver&) = delete;
     CurlReceiver& operator=(const CurlReceiver&) = delete;
 
-    // Throws CInternetException when curl refuses a callback option.
-    void Attach(CURL* handle, const char* errorBuffer);
+    // Points the handle's callbacks at this receiver. Throws CInternetException when curl refuses one.
+    void Attach(EasyHandle& handle);
 
     // True once the final answer's headers (or, for ftp and file, its first bytes) have arrived:
     // from then on a failure belongs to the body.
     bool Answered() const { return m_answered; }
-    // True once a connection was there to send the request on.
-    bool Connected() const { return m_stall.IsConnected(); }
-    std::string TakeBody() { return std::move(m_body); }
-    // Whether a perform that returned `code` failed: curl's error, or an answer cut short that
-    // curl let pass.
-    bool Failed(CURLcode code) const;
-    // The error for a failed perform, in the layer's words when the failure was the layer's own.
-    CInternetException Failure(CURLcode code, const char* errorBuffer) const;
+    // True when the sink refused the head or a piece of the body.
+    bool Refused() const { return m_refused; }
+
+    // Ends the transfer that `handle` performed for `address` with `code`: records the request
+    // (RecordRequest), throws Stopped when the stop ended it, and gives the layer's error for a
+    // transfer that failed; none when the answer arrived whole, or the sink refused it without error.
+    std::optional<CInternetException> End(CURLcode code, const EasyHandle& handle, const std::string& address) const;
 
 private:
     static size_t OnBody(char* data, size_t size, size_t count, void* self);
@@ -41,17 +62,14 @@ private:
     static int OnConnected(void* self, char*, char*, int, int);
     static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
 
-    void HeaderLine(std::string_view line);
-    // An HTTP status line arrived, but not the end of its header block.
-    bool HeadCutShort() const;
-    bool Append(std::string_view bytes);
+    static bool WasStopped(CURLcode code);
+    std::optional<CInternetException> Failure(CURLcode code, const char* errorBuffer) const;
 
-    const CurlLimits& m_limits;
-    std::string m_body;
-    bool m_answered = false;
+    BodySink& m_sink;
     HeaderBlock m_head;
     StallClock m_stall;
-    bool m_tooLarge = false;
+    bool m_answered = false;
+    bool m_refused = false;
 };
 
 }  // namespace net

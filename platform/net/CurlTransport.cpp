@@ -3,17 +3,49 @@
 #include <curl/curl.h>
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/net/BufferedResponse.h"
 #include "platform/net/CurlError.h"
 #include "platform/net/CurlLibrary.h"
 #include "platform/net/CurlReceiver.h"
 #include "platform/net/EasyHandle.h"
-#include "platform/net/RequestMeasure.h"
 #include "platform/net/WireAddress.h"
 
 namespace net {
 namespace {
+
+// A page's body, held whole up to the layer's cap.
+class PageBody : public BodySink {
+public:
+    explicit PageBody(std::size_t maxBytes) : m_maxBytes(maxBytes) {}
+
+    bool Head(const HeaderBlock&) override { return true; }
+
+    Taken Body(std::string_view bytes) override
+    {
+        if (bytes.size() > m_maxBytes - m_body.size()) {
+            // The body fails whatever it holds: let it go now, rather than hold it while its text
+            // is decoded only to be dropped.
+            std::string().swap(m_body);
+            return Taken::Refused;
+        }
+        m_body.append(bytes);
+        return Taken::All;
+    }
+
+    std::optional<CInternetException> Refusal() const override
+    {
+        return CurlError(CURLE_FILESIZE_EXCEEDED, "body larger than " + std::to_string(m_maxBytes) + " bytes");
+    }
+
+    std::string Take() { return std::move(m_body); }
+
+private:
+    std::size_t m_maxBytes;
+    std::string m_body;
+};
 
 // One easy handle. Open performs the whole transfer and hands back its body; a failure before
 // the answer's headers is raised here, one after them when the body is read.
@@ -26,20 +58,18 @@ public:
 
     std::unique_ptr<Response> Open(const std::string& url) override
     {
-        CurlReceiver transfer(m_limits);
-        transfer.Attach(m_handle.Get(), m_handle.ErrorBuffer());
+        PageBody body(m_limits.maxBodyBytes);
+        CurlReceiver receiver(m_limits.stallTimeout, body);
+        receiver.Attach(m_handle);
         const std::string address = WireAddress(url);
         m_handle.Set(CURLOPT_URL, address.c_str());
         m_handle.ClearError();
 
         const CURLcode result = Curl().easyPerform(m_handle.Get());
-        std::optional<CInternetException> failure;
-        if (transfer.Failed(result))
-            failure = transfer.Failure(result, m_handle.ErrorBuffer());
-        RecordRequest(m_handle.Get(), address, transfer.Connected(), failure ? &*failure : nullptr);
-        if (failure && !transfer.Answered())
+        std::optional<CInternetException> failure = receiver.End(result, m_handle, address);
+        if (failure && !receiver.Answered())
             throw *failure;
-        return std::make_unique<BufferedResponse>(transfer.TakeBody(), std::move(failure));
+        return std::make_unique<BufferedResponse>(body.Take(), std::move(failure));
     }
 
 private:

@@ -46,8 +46,9 @@ enum class StreamEnd {
 // whole: for files of any size. Same connections, proxy, redirects and limits as the sessions'
 // pages, without the page size cap; the body is held to the rate limit all streams share
 // (LimitTransferRate), and a stream held back by it is never taken for a stalled one. Throws
-// CInternetException when the transfer fails, stalls, crawls below the low-speed limit or is
-// stopped (StopTransfers), with the layer's text.
+// CInternetException when the transfer fails, stalls or crawls below the low-speed limit, with the
+// layer's text; Stopped when the transfers are stopped (StopTransfers), before any request when
+// they already were.
 StreamEnd Stream(const StreamRequest& request, StreamSink& sink);
 
 }  // namespace net

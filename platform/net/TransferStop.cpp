@@ -26,6 +26,12 @@ bool TransfersStopped()
     return g_stopped.load();
 }
 
+void ThrowIfStopped()
+{
+    if (TransfersStopped())
+        throw Stopped();
+}
+
 bool WaitUnlessStopped(std::chrono::milliseconds duration)
 {
     const auto end = std::chrono::steady_clock::now() + duration;

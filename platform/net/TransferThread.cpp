@@ -14,8 +14,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/net/CurlError.h"
@@ -49,9 +51,10 @@ CInternetException MultiError(const char* call, CURLMcode code)
     return CurlError(CURLE_FAILED_INIT, std::string(call) + ": " + Curl().multiStrerror(code));
 }
 
+// With the system's text for errno: "epoll_ctl: No space left on device".
 CInternetException SystemError(const char* call)
 {
-    return CurlError(CURLE_FAILED_INIT, std::string(call) + ": " + std::to_string(errno));
+    return CurlError(CURLE_FAILED_INIT, std::string(call) + ": " + std::system_category().message(errno));
 }
 
 // Holds the bodies of all the transfers together to the rate limit: a piece that finds the shared
@@ -174,19 +177,35 @@ private:
             throw MultiError("curl_multi_setopt", set);
     }
 
-    static int OnSocket(CURL*, curl_socket_t socket, int what, void* self, void*)
+    // A socket the poll cannot watch would leave its transfer waiting for ever: the transfer
+    // fails instead, once libcurl has returned (FailUnwatched). The callback itself always says
+    // yes, since a no from it would fail every transfer of the multi handle from then on.
+    static int OnSocket(CURL* handle, curl_socket_t socket, int what, void* self, void*)
     {
-        const int poll = static_cast<TransferThread*>(self)->m_poll;
+        auto& thread = *static_cast<TransferThread*>(self);
         if (what == CURL_POLL_REMOVE) {
-            ::epoll_ctl(poll, EPOLL_CTL_DEL, socket, nullptr);
+            // A socket closed before it is forgotten has left the poll by itself.
+            if (::epoll_ctl(thread.m_poll, EPOLL_CTL_DEL, socket, nullptr) != 0 && errno != ENOENT && errno != EBADF)
+                thread.WatchFailed(handle, "epoll_ctl");
             return 0;
         }
         epoll_event event{};
         event.events = (what & CURL_POLL_IN ? EPOLLIN : 0u) | (what & CURL_POLL_OUT ? EPOLLOUT : 0u);
         event.data.fd = socket;
-        if (::epoll_ctl(poll, EPOLL_CTL_MOD, socket, &event) != 0 && errno == ENOENT)
-            ::epoll_ctl(poll, EPOLL_CTL_ADD, socket, &event);
+        if (::epoll_ctl(thread.m_poll, EPOLL_CTL_MOD, socket, &event) == 0)
+            return 0;
+        if (errno != ENOENT || ::epoll_ctl(thread.m_poll, EPOLL_CTL_ADD, socket, &event) != 0)
+            thread.WatchFailed(handle, "epoll_ctl");
         return 0;
+    }
+
+    // Nothing to fail for a handle not under way: libcurl's own, closing a connection, or one that
+    // has just ended.
+    void WatchFailed(CURL* handle, const char* call)
+    {
+        const auto found = m_underWay.find(handle);
+        if (found != m_underWay.end() && !found->second.unwatched)
+            found->second.unwatched = SystemError(call);
     }
 
     static int OnTimer(CURLM*, long timeoutMs, void* self)
@@ -202,7 +221,9 @@ private:
         std::array<epoll_event, 32> events{};
         for (;;) {
             const int count = ::epoll_wait(m_poll, events.data(), static_cast<int>(events.size()), WaitMs());
-            int running = 0;
+            // A signal that lands on this thread only cuts the wait short.
+            if (count < 0 && errno != EINTR)
+                FailAll(SystemError("epoll_wait"));
             for (int i = 0; i < count; ++i) {
                 const epoll_event& event = events[static_cast<std::size_t>(i)];
                 if (event.data.fd == m_arrival) {
@@ -213,18 +234,29 @@ private:
                 const int flags = (event.events & EPOLLIN ? CURL_CSELECT_IN : 0) |
                                   (event.events & EPOLLOUT ? CURL_CSELECT_OUT : 0) |
                                   (event.events & (EPOLLERR | EPOLLHUP) ? CURL_CSELECT_ERR : 0);
-                Curl().multiSocketAction(m_multi, event.data.fd, flags, &running);
+                Act(event.data.fd, flags);
             }
             TakeArriving();
             ResumeDue();
             if (m_timer && Clock::now() >= *m_timer) {
                 m_timer.reset();
-                Curl().multiSocketAction(m_multi, CURL_SOCKET_TIMEOUT, 0, &running);
+                Act(CURL_SOCKET_TIMEOUT, 0);
             }
             PassOnEnded();
+            FailUnwatched();
             if (count > 0 && !m_underWay.empty())
                 std::this_thread::sleep_for(kGather);
         }
+    }
+
+    // Lets libcurl act on `socket` (or on the time, CURL_SOCKET_TIMEOUT). Should it fail, the
+    // state of every transfer is in doubt: they all fail, rather than wait for what may never come.
+    void Act(curl_socket_t socket, int flags)
+    {
+        int running = 0;
+        const CURLMcode acted = Curl().multiSocketAction(m_multi, socket, flags, &running);
+        if (acted != CURLM_OK)
+            FailAll(MultiError("curl_multi_socket_action", acted));
     }
 
     int WaitMs() const
@@ -251,7 +283,7 @@ private:
                 transfer.ended.set_exception(std::make_exception_ptr(MultiError("curl_multi_add_handle", added)));
                 continue;
             }
-            m_underWay.emplace(transfer.handle, std::move(transfer.ended));
+            m_underWay.emplace(transfer.handle, UnderWay{std::move(transfer.ended), std::nullopt});
         }
     }
 
@@ -276,10 +308,50 @@ private:
 
     void End(CURL* handle, CURLcode result)
     {
-        Curl().multiRemoveHandle(m_multi, handle);
-        m_gate.Forget(handle);
+        Finish(handle, [result](std::promise<CURLcode>& ended) { ended.set_value(result); });
+    }
+
+    void Fail(CURL* handle, const CInternetException& failure)
+    {
+        Finish(handle,
+               [&failure](std::promise<CURLcode>& ended) { ended.set_exception(std::make_exception_ptr(failure)); });
+    }
+
+    void FailAll(const CInternetException& failure)
+    {
+        std::vector<CURL*> handles;
+        for (const auto& [handle, transfer] : m_underWay)
+            handles.push_back(handle);
+        for (CURL* handle : handles)
+            Fail(handle, failure);
+    }
+
+    void FailUnwatched()
+    {
+        std::vector<std::pair<CURL*, CInternetException>> unwatched;
+        for (const auto& [handle, transfer] : m_underWay) {
+            if (transfer.unwatched)
+                unwatched.emplace_back(handle, *transfer.unwatched);
+        }
+        for (const auto& [handle, failure] : unwatched)
+            Fail(handle, failure);
+    }
+
+    // Takes the transfer of `handle` off the multi handle and tells its waiting thread how it
+    // ended; nothing for a handle no longer under way (libcurl names its own, closing a connection).
+    template <typename Tell>
+    void Finish(CURL* handle, Tell tell)
+    {
         const auto found = m_underWay.find(handle);
-        found->second.set_value(result);
+        if (found == m_underWay.end())
+            return;
+        m_gate.Forget(handle);
+        // libcurl refuses only a handle that is not in this multi handle, or a call from inside its
+        // callbacks, which this thread never makes: the transfer fails, with why.
+        if (const CURLMcode removed = Curl().multiRemoveHandle(m_multi, handle); removed != CURLM_OK)
+            found->second.ended.set_exception(std::make_exception_ptr(MultiError("curl_multi_remove_handle", removed)));
+        else
+            tell(found->second.ended);
         m_underWay.erase(found);
     }
 
@@ -289,7 +361,11 @@ private:
     std::mutex m_mutex;
     std::vector<Transfer> m_arriving;  // guarded by m_mutex
     // The promises belong to this thread from here on: the waiting one keeps only its future.
-    std::unordered_map<CURL*, std::promise<CURLcode>> m_underWay;  // the rest is the thread's own
+    struct UnderWay {
+        std::promise<CURLcode> ended;
+        std::optional<CInternetException> unwatched;  // the poll refused to watch one of its sockets
+    };
+    std::unordered_map<CURL*, UnderWay> m_underWay;  // the rest is the thread's own
     std::optional<Clock::time_point> m_timer;  // when libcurl wants to look at the time
     RateGate m_gate;
 };

@@ -11,7 +11,9 @@ namespace net {
 // handed to it, and waits for it to end. Streamed files then wait for their sockets in one poll on
 // one thread, instead of each waking a thread of its own for every piece that arrives. The
 // handle's callbacks run on that thread: while one waits, every transfer waits with it. Throws
-// CInternetException when libcurl cannot take the handle.
+// CInternetException when libcurl cannot take the handle or let it go, when the poll cannot watch
+// one of its sockets, and when libcurl's multi interface fails under it (every transfer then
+// fails, rather than wait for what may never come).
 CURLcode PerformOnTransferThread(CURL* handle);
 
 // Holds the bodies of all the transfers on the transfer thread together to `bytesPerSecond` (0,

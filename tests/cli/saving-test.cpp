@@ -1,8 +1,8 @@
 // sorvane-cli --download through the real stand-in as a file host: every saved file is compared
 // byte for byte with what the stand-in serves; scenarios that fail a file once, or always; files
 // without a length, of a hostile size, that change between runs, that ask to be tried later; long
-// and awkward names; a run interrupted and run again, also during a retry wait; a folder that
-// cannot be written and a disk too small for the files; the files held to a rate.
+// and awkward names; a run interrupted and run again, also during a retry wait or a page fetch; a
+// folder that cannot be written and a disk too small for the files; the files held to a rate.
 #include <gtest/gtest.h>
 
 #include <sys/xattr.h>
@@ -31,6 +31,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HttpExchange.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/PlaylistReader.h"
 #include "tests/support/ProxyEnvironment.h"
 #include "tests/support/RunningStandin.h"
@@ -555,6 +556,54 @@ TEST_P(StopDuringAWait, EndsTheRunWithinTwoSeconds)
 
 INSTANTIATE_TEST_SUITE_P(Download, StopDuringAWait,
                          testing::Values(StopCase{"CtrlC", SIGINT}, StopCase{"Terminate", SIGTERM}), CaseName());
+
+enum class Silent { AlbumPage, SongPage };
+
+struct PageStopCase {
+    const char* name;
+    Silent silent;  // the page the server never answers
+    int signal;
+};
+
+const PageStopCase kPageStopCases[] = {
+    {"AlbumPageCtrlC", Silent::AlbumPage, SIGINT},
+    {"AlbumPageTerminate", Silent::AlbumPage, SIGTERM},
+    {"SongPageCtrlC", Silent::SongPage, SIGINT},
+};
+
+class StopDuringAPageFetch : public Download, public testing::WithParamInterface<PageStopCase> {};
+
+// Ctrl-C or SIGTERM while the album's or a song's page is fetched from a server that never
+// answers it: the run ends as a stop inside a file or a wait does, reporting nothing.
+TEST_P(StopDuringAPageFetch, EndsTheRunAsInterrupted)
+{
+    const PageStopCase& c = GetParam();
+    std::vector<CannedReply> script;
+    if (c.silent == Silent::SongPage) {
+        const RunningStandin standIn;
+        script.push_back(CannedReply::Page(HttpGet(standIn.Port(), AlbumAddress("Bdownloadsmall001")).body));
+    }
+    script.push_back({"", true});
+    // The server stands in as the proxy for every address.
+    LoopbackServer server(script);
+    ChildProcess saving(SORVANE_CLI_PATH, {"--download", m_folder.string(), AlbumAddress("Bdownloadsmall001")},
+                        CliEnvironment("http://" + server.Authority()), ErrorStream::Pipe);
+    // Bounded, so that a fault fails the test rather than hanging it.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (server.Requests().size() < script.size() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(server.Requests().size(), script.size());
+    saving.Stop(c.signal);
+    const Finished stopped = saving.Finish();
+    EXPECT_EQ(stopped.status, 130) << stopped.err;
+    EXPECT_NE(stopped.err.find(Localized("run the same command again to resume", "再次运行同一命令即可继续")),
+              std::string::npos)
+        << stopped.err;
+    EXPECT_EQ(stopped.out, "");
+    EXPECT_EQ(server.Requests().size(), script.size()) << "nothing more is fetched once stopped";
+}
+
+INSTANTIATE_TEST_SUITE_P(Download, StopDuringAPageFetch, testing::ValuesIn(kPageStopCases), CaseName());
 
 // The download archive and the playlist beside the files.
 

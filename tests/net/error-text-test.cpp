@@ -151,6 +151,7 @@ const SentenceCase kSentences[] = {
     {"TooLarge", net::FailureKind::TooLarge},
     {"RedirectRefused", net::FailureKind::RedirectRefused},
     {"NotUnderstood", net::FailureKind::NotUnderstood},
+    {"Stopped", net::FailureKind::Stopped},
     {"Other", net::FailureKind::Other},
 };
 
