@@ -19,7 +19,6 @@
 #include "platform/net/TransferStop.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/LoopbackServer.h"
-#include "tests/support/LoopbackSocket.h"
 #include "tests/support/ProxyEnvironment.h"
 
 namespace {
@@ -86,8 +85,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_folder); }
 
-    LoopbackSocket m_closed = BindLoopback();
-    ProxyEnvironment m_proxies{"http://127.0.0.1:" + std::to_string(m_closed.port), "127.0.0.1"};
+    ClosedProxy m_proxies;
     fs::path m_folder;
 };
 

@@ -16,7 +16,6 @@
 #include "platform/net/StreamTransfer.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/LoopbackServer.h"
-#include "tests/support/LoopbackSocket.h"
 #include "tests/support/ProxyEnvironment.h"
 #include "text/Utf8.h"
 
@@ -194,8 +193,7 @@ const SinkCase kSinkCases[] = {
 
 class ReceiverSinks : public testing::TestWithParam<SinkCase> {
 protected:
-    LoopbackSocket m_closed = BindLoopback();
-    ProxyEnvironment m_proxies{"http://127.0.0.1:" + std::to_string(m_closed.port), "127.0.0.1"};
+    ClosedProxy m_proxies;
 };
 
 TEST_P(ReceiverSinks, GiveWhatTheAnswerHolds)

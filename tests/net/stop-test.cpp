@@ -19,7 +19,6 @@
 #include "platform/net/TransferStop.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/LoopbackServer.h"
-#include "tests/support/LoopbackSocket.h"
 #include "tests/support/ProxyEnvironment.h"
 #include "text/Utf8.h"
 
@@ -115,8 +114,7 @@ const StopCase kStopCases[] = {
 
 class StopEnds : public testing::TestWithParam<StopCase> {
 protected:
-    LoopbackSocket m_closed = BindLoopback();
-    ProxyEnvironment m_proxies{"http://127.0.0.1:" + std::to_string(m_closed.port), "127.0.0.1"};
+    ClosedProxy m_proxies;
 };
 
 TEST_P(StopEnds, WithStoppedAlone)
