@@ -92,10 +92,13 @@ BodyDecision DecideBodyUse(std::uint64_t offset, const net::StreamHead& head, st
         return {.use = BodyUse::AlreadyWhole, .total = offset};
     if (IsText(head.contentType))
         return Refused(Format(Tr("the server sent a page (%s), not the file"), head.contentType.c_str()));
+    if (head.status != 200 && head.status != 206)
+        return Refused(Format(Tr("status %d"), head.status));
+    // A body whose length cannot be read cannot be told whole from cut short.
+    if (head.lengthUnreadable)
+        return Refused(Tr("the server's Content-Length is no length"));
     if (head.status == 200)
         return {.use = BodyUse::FromStart, .total = head.contentLength};
-    if (head.status != 206)
-        return Refused(Format(Tr("status %d"), head.status));
     const auto range = ParseContentRange(head.contentRange);
     if (!range || range->last + 1 != range->total)
         return RefusedStartingOver(

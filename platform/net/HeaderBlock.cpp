@@ -51,4 +51,14 @@ std::optional<std::string> HeaderBlock::Value(std::string_view name) const
     return field->second;
 }
 
+std::vector<std::string> HeaderBlock::Values(std::string_view name) const
+{
+    std::vector<std::string> values;
+    for (const auto& [fieldName, value] : m_fields) {
+        if (EqualNoCase(fieldName, name))
+            values.push_back(value);
+    }
+    return values;
+}
+
 }  // namespace net

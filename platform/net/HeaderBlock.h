@@ -23,6 +23,8 @@ public:
     bool IsRedirect() const;
     // The last value of the header `name` (any case) in the block, blanks trimmed.
     std::optional<std::string> Value(std::string_view name) const;
+    // Every value of the header `name` in the block, in order, blanks trimmed.
+    std::vector<std::string> Values(std::string_view name) const;
 
 private:
     int m_status = 0;

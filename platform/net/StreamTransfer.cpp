@@ -16,6 +16,20 @@
 namespace net {
 namespace {
 
+// The body's length from every Content-Length of the head: one number, however often repeated.
+void ReadLength(const HeaderBlock& block, StreamHead& head)
+{
+    for (const std::string& value : block.Values("Content-Length")) {
+        const auto length = text::ParseDigits(value);
+        if (!length || (head.contentLength && *head.contentLength != *length)) {
+            head.contentLength.reset();
+            head.lengthUnreadable = true;
+            return;
+        }
+        head.contentLength = length;
+    }
+}
+
 // Passes a streamed answer's head and body on to the caller's sink, the body held to the rate
 // limit all streams share.
 class StreamBody : public BodySink {
@@ -26,8 +40,7 @@ public:
     {
         StreamHead head;
         head.status = block.Status();
-        if (const auto length = block.Value("Content-Length"))
-            head.contentLength = text::ParseDigits(*length);
+        ReadLength(block, head);
         head.contentType = block.Value("Content-Type").value_or("");
         head.contentRange = block.Value("Content-Range").value_or("");
         head.etag = block.Value("ETag").value_or("");

@@ -16,6 +16,9 @@ struct StreamHead {
     std::string etag;
     std::string lastModified;
     std::string retryAfter;  // seconds, or an HTTP date; empty when not given
+    // A Content-Length came that tells no length: not a number, or several that disagree. The
+    // body's end can then not be checked, whatever the transfer makes of it.
+    bool lengthUnreadable = false;
 };
 
 // Where a streamed answer goes, called on the transfer thread (TransferThread.h). Head comes once,

@@ -16,6 +16,12 @@ net::StreamHead Head(int status, std::optional<std::uint64_t> length, std::strin
     return {status, length, std::move(type), std::move(range), std::move(etag), kDate, ""};
 }
 
+net::StreamHead WithUnreadableLength(net::StreamHead head)
+{
+    head.lengthUnreadable = true;
+    return head;
+}
+
 // The answer to a request for the file from `offset` on, and what becomes of its body.
 struct DecisionCase {
     const char* name;
@@ -49,6 +55,10 @@ const DecisionCase kDecisions[] = {
     {"VerificationPageAsRest", 400, Head(200, 900, "", "text/plain"), BodyUse::Refuse, kUntold, false},
     {"NotFound", 0, Head(404, 120), BodyUse::Refuse, kUntold, false},
     {"Unavailable", 400, Head(503, 120), BodyUse::Refuse, kUntold, false},
+    // "Content-Length: 12ab", or two that disagree: where the body ends is anybody's guess.
+    {"WholeFileOfUnreadableLength", 0, WithUnreadableLength(Head(200, kUntold)), BodyUse::Refuse, kUntold, false},
+    {"TheRestOfUnreadableLength", 400, WithUnreadableLength(Head(206, kUntold, "bytes 400-999/1000")), BodyUse::Refuse,
+     kUntold, false},
     // A resume in a later run names the file its bytes belong to.
     {"TheRestOfTheSameFile", 400, Head(206, 600, "bytes 400-999/1000"), BodyUse::Append, 1000, false, "\"etag\""},
     {"TheRestOfAChangedFile", 400, Head(206, 600, "bytes 400-999/1000", "audio/mpeg", "\"new\""), BodyUse::Refuse,

@@ -192,6 +192,18 @@ const SaverCase kSaverCases[] = {
      "",
      {"", "bytes=1400-"},
      {"", ""}},
+    // A length that is no number says nothing of where the body ends: a cut body would pass.
+    {"LengthThatIsNoNumberIsTriedAgain",
+     {"HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: 2000x\r\nConnection: close\r\n\r\n" +
+          kFile.substr(0, 1400),
+      Whole(kFile)},
+     std::nullopt,
+     1 << 20,
+     true,
+     kFile,
+     "",
+     {"", ""},
+     {"", ""}},
     {"LengthLongerThanTheBodyIsResumed",
      {CutShort(kFile, 1000), Rest(kFile, 1000, "\"v1\"")},
      std::nullopt,

@@ -68,6 +68,11 @@ struct HeadOf : net::StreamHead {
     HeadOf& Etag(std::string value) { return Set(etag, std::move(value)); }
     HeadOf& Modified(std::string value) { return Set(lastModified, std::move(value)); }
     HeadOf& RetryAfter(std::string value) { return Set(retryAfter, std::move(value)); }
+    HeadOf& UnreadableLength()
+    {
+        lengthUnreadable = true;
+        return *this;
+    }
 
 private:
     HeadOf& Set(std::string& field, std::string value)
@@ -149,6 +154,7 @@ void ExpectSameHead(const net::StreamHead& head, const net::StreamHead& expected
     EXPECT_EQ(head.etag, expected.etag);
     EXPECT_EQ(head.lastModified, expected.lastModified);
     EXPECT_EQ(head.retryAfter, expected.retryAfter);
+    EXPECT_EQ(head.lengthUnreadable, expected.lengthUnreadable);
 }
 
 struct StreamCase {
@@ -169,6 +175,28 @@ struct StreamCase {
 };
 
 const StreamCase kStreamCases[] = {
+    // Lengths that tell none: the sink hears so, whatever libcurl makes of the body.
+    {"LengthThatIsNoNumber",
+     {{Answer("200 OK", "Content-Length: 12ab\r\n", kBody.substr(0, 2000))}},
+     Get("http://{server}/a.mp3"),
+     {},
+     Ending::Complete,
+     HeadOf(200).UnreadableLength(),
+     kBody.substr(0, 12)},  // libcurl reads "12ab" as 12 and calls 12 bytes the whole body
+    {"TwoLengthsThatDisagree",
+     {{Answer("200 OK", Length(2000) + Length(1000), kBody.substr(0, 2000))}},
+     Get("http://{server}/a.mp3"),
+     {},
+     Ending::Complete,
+     HeadOf(200).UnreadableLength(),
+     kBody.substr(0, 1000)},  // libcurl believes the last
+    {"TwoLengthsThatAgree",
+     {{Answer("200 OK", Length(2000) + Length(2000), kBody.substr(0, 2000))}},
+     Get("http://{server}/a.mp3"),
+     {},
+     Ending::Complete,
+     HeadOf(200, 2000),
+     kBody.substr(0, 2000)},
     {"WholeBodyOfAnnouncedLength",
      {{Answer("200 OK",
               Length(kBody.size()) + "Content-Type: audio/mpeg\r\nETag: \"e1\"\r\n"
