@@ -54,6 +54,7 @@ Json AlbumDocument(const std::u16string& address, const AlbumResult& result, con
 {
     Json document;
     document["address"] = text::ToUtf8(address);
+    document["title"] = result.title ? Json(text::ToUtf8(*result.title)) : Json(nullptr);
     document["songCount"] = result.job.nSongCount;
     document["songs"] = Json::array();
     for (const SongEntry& song : result.job.songs)

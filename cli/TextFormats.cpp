@@ -42,14 +42,17 @@ CliOutput ListResolvedSongs(const AlbumResult& result, const std::function<std::
     return output;
 }
 
-// A playlist title keeps every character a player shows; a line break or another control
+// A title in a playlist keeps every character a player shows; a line break or another control
 // character, which would break the playlist's lines, becomes a blank.
+std::string OneLine(std::u16string title)
+{
+    std::replace_if(title.begin(), title.end(), text::IsControlCharacter, u' ');
+    return text::ToUtf8(title);
+}
+
 std::string PlaylistTitle(const SongEntry& song, int songCount)
 {
-    std::u16string name = song.strName;
-    std::replace_if(name.begin(), name.end(), text::IsControlCharacter, u' ');
-    const std::string file = download::SongFileName(song.nPlace + 1, songCount, u"", u"");
-    return file + text::ToUtf8(name);
+    return download::SongFileName(song.nPlace + 1, songCount, u"", u"") + OneLine(song.strName);
 }
 
 }  // namespace
@@ -69,6 +72,14 @@ CliOutput FormatAria2(const AlbumResult& result, const SongFileNames& names)
     return ListResolvedSongs(result, [&](const SongEntry& song) {
         return LinkLine(song.strLink) + "  out=" + names.RelativePath(song, result.job.nSongCount) + "\n";
     });
+}
+
+std::string M3uHead(const AlbumResult& result)
+{
+    std::string head(kM3uHead);
+    if (result.title)
+        head += "#PLAYLIST:" + OneLine(*result.title) + "\n";
+    return head;
 }
 
 CliOutput FormatM3uEntries(const AlbumResult& result, const std::map<int, SavedSong>* saved)

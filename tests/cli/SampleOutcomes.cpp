@@ -14,14 +14,14 @@ SongEntry Song(int number, std::u16string name, std::u16string link)
 
 AlbumResult Walked(int songCount, std::vector<SongEntry> songs, std::vector<std::int32_t> failed)
 {
-    AlbumResult result{AlbumOutcome::Walked, {songCount, std::move(songs), std::move(failed)}, {}};
+    AlbumResult result{AlbumOutcome::Walked, {songCount, std::move(songs), std::move(failed)}, {}, std::nullopt};
     result.text = BuildReport(result.job);
     return result;
 }
 
 AlbumResult EndedWith(std::u16string message, AlbumOutcome outcome)
 {
-    return {outcome, {}, std::move(message)};
+    return {outcome, {}, std::move(message), std::nullopt};
 }
 
 }  // namespace clitest

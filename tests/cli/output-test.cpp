@@ -74,6 +74,15 @@ const AlbumResult kAllResolved =
 const AlbumResult kSecondOfThreeFailed =
     Walked(3, {Song(1, u"晨光", u"http://file1/a.mp3"), Song(3, u"星河", u"http://file2/c.MP3")}, {1});
 
+AlbumResult Titled(AlbumResult result, std::u16string title)
+{
+    result.title = std::move(title);
+    return result;
+}
+
+// A title with a line break, which must not break the playlist's lines.
+const AlbumResult kTitled = Titled(kAllResolved, u"城市的\r\n回声");
+
 struct FormatCase {
     const char* name;
     OutputFormat format;
@@ -116,6 +125,36 @@ const FormatCase kFormats[] = {
      "http://file2/c.MP3\n"
      "  out=3. 星河.MP3\n",
      "sorvane-cli: 1 of 3 songs have no link: 2\n"},
+    {"UntitledM3u", OutputFormat::M3u, kAllResolved,
+     "#EXTM3U\n"
+     "#EXTINF:-1,1. 晨光\n"
+     "http://file1/a.mp3\n"
+     "#EXTINF:-1,2. 海边的风\n"
+     "http://file1/b.mp3\n",
+     ""},
+    {"TitledM3uNamesThePlaylist", OutputFormat::M3u, kTitled,
+     "#EXTM3U\n"
+     "#PLAYLIST:城市的  回声\n"
+     "#EXTINF:-1,1. 晨光\n"
+     "http://file1/a.mp3\n"
+     "#EXTINF:-1,2. 海边的风\n"
+     "http://file1/b.mp3\n",
+     ""},
+    // The title is the playlist's and json's alone: the other formats stay as they were.
+    {"TitledReport", OutputFormat::Report, kTitled,
+     "获取全部链接，共有音乐2首，点击复制到剪切板可批量下载：\n"
+     "1. 晨光\n"
+     "http://file1/a.mp3\n"
+     "2. 海边的风\n"
+     "http://file1/b.mp3\n",
+     ""},
+    {"TitledLinks", OutputFormat::Links, kTitled, "http://file1/a.mp3\nhttp://file1/b.mp3\n", ""},
+    {"TitledAria2", OutputFormat::Aria2, kTitled,
+     "http://file1/a.mp3\n"
+     "  out=1. 晨光.mp3\n"
+     "http://file1/b.mp3\n"
+     "  out=2. 海边的风.mp3\n",
+     ""},
 };
 
 class Formats : public testing::TestWithParam<FormatCase> {};
