@@ -88,9 +88,12 @@ appstreamcli validate-tree --no-net --strict "$root/usr" >"$work/appstream.log" 
   fail "appstreamcli validate-tree on the unpacked package: $(cat "$work/appstream.log")"
 cli=$root/usr/bin/sorvane-cli
 [[ "$("$cli" --version)" == "sorvane-cli $version" ]] || fail "sorvane-cli --version: $("$cli" --version)"
-LC_ALL=C "$cli" --help | grep -q '^usage: sorvane-cli' || fail "sorvane-cli --help prints no usage"
-env -u LANGUAGE LC_ALL=zh_CN.UTF-8 "$cli" --help | grep -q '^用法：sorvane-cli' ||
-  fail "sorvane-cli --help under zh_CN.UTF-8 prints no Chinese usage"
+# The help is read whole first: grep -q leaves at the first match, and under pipefail the program's
+# SIGPIPE on the rest of its writes would fail the test.
+help=$(LC_ALL=C "$cli" --help)
+grep -q '^usage: sorvane-cli' <<<"$help" || fail "sorvane-cli --help prints no usage"
+help=$(env -u LANGUAGE LC_ALL=zh_CN.UTF-8 "$cli" --help)
+grep -q '^用法：sorvane-cli' <<<"$help" || fail "sorvane-cli --help under zh_CN.UTF-8 prints no Chinese usage"
 # A translation of the test's own in the unpacked catalogue: said only if the unpacked sorvane-cli
 # reads the catalogue installed beside it, not the one of the build folder it was made in.
 printf '%s\n' 'msgid ""' 'msgstr "Content-Type: text/plain; charset=UTF-8\n"' '' \
