@@ -7,15 +7,29 @@
 #include "download/SaveError.h"
 #include "extract/Report.h"
 #include "extract/RetryPacing.h"
+#include "tags/SongTags.h"
 #include "text/Utf8.h"
 
 namespace cli {
+namespace {
+
+// The head that gives the whole file at `whole` its tags, or why it gets none.
+download::HeadChange TaggedHead(const std::filesystem::path& whole, const tags::SongTags& tags)
+{
+    tags::TagPlan plan = tags::PlanTags(whole, tags);
+    if (!plan.tag)
+        return {std::nullopt, std::move(plan.note)};
+    return {download::NewHead{std::move(plan.tag->bytes), plan.tag->replaced}, {}};
+}
+
+}  // namespace
 
 AlbumDownload::AlbumDownload(const std::filesystem::path& root, SongFileNames names, const CliOptions& options,
                              download::SaveObserver& observer, download::FileRequestListener* requests)
     : m_folder(root / names.albumFolder), m_names(std::move(names)), m_force(options.force),
-      m_retryWait(options.job.retryWait), m_maxFileBytes(options.maxFileBytes.value_or(download::kDefaultMaxFileBytes)),
-      m_observer(observer), m_requests(requests)
+      m_embedMetadata(options.embedMetadata), m_retryWait(options.job.retryWait),
+      m_maxFileBytes(options.maxFileBytes.value_or(download::kDefaultMaxFileBytes)), m_observer(observer),
+      m_requests(requests)
 {
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
@@ -30,6 +44,11 @@ AlbumDownload::~AlbumDownload()
     download::FlushFolder(m_folder);
 }
 
+void AlbumDownload::AlbumListed(const std::optional<std::u16string>& title)
+{
+    m_albumTitle = title;
+}
+
 void AlbumDownload::Save(const SongEntry& song, int songCount, const GivenUp& givenUp)
 {
     const download::SongFile file{song.nPlace, text::ToUtf8(song.strLink), m_folder / m_names.FileName(song, songCount),
@@ -42,10 +61,14 @@ void AlbumDownload::Save(const SongEntry& song, int songCount, const GivenUp& gi
     policy.retryWait = m_retryWait;
     policy.maxFileBytes = m_maxFileBytes;
     policy.requests = m_requests;
+    if (m_embedMetadata) {
+        const tags::SongTags tags{song.strName, song.nPlace + 1, songCount, m_albumTitle};
+        policy.newHead = [tags](const std::filesystem::path& whole) { return TaggedHead(whole, tags); };
+    }
     const download::SaveResult result = download::SaveSong(file, policy, m_observer);
     const std::filesystem::path relative = std::filesystem::path(m_names.albumFolder) / result.path.filename();
     const std::scoped_lock lock(m_mutex);
-    m_results[song.nPlace] = {result.path, relative, result.saved, result.reason};
+    m_results[song.nPlace] = {result.path, relative, result.saved, result.reason, result.note};
 }
 
 std::map<int, SavedSong> AlbumDownload::Results() const

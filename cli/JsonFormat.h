@@ -14,7 +14,8 @@ namespace cli {
 //  "failed": [3, 7], "message": null}
 // "title" is the album page's title, null when it has none; "failed" holds song numbers counted from 1; "message" is the job's message when it ended with
 // one (the counts are then 0 and the lists empty). Indented by two spaces, one value per line.
-// With `saved` (--download), each song also gives the "file" it was saved as, and the document
+// With `saved` (--download), each song also gives the "file" it was saved as (with
+// --embed-metadata, and "untagged": why, when that file was saved without its tags), and the document
 // ends with "notSaved": [{"number": 3, "reason": ...}], the songs that resolved but were not saved
 // (they are among "failed" too).
 CliOutput FormatJson(const std::u16string& address, const AlbumResult& result,

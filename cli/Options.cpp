@@ -82,6 +82,7 @@ struct Given {
     std::optional<std::string> maxFileSize;
     std::optional<std::string> limitRate;
     bool portableNames = false;
+    bool embedMetadata = false;
     std::vector<std::string> inputs;
     std::vector<std::string> addresses;
     std::string config;  // read before the others (ConfigChosen); named here so that it is known
@@ -109,6 +110,7 @@ public:
         m_app.add_option("--max-filesize", given.maxFileSize);
         m_app.add_option("--limit-rate", given.limitRate);
         m_app.add_flag("--portable-names", given.portableNames);
+        m_app.add_flag("--embed-metadata", given.embedMetadata);
         m_inputs = m_app.add_option("-i,--input", given.inputs)
                        ->expected(1)
                        ->allow_extra_args(false)
@@ -194,6 +196,7 @@ CliOptions Judged(const Given& given, std::vector<AddressSource> sources)
     if (given.limitRate)
         options.limitRate = RateOption("--limit-rate", *given.limitRate);
     options.portableNames = given.portableNames;
+    options.embedMetadata = given.embedMetadata;
     for (const AddressSource& source : sources) {
         if (source.isFile && source.text.empty())
             throw UsageError(Tr("--input needs a file, or - for standard input"));
@@ -211,6 +214,8 @@ void CheckCompanions(const CliOptions& options)
         throw UsageError(Format(Tr("%s goes with --download"), "--max-filesize"));
     if (options.limitRate && !options.downloadFolder)
         throw UsageError(Format(Tr("%s goes with --download"), "--limit-rate"));
+    if (options.embedMetadata && !options.downloadFolder)
+        throw UsageError(Format(Tr("%s goes with --download"), "--embed-metadata"));
 }
 
 CliOptions ParseArguments(const std::vector<std::string>& args)

@@ -35,6 +35,7 @@ struct CliOptions {
     std::optional<std::uint64_t> maxFileBytes;  // --max-filesize; none: download::kDefaultMaxFileBytes
     std::optional<std::uint64_t> limitRate;  // --limit-rate: bytes a second, all files together; none: no limit
     bool portableNames = false;  // --portable-names
+    bool embedMetadata = false;  // --embed-metadata: the saved files get their tags
     AlbumJobOptions job;  // --jobs and --retry-wait
     // The albums' addresses in the order given; none: the default album.
     std::vector<AddressSource> sources;

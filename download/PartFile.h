@@ -42,9 +42,18 @@ public:
     void Append(std::string_view bytes);
     // Throws the bytes kept, and the record, away: the next byte written is the file's first.
     void Clear();
+    // Writes the bytes held back, so that the whole file can be read at Path().
+    void Write();
     // Flushes the bytes to the disk, then gives them the final name, without the record. The
     // name is on the disk for good once the folder is flushed (FlushFolder).
     void Finish();
+    // Finish for the file with `head` in place of its first `replaced` bytes. The new file is
+    // written apart (FINAL + kRewriteSuffix) and flushed, then takes the .part's name and then the
+    // final one, so that the final name never holds a file written halfway: a failure leaves the
+    // .part as it was, a crash at worst a .part without a record (fetched again) and the file
+    // apart. Throws NoRoom, leaving the .part as it was, when the new file would take the reserve.
+    // The object holds no file afterwards.
+    void FinishWithHead(std::string_view head, std::uint64_t replaced);
     // Removes the .part file: what it holds can never become the file.
     void Remove();
 
@@ -57,8 +66,8 @@ public:
     std::uint64_t FreeBytes() const;
 
 private:
-    void Write();
     void Forget();
+    void GiveFinalName();
 
     std::filesystem::path m_finalPath;
     std::filesystem::path m_partPath;

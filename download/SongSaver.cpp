@@ -174,7 +174,29 @@ struct AttemptEnd {
     enum class Kind { Saved, Failed, TransferFailed, GaveUp } kind = Kind::Failed;
     std::string reason;
     std::optional<std::chrono::seconds> retryAfter;
+    std::string note = {};  // Saved: why the file kept its bytes (SaveResult::note)
 };
+
+// Gives the whole, checked file its final name, with the head the policy gives it when there is
+// room for it.
+AttemptEnd Finish(PartFile& part, const SavePolicy& policy)
+{
+    HeadChange change;
+    if (policy.newHead) {
+        part.Write();
+        change = policy.newHead(part.Path());
+    }
+    if (change.head) {
+        try {
+            part.FinishWithHead(change.head->bytes, change.head->replaced);
+            return {AttemptEnd::Kind::Saved, {}, std::nullopt};
+        } catch (const NoRoom&) {
+            change.note = NoRoomLeft(policy.keepFree);
+        }
+    }
+    part.Finish();
+    return {AttemptEnd::Kind::Saved, {}, std::nullopt, change.note};
+}
 
 // One request for the file, its body into the .part, and the final name when it is whole.
 // `validator` follows the file the .part holds.
@@ -202,8 +224,7 @@ AttemptEnd Attempt(PartFile& part, const SongFile& song, const SavePolicy& polic
             part.Clear();
         return {Failed, *wrong, std::nullopt};
     }
-    part.Finish();
-    return {Saved, {}, std::nullopt};
+    return Finish(part, policy);
 }
 
 // The .part of `song`, under its portable name when the file system refuses the first.
@@ -320,7 +341,7 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
     std::filesystem::path path;
     if (!policy.force && AlreadySaved(song, path)) {
         observer.Ended(song.place, true);
-        return {true, false, {}, path};
+        return {true, false, {}, path, {}};
     }
     const std::unique_ptr<PartFile> part = OpenPart(song, policy, path);
     std::string validator = KeptValidator(*part, song.link);
@@ -351,13 +372,13 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
         told.Told(NotCounted(last));
         if (last.kind == AttemptEnd::Kind::Saved) {
             observer.Ended(song.place, true);
-            return {true, true, {}, path};
+            return {true, true, {}, path, last.note};
         }
         if (last.kind == AttemptEnd::Kind::GaveUp)
             break;
     }
     observer.Ended(song.place, false);
-    return {false, true, last.reason, path};
+    return {false, true, last.reason, path, {}};
 }
 
 }  // namespace download
