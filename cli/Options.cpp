@@ -339,6 +339,11 @@ std::string UsageText()
     text += Tr("      --portable-names name files as FAT, exFAT and NTFS take them: < > : \" \\ |\n"
                "                       ? * become _, no dot or blank at the end (a song whose\n"
                "                       name the file system refuses gets that form anyway)\n");
+    text += Tr("      --embed-metadata with --download, write tags into each file fetched,\n"
+               "                       before it gets its name (ID3v2.4, with TagLib): the\n"
+               "                       song's name, its number as 3/11 and the album's title,\n"
+               "                       each where the file has none of its own; a file TagLib\n"
+               "                       cannot tag is saved as it is (json: \"untagged\")\n");
     text += Tr("  -q, --quiet          no progress on a terminal\n");
     text += Tr("  -v, --verbose        a line on standard error for every request as it ends\n"
                "                       (what it was for, the attempt, the address, the status\n"
