@@ -65,6 +65,7 @@ struct SettingsCase {
     int jobs;
     bool quiet;
     std::string folder;  // "" for none
+    bool embedMetadata = false;
 };
 
 const SettingsCase kSettings[] = {
@@ -77,6 +78,13 @@ const SettingsCase kSettings[] = {
      "/tmp/x"},
     {"FlagSetFalse", {{"c", 1, "quiet", "false"}}, {}, 1, false, ""},
     {"ForceWithTheFolderOnTheCommandLine", {{"c", 1, "force", "true"}}, {"--download", "/d"}, 1, false, "/d"},
+    {"EmbedMetadata",
+     {{"c", 1, "embed-metadata", "true"}, {"c", 2, "download", "/music"}},
+     {},
+     1,
+     false,
+     "/music",
+     true},
 };
 
 class Settings : public testing::TestWithParam<SettingsCase> {};
@@ -88,6 +96,7 @@ TEST_P(Settings, MeetTheCommandLine)
     EXPECT_EQ(options.job.jobs, c.jobs);
     EXPECT_EQ(options.quiet, c.quiet);
     EXPECT_EQ(options.downloadFolder.value_or("").string(), c.folder);
+    EXPECT_EQ(options.embedMetadata, c.embedMetadata);
 }
 
 INSTANTIATE_TEST_SUITE_P(Config, Settings, testing::ValuesIn(kSettings), CaseName());
@@ -106,6 +115,7 @@ const BadSettingCase kBadSettings[] = {
     {"UnknownFormat", {"/c", 4, "format", "xml"}, "/c:4: unknown format 'xml'"},
     {"FlagThatIsNoBoolean", {"/c", 5, "quiet", "often"}, "/c:5: "},
     {"EmptyValue", {"/c", 6, "retry-wait", ""}, "/c:6: --retry-wait needs a value"},
+    {"EmbedMetadataThatIsNoBoolean", {"/c", 7, "embed-metadata", "always"}, "/c:7: "},
 };
 
 class BadSettings : public testing::TestWithParam<BadSettingCase> {};
