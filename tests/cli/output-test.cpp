@@ -140,21 +140,6 @@ const FormatCase kFormats[] = {
      "#EXTINF:-1,2. 海边的风\n"
      "http://file1/b.mp3\n",
      ""},
-    // The title is the playlist's and json's alone: the other formats stay as they were.
-    {"TitledReport", OutputFormat::Report, kTitled,
-     "获取全部链接，共有音乐2首，点击复制到剪切板可批量下载：\n"
-     "1. 晨光\n"
-     "http://file1/a.mp3\n"
-     "2. 海边的风\n"
-     "http://file1/b.mp3\n",
-     ""},
-    {"TitledLinks", OutputFormat::Links, kTitled, "http://file1/a.mp3\nhttp://file1/b.mp3\n", ""},
-    {"TitledAria2", OutputFormat::Aria2, kTitled,
-     "http://file1/a.mp3\n"
-     "  out=1. 晨光.mp3\n"
-     "http://file1/b.mp3\n"
-     "  out=2. 海边的风.mp3\n",
-     ""},
 };
 
 class Formats : public testing::TestWithParam<FormatCase> {};
@@ -167,6 +152,17 @@ TEST_P(Formats, PrintExactlyTheseLines)
 }
 
 INSTANTIATE_TEST_SUITE_P(Output, Formats, testing::ValuesIn(kFormats), CaseName());
+
+// The album's title is the playlist's and json's alone: the other formats stay byte for byte.
+TEST(Formats, OtherThanM3uAndJsonIgnoreTheTitle)
+{
+    for (const OutputFormat format : {OutputFormat::Report, OutputFormat::Links, OutputFormat::Aria2}) {
+        const CliOutput titled = FormatOutcome(format, kSampleAddress, kTitled);
+        const CliOutput untitled = FormatOutcome(format, kSampleAddress, kAllResolved);
+        EXPECT_EQ(titled.out, untitled.out) << static_cast<int>(format);
+        EXPECT_EQ(titled.err, untitled.err) << static_cast<int>(format);
+    }
+}
 
 struct MessageCase {
     const char* name;

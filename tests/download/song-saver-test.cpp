@@ -203,6 +203,15 @@ const SaverCase kSaverCases[] = {
      {"", ""}},
 };
 
+// One connection for each answer, in order.
+std::vector<CannedReply> Script(const std::vector<std::string>& answers)
+{
+    std::vector<CannedReply> script;
+    for (const std::string& answer : answers)
+        script.push_back({answer});
+    return script;
+}
+
 std::string SavedBytes(const fs::path& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -253,10 +262,7 @@ class SaverCases : public SongSaverTest, public testing::WithParamInterface<Save
 TEST_P(SaverCases, LeaveWhatTheAnswersMake)
 {
     const SaverCase& c = GetParam();
-    std::vector<CannedReply> script;
-    for (const std::string& answer : c.answers)
-        script.push_back({answer});
-    LoopbackServer server(script);
+    LoopbackServer server(Script(c.answers));
     const fs::path song = m_folder / "01. a.mp3";
     const fs::path part = song.string() + ".part";
     const std::string link = "http://" + server.Authority() + "/a.mp3";
@@ -360,10 +366,7 @@ class HeadHookCases : public SongSaverTest, public testing::WithParamInterface<H
 TEST_P(HeadHookCases, GiveTheFinalNameItsHead)
 {
     const HeadHookCase& c = GetParam();
-    std::vector<CannedReply> script;
-    for (const std::string& answer : c.answers)
-        script.push_back({answer});
-    LoopbackServer server(script);
+    LoopbackServer server(Script(c.answers));
     const fs::path song = m_folder / "01. a.mp3";
     std::vector<std::string> seen;
     m_newHead = [&](const fs::path& whole) {
