@@ -14,9 +14,10 @@ namespace cli {
 namespace {
 
 // The head that gives the whole file at `whole` its tags, or why it gets none.
-download::HeadChange TaggedHead(const std::filesystem::path& whole, const tags::SongTags& tags)
+download::HeadChange TaggedHead(const std::filesystem::path& whole, std::uint64_t blockBytes,
+                                const tags::SongTags& tags)
 {
-    tags::TagPlan plan = tags::PlanTags(whole, tags);
+    tags::TagPlan plan = tags::PlanTags(whole, tags, blockBytes);
     if (!plan.tag)
         return {std::nullopt, std::move(plan.note)};
     return {download::NewHead{std::move(plan.tag->bytes), plan.tag->replaced}, {}};
@@ -63,7 +64,9 @@ void AlbumDownload::Save(const SongEntry& song, int songCount, const GivenUp& gi
     policy.requests = m_requests;
     if (m_embedMetadata) {
         const tags::SongTags tags{song.strName, song.nPlace + 1, songCount, m_albumTitle};
-        policy.newHead = [tags](const std::filesystem::path& whole) { return TaggedHead(whole, tags); };
+        policy.newHead = [tags](const std::filesystem::path& whole, std::uint64_t blockBytes) {
+            return TaggedHead(whole, blockBytes, tags);
+        };
     }
     const download::SaveResult result = download::SaveSong(file, policy, m_observer);
     const std::filesystem::path relative = std::filesystem::path(m_names.albumFolder) / result.path.filename();

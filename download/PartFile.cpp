@@ -1,6 +1,7 @@
 #include "download/PartFile.h"
 
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -189,6 +190,12 @@ void PartFile::FinishWithHead(std::string_view head, std::uint64_t replaced)
 {
     Write();
     replaced = std::min(replaced, m_size);
+    if (InsertHead(head, replaced)) {
+        if (::fsync(m_fd) != 0)
+            throw SaveError(errno, m_partPath);
+        GiveFinalName();
+        return;
+    }
     const std::uint64_t size = head.size() + (m_size - replaced);
     if (m_keepFree > 0 && FreeBytes() < m_keepFree + size)
         throw NoRoom("the disk is nearly full");
@@ -199,6 +206,44 @@ void PartFile::FinishWithHead(std::string_view head, std::uint64_t replaced)
     // The new file takes the .part's name in one step: the old bytes and their record go with it.
     apart.MoveTo(m_partPath);
     GiveFinalName();
+}
+
+// The head in place: the blocks it adds inserted in front of the file's bytes, which stay where
+// they are on the disk, then the head written over the first of them. False, with the file's bytes
+// as they were, where the file system cannot insert them.
+bool PartFile::InsertHead(std::string_view head, std::uint64_t replaced)
+{
+    // A head of the old one's size would be written over the server's bytes in place, which a
+    // crash could leave half done at the very size the record vouches for: that one is copied.
+    const std::uint64_t block = BlockBytes();
+    if (head.size() <= replaced || block == 0 || (head.size() - replaced) % block != 0)
+        return false;
+    // The .part stops being the server's file: its record goes, and the file grows past the size
+    // the record was for, so that a later run never takes what a crash leaves for whole (a resume
+    // from past the server's end is refused, and the file fetched again).
+    Forget();
+    const auto added = static_cast<off_t>(head.size() - replaced);
+    if (::fallocate(m_fd, FALLOC_FL_INSERT_RANGE, 0, added) != 0)
+        return false;
+    m_size += static_cast<std::uint64_t>(added);
+    // Written at the file's start, which an O_APPEND file would not let it be.
+    const int flags = ::fcntl(m_fd, F_GETFL);
+    std::string_view rest = head;
+    int error =
+        flags < 0 || ::fcntl(m_fd, F_SETFL, flags & ~O_APPEND) != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0 ? errno : 0;
+    if (error == 0)
+        error = WriteAll(m_fd, rest);
+    if (error != 0) {
+        Remove();  // neither the server's file nor the tagged one: never to get the final name
+        throw SaveError(error, m_partPath);
+    }
+    return true;
+}
+
+std::uint64_t PartFile::BlockBytes() const
+{
+    struct stat status {};
+    return ::fstat(m_fd, &status) == 0 ? static_cast<std::uint64_t>(status.st_blksize) : 0;
 }
 
 void PartFile::GiveFinalName()

@@ -47,13 +47,18 @@ public:
     // Flushes the bytes to the disk, then gives them the final name, without the record. The
     // name is on the disk for good once the folder is flushed (FlushFolder).
     void Finish();
-    // Finish for the file with `head` in place of its first `replaced` bytes. The new file is
-    // written apart (FINAL + kRewriteSuffix) and flushed, then takes the .part's name and then the
-    // final one, so that the final name never holds a file written halfway: a failure leaves the
-    // .part as it was, a crash at worst a .part without a record (fetched again) and the file
-    // apart. Throws NoRoom, leaving the .part as it was, when the new file would take the reserve.
-    // The object holds no file afterwards.
+    // Finish for the file with `head` in place of its first `replaced` bytes. A head that grows the
+    // file by a multiple of BlockBytes() goes into the .part itself where the file system can
+    // insert blocks in front of a file's bytes without moving them (ext4, XFS), once the record is
+    // dropped: what a crash leaves is longer than the server's file, and fetched again. Elsewhere the
+    // new file is written apart (FINAL + kRewriteSuffix) and flushed, then takes the .part's name
+    // and then the final one; a failure leaves the .part as it was, a crash at worst a .part
+    // without a record and the file apart. Either way the final name never holds a file written
+    // halfway. Throws NoRoom, leaving the .part as it was, when a copy would take the reserve.
+    // Nothing more may be written through the object afterwards.
     void FinishWithHead(std::string_view head, std::uint64_t replaced);
+    // The file system's block: the unit in which FinishWithHead may insert bytes in place.
+    std::uint64_t BlockBytes() const;
     // Removes the .part file: what it holds can never become the file.
     void Remove();
 
@@ -68,6 +73,7 @@ public:
 private:
     void Forget();
     void GiveFinalName();
+    bool InsertHead(std::string_view head, std::uint64_t replaced);
 
     std::filesystem::path m_finalPath;
     std::filesystem::path m_partPath;

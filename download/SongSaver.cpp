@@ -184,7 +184,7 @@ AttemptEnd Finish(PartFile& part, const SavePolicy& policy)
     HeadChange change;
     if (policy.newHead) {
         part.Write();
-        change = policy.newHead(part.Path());
+        change = policy.newHead(part.Path(), part.BlockBytes());
     }
     if (change.head) {
         try {

@@ -68,9 +68,11 @@ struct SavePolicy {
     std::uint64_t keepFree = kDiskReserveBytes;  // what no transfer may take from the disk
     FileRequestListener* requests = nullptr;  // told of every request and wait; none: nothing is measured
     // Runs on a fetched file that is whole and checked, readable at `whole`, before it has its
-    // final name: the file gets that name with the head it gives, or as it is. Never runs for a
-    // file that is there already and not fetched again.
-    std::function<HeadChange(const std::filesystem::path& whole)> newHead;
+    // final name: the file gets that name with the head it gives, or as it is. A head that grows
+    // the file by a multiple of `blockBytes` costs no copy of the file where the file system can
+    // insert blocks (PartFile::FinishWithHead). Never runs for a file that is there already and
+    // not fetched again.
+    std::function<HeadChange(const std::filesystem::path& whole, std::uint64_t blockBytes)> newHead;
 };
 
 // The longest pause a server's Retry-After is granted; one that asks for more is an attempt that

@@ -70,9 +70,27 @@ std::string RefusalNote(ModuleAnswer::Refusal refusal)
     return {};
 }
 
+// Pads `tag` with zeros, its header's size told, to `replaced` bytes and a multiple of `block`.
+// A tag with a footer may have no padding, and stays as it is.
+void PadToBlocks(std::string& tag, std::uint64_t replaced, std::uint64_t block)
+{
+    constexpr std::size_t kHeaderBytes = 10;
+    constexpr std::uint64_t kLargestTagBody = (1U << 28) - 1;  // what the header's 28 bits can say
+    if (block == 0 || block > kLargestPaddedBlock || tag.size() < kHeaderBytes ||
+        (static_cast<unsigned char>(tag[5]) & 0x10) != 0)
+        return;
+    std::uint64_t size = std::max<std::uint64_t>(tag.size(), replaced);
+    size += (block - (size - replaced) % block) % block;
+    if (size - kHeaderBytes > kLargestTagBody)
+        return;
+    tag.resize(size, '\0');
+    for (int i = 0; i < 4; ++i)
+        tag[6 + i] = static_cast<char>(((size - kHeaderBytes) >> (7 * (3 - i))) & 0x7F);
+}
+
 }  // namespace
 
-TagPlan PlanTags(const std::filesystem::path& path, const SongTags& tags)
+TagPlan PlanTags(const std::filesystem::path& path, const SongTags& tags, std::uint64_t blockBytes)
 {
     const auto& module = Module();
     if (const auto* why = std::get_if<std::string>(&module))
@@ -87,6 +105,7 @@ TagPlan PlanTags(const std::filesystem::path& path, const SongTags& tags)
         return {std::nullopt, RefusalNote(answer.refusal)};
     if (!answer.changed)
         return {};
+    PadToBlocks(answer.tag, answer.replaced, blockBytes);
     return {NewTag{std::move(answer.tag), answer.replaced}, {}};
 }
 

@@ -34,7 +34,12 @@ struct TagPlan {
 // TIT2 (the title), TRCK ("3/11") and TALB (the album) those it lacks added, control characters
 // as blanks. ID3v2.4, or 2.3 when the file's own tag is 2.3, so that its frames keep their form.
 // A file that TagLib does not take for MP3, that it cannot read, or whose ID3v2 tag does not
-// stand at its start gets no tag and a note.
-TagPlan PlanTags(const std::filesystem::path& path, const SongTags& tags);
+// stand at its start gets no tag and a note. The tag is padded so that it grows the file by a
+// multiple of `blockBytes` (the file system's block, when it is at most kLargestPaddedBlock), for
+// the saver to insert it without moving the audio after it.
+TagPlan PlanTags(const std::filesystem::path& path, const SongTags& tags, std::uint64_t blockBytes = 0);
+
+// Blocks larger than this (a network file system's, say) are not worth a tag's padding.
+inline constexpr std::uint64_t kLargestPaddedBlock = 64 * 1024;
 
 }  // namespace tags

@@ -9,6 +9,7 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -59,6 +60,13 @@ std::size_t TagBytes(const std::string& file)
         size = size << 7 | (static_cast<unsigned char>(file[i]) & 0x7F);
     const bool footer = (static_cast<unsigned char>(file[5]) & 0x10) != 0;
     return 10 + size + (footer ? 10 : 0);
+}
+
+std::size_t BlockBytesOf(const fs::path& path)
+{
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return static_cast<std::size_t>(status.st_blksize);
 }
 
 struct ReadTag {
@@ -172,8 +180,10 @@ TEST_F(Tags, ReadBackWithTagLibAndMutagen)
             EXPECT_EQ(read->frames, c.frames);
             EXPECT_EQ(MutagenReads(file), c.frames);
         }
-        // The tag alone changed: the audio after it is the server's, byte for byte.
+        // The tag alone changed: the audio after it is the server's, byte for byte, and it grew
+        // the file by whole blocks of its file system, for the saver to insert it in place.
         EXPECT_EQ(saved.substr(TagBytes(saved)), served.substr(TagBytes(served)));
+        EXPECT_EQ((TagBytes(saved) - TagBytes(served)) % BlockBytesOf(file), 0u);
         EXPECT_EQ(saved == served, c.asServed);
         const auto& song = document["songs"][c.number - 1];
         if (c.number == 4)

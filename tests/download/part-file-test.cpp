@@ -5,6 +5,9 @@
 #include <iterator>
 #include <string>
 
+#include <fcntl.h>
+#include <linux/falloc.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -201,6 +204,50 @@ TEST_F(PartFileTest, NewHeadWithoutRoomLeavesThePartAsItWas)
     EXPECT_THROW(part.FinishWithHead(std::string(200, 'h'), 3), download::NoRoom);
     EXPECT_FALSE(fs::exists(m_folder / "a.mp3.new"));
     EXPECT_EQ(Contents(m_folder / "a.mp3.part"), "ID3audio");
+}
+
+ino_t InodeOf(const fs::path& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// Whether the folder's file system inserts blocks in front of a file's bytes (ext4 and XFS do,
+// tmpfs does not).
+bool InsertsBlocks(const fs::path& folder, std::uint64_t block)
+{
+    const fs::path probe = folder / "probe";
+    std::ofstream(probe, std::ios::binary) << std::string(2 * block, 'p');
+    const int fd = ::open(probe.c_str(), O_RDWR | O_CLOEXEC);
+    const bool inserts = fd >= 0 && ::fallocate(fd, FALLOC_FL_INSERT_RANGE, 0, static_cast<off_t>(block)) == 0;
+    ::close(fd);
+    fs::remove(probe);
+    return inserts;
+}
+
+// A head that grows the file by whole blocks: where the file system can, it goes into the .part
+// itself, the audio not copied (the saved file is the .part's inode), and the record is gone.
+TEST_F(PartFileTest, HeadOfWholeBlocksGoesInPlace)
+{
+    const fs::path song = m_folder / "a.mp3";
+    const std::string audio(10000, 'a');
+    {
+        download::PartFile part(song);
+        part.Remember("record");
+        part.Append("ID3old" + audio);
+    }
+    download::PartFile part(song);
+    const std::uint64_t block = part.BlockBytes();
+    ASSERT_GT(block, 0u);
+    const ino_t before = InodeOf(m_folder / "a.mp3.part");
+    const std::string head = "ID3" + std::string(block + 3, 'h');  // 6 bytes replaced, a block added
+    part.FinishWithHead(head, 6);
+    EXPECT_EQ(Contents(song), head + audio);
+    EXPECT_EQ(::getxattr(song.c_str(), "user.sorvane.resume", nullptr, 0), -1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1) << "only the song";
+    if (InsertsBlocks(m_folder, block)) {
+        EXPECT_EQ(InodeOf(song), before);
+    }
 }
 
 // What a crash left written apart is written over.

@@ -253,7 +253,7 @@ protected:
     std::uint64_t m_maxFileBytes = 1 << 20;
     std::uint64_t m_keepFree = 0;
     bool m_force = false;
-    std::function<download::HeadChange(const fs::path&)> m_newHead;
+    std::function<download::HeadChange(const fs::path&, std::uint64_t)> m_newHead;
     Observer m_observer;
 };
 
@@ -369,7 +369,7 @@ TEST_P(HeadHookCases, GiveTheFinalNameItsHead)
     LoopbackServer server(Script(c.answers));
     const fs::path song = m_folder / "01. a.mp3";
     std::vector<std::string> seen;
-    m_newHead = [&](const fs::path& whole) {
+    m_newHead = [&](const fs::path& whole, std::uint64_t) {
         EXPECT_EQ(whole, song.string() + ".part");
         seen.push_back(SavedBytes(whole));
         return c.change;
@@ -391,7 +391,7 @@ TEST_F(SongSaverTest, HeadOnlyForAFileFetched)
     const fs::path song = m_folder / "01. a.mp3";
     std::ofstream(song, std::ios::binary) << "ID3saved";
     int calls = 0;
-    m_newHead = [&calls](const fs::path&) {
+    m_newHead = [&calls](const fs::path&, std::uint64_t) {
         ++calls;
         return download::HeadChange{download::NewHead{"ID3tag", 0}, {}};
     };
