@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test through CTest; then the whole suite again, built with
-# AddressSanitizer and UndefinedBehaviorSanitizer; then every fuzz target briefly. Exits non-zero on
+# AddressSanitizer and UndefinedBehaviorSanitizer, with every fuzz target briefly. Exits non-zero on
 # any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -20,14 +20,15 @@ scripts/setup.sh build Debug "$werror" "$lines" "$unity" -DSORVANE_DEVELOPER_TOO
 # cores keep the cores busy.
 ctest --test-dir build --output-on-failure --parallel "$((jobs * 2))"
 
+# The whole suite again, and every fuzz target briefly, in one build with AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang, whose libFuzzer the fuzz targets need): one build instead of two.
 # Any sanitizer report fails its test: ASan and UBSan stop the program at the first one, and
 # LeakSanitizer ends it non-zero when leaks are left at exit. -O1 keeps the build and the run quick.
-scripts/setup.sh build-asan Debug "$werror" "$lines" "$unity" -DSORVANE_SANITIZE=ON -DSORVANE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS=-O1
+# Each fuzz target runs for 10 seconds on a scratch copy of its corpus (scripts/fuzz.sh runs them
+# longer). The end-to-end cases' second run, under zh_CN.UTF-8, checks the messages' language, which
+# the first stage did: here they run once.
+scripts/setup.sh build-asan Debug "$werror" "$lines" "$unity" -DCMAKE_CXX_COMPILER=clang++ \
+  -DSORVANE_SANITIZE=ON -DSORVANE_FUZZ=ON -DSORVANE_FUZZ_SECONDS=10 -DSORVANE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS=-O1
 ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
-
-# Each fuzz target for 10 seconds on a scratch copy of its corpus (scripts/fuzz.sh runs them longer).
-scripts/setup.sh build-fuzz Debug "$werror" "$unity" -DCMAKE_CXX_COMPILER=clang++ -DSORVANE_FUZZ=ON -DCMAKE_CXX_FLAGS=-O1 \
-  -DSORVANE_FUZZ_SECONDS=10
-ctest --test-dir build-fuzz --output-on-failure --parallel "$jobs"
+  ctest --test-dir build-asan --output-on-failure --parallel "$((jobs * 2))" --exclude-regex '^zh_CN\.UTF-8/'

@@ -65,7 +65,7 @@ void WalkAlbum(benchmark::State& state)
     for (auto _ : state) {
         AlbumJob job;
         job.nSongCount = songs;
-        ResolveAllSongs(job, page);
+        ResolveListedSongs(job, ListSongs(page, songs), nullptr, {});
         benchmark::DoNotOptimize(job.songs.data());
     }
     state.SetComplexityN(state.range(0));
@@ -108,7 +108,7 @@ void StringViewFindOnPage(benchmark::State& state)
 }
 BENCHMARK(StringViewFindOnPage)->Apply(RatioPart);
 
-// CountSongs, then the walk's steps from song block to song block, as ResolveAllSongs takes them.
+// CountSongs, then the walk's steps from song block to song block, as ListSongs takes them.
 void CountAndStepThroughSongs(benchmark::State& state)
 {
     const int songs = static_cast<int>(state.range(0));

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Measures sorvane against its peers and prints one line per figure, `NAME  VALUE  TARGET  ok|MISS`,
 then `targets met: K of N`; writes the same to a JSON file. bench/run.sh builds the programs and
-starts the stand-ins first; see the README for what each figure means.
+starts the stand-ins first; docs/performance.md says what each figure means.
 
 Every figure is a ratio of two things measured in one go: each command runs once untimed, its links
 compared with sorvane-cli's (a peer that differs voids its figure), then the commands take turns

@@ -6,7 +6,6 @@
 #include "download/PartFile.h"
 #include "download/SaveError.h"
 #include "extract/Report.h"
-#include "extract/RetryPacing.h"
 #include "tags/SongTags.h"
 #include "text/Utf8.h"
 
@@ -26,11 +25,12 @@ download::HeadChange TaggedHead(const std::filesystem::path& whole, std::uint64_
 }  // namespace
 
 AlbumDownload::AlbumDownload(const std::filesystem::path& root, SongFileNames names, const CliOptions& options,
-                             download::SaveObserver& observer, download::FileRequestListener* requests)
+                             download::SaveObserver& observer, download::FileRequestListener* requests,
+                             download::DownloadArchive* archive)
     : m_folder(root / names.albumFolder), m_names(std::move(names)), m_force(options.force),
       m_embedMetadata(options.embedMetadata), m_retryWait(options.job.retryWait),
       m_maxFileBytes(options.maxFileBytes.value_or(download::kDefaultMaxFileBytes)), m_observer(observer),
-      m_requests(requests)
+      m_requests(requests), m_archive(archive)
 {
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
@@ -50,14 +50,15 @@ void AlbumDownload::AlbumListed(const std::optional<std::u16string>& title)
     m_albumTitle = title;
 }
 
-void AlbumDownload::Save(const SongEntry& song, int songCount, const GivenUp& givenUp)
+void AlbumDownload::Save(const SongEntry& song, int songCount, const attempts::GivenUp& givenUp)
 {
-    const download::SongFile file{song.nPlace, text::ToUtf8(song.strLink), m_folder / m_names.FileName(song, songCount),
-                                  m_folder / m_names.PortableFileName(song, songCount)};
-    const RetryPacing pacing(m_retryWait, {}, givenUp);
+    const download::SongFile file{.place = song.nPlace,
+                                  .link = text::ToUtf8(song.strLink),
+                                  .path = m_folder / m_names.FileName(song, songCount),
+                                  .portablePath = m_folder / m_names.PortableFileName(song, songCount)};
     download::SavePolicy policy;
     policy.attempts = kMaxAttempts;
-    policy.beforeRetry = [&pacing](int attempt) { return pacing.BeforeRetry(attempt); };
+    policy.givenUp = givenUp;
     policy.force = m_force;
     policy.retryWait = m_retryWait;
     policy.maxFileBytes = m_maxFileBytes;
@@ -69,9 +70,18 @@ void AlbumDownload::Save(const SongEntry& song, int songCount, const GivenUp& gi
         };
     }
     const download::SaveResult result = download::SaveSong(file, policy, m_observer);
+    if (result.saved && m_archive) {
+        // The archive never names a song whose file a power cut could take back.
+        download::FlushFolder(m_folder);
+        m_archive->Record(song.strId);
+    }
     const std::filesystem::path relative = std::filesystem::path(m_names.albumFolder) / result.path.filename();
     const std::scoped_lock lock(m_mutex);
-    m_results[song.nPlace] = {result.path, relative, result.saved, result.reason, result.note};
+    m_results[song.nPlace] = {.path = result.path,
+                              .relativePath = relative,
+                              .saved = result.saved,
+                              .reason = result.reason,
+                              .untagged = result.note};
 }
 
 std::map<int, SavedSong> AlbumDownload::Results() const

@@ -8,6 +8,7 @@
 
 #include "cli/Options.h"
 #include "cli/SongFileNames.h"
+#include "download/DownloadArchive.h"
 #include "download/SongSaver.h"
 #include "extract/AlbumJobOptions.h"
 #include "extract/AlbumRun.h"
@@ -20,7 +21,7 @@ struct SavedSong {
     std::filesystem::path relativePath;  // to the folder given to --download
     bool saved = false;
     std::string reason;  // when not saved
-    std::string untagged;  // with --embed-metadata, of a file saved without its tags: why
+    std::string untagged{};  // with --embed-metadata, of a file saved without its tags: why
 };
 
 // Saves the songs of an album job into a folder as they resolve: the hooks for
@@ -30,10 +31,12 @@ public:
     // Saves into `root`/`names.albumFolder` (empty: into `root`), made when missing (throws
     // download::SaveError when it cannot), each file named as `names` says. Each song gets as many
     // attempts as a page, paced by --retry-wait; --force, --max-filesize and --embed-metadata hold
-    // as `options` say.
-    // `requests` (none with --verbose off) hears of every request for a file.
+    // as `options` say. `requests` (none with --verbose off) hears of every request for a file.
+    // Each song saved, fetched or found there, is recorded in `archive` (none without
+    // --download-archive) once its name is on the disk.
     AlbumDownload(const std::filesystem::path& root, SongFileNames names, const CliOptions& options,
-                  download::SaveObserver& observer, download::FileRequestListener* requests);
+                  download::SaveObserver& observer, download::FileRequestListener* requests,
+                  download::DownloadArchive* archive = nullptr);
     // The saved songs' names go to the disk with one flush of the folder, however the album ended:
     // a flush after each song would make every transfer under way wait for the disk.
     ~AlbumDownload();
@@ -42,7 +45,9 @@ public:
 
     // The album's title, for the files' tags; before the first Save.
     void AlbumListed(const std::optional<std::u16string>& title);
-    void Save(const SongEntry& song, int songCount, const GivenUp& givenUp);
+    void Save(const SongEntry& song, int songCount, const attempts::GivenUp& givenUp);
+    // Where the album's files go.
+    const std::filesystem::path& Folder() const { return m_folder; }
     // By place, once the job is over.
     std::map<int, SavedSong> Results() const;
 
@@ -56,6 +61,7 @@ private:
     std::uint64_t m_maxFileBytes;
     download::SaveObserver& m_observer;
     download::FileRequestListener* m_requests;
+    download::DownloadArchive* m_archive;
     mutable std::mutex m_mutex;
     std::map<int, SavedSong> m_results;
 };

@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "cli/AlbumPlaylist.h"
 #include "cli/CliOutput.h"
 #include "cli/DownloadProgress.h"
 #include "cli/TerminalProgress.h"
@@ -34,7 +35,8 @@ AlbumResult Resolve(const std::u16string& address, const CliOptions& options, st
 
 // The album resolved and its songs saved as they resolve.
 AlbumEnd ResolveAndSave(const std::u16string& address, const CliOptions& options, const SongFileNames& names,
-                        std::ostream& err, bool showProgress, const std::string& label)
+                        download::DownloadArchive* archive, std::ostream& err, bool showProgress,
+                        const std::string& label)
 {
     std::optional<DownloadProgress> progress;
     if (showProgress)
@@ -42,12 +44,14 @@ AlbumEnd ResolveAndSave(const std::u16string& address, const CliOptions& options
     const std::unique_ptr<VerboseLog> verbose = Verbose(options, err, label, progress ? &*progress : nullptr);
     download::SaveObserver unseen;
     AlbumDownload saver(*options.downloadFolder, names, options,
-                        progress ? static_cast<download::SaveObserver&>(*progress) : unseen, verbose.get());
+                        progress ? static_cast<download::SaveObserver&>(*progress) : unseen, verbose.get(), archive);
     AlbumJobOptions job = options.job;
     job.albumListed = [&saver](const std::optional<std::u16string>& title) { saver.AlbumListed(title); };
-    job.songResolved = [&saver](const SongEntry& song, int count, const GivenUp& givenUp) {
+    job.songResolved = [&saver](const SongEntry& song, int count, const attempts::GivenUp& givenUp) {
         saver.Save(song, count, givenUp);
     };
+    if (archive)
+        job.skipSong = [archive](const SongEntry& song) { return archive->Contains(song.strId); };
     job.requests = verbose.get();
     AlbumResult result = RunAlbumJob(address, progress ? &*progress : nullptr, job);
     progress.reset();  // ends its line before anything else is written
@@ -55,34 +59,36 @@ AlbumEnd ResolveAndSave(const std::u16string& address, const CliOptions& options
         throw download::Interrupted();
     std::map<int, SavedSong> saved = saver.Results();
     CountUnsavedAsFailed(result, saved);
-    return {address, std::move(result), {}, std::move(saved), names};
+    if (options.writePlaylist)
+        WriteAlbumPlaylist(saver.Folder(), address, names, result, saved);
+    return {.address = address, .result = std::move(result), .saved = std::move(saved), .names = names};
 }
 
 }  // namespace
 
-int StatusOf(const AlbumEnd& album)
+ExitStatus StatusOf(const AlbumEnd& album)
 {
-    return album.result ? ExitStatus(*album.result) : 1;
+    return album.result ? StatusOf(*album.result) : ExitStatus::Error;
 }
 
 AlbumEnd RunOneAlbum(const std::u16string& address, const CliOptions& options, const SongFileNames& names,
-                     std::ostream& err, bool showProgress, const std::string& label)
+                     download::DownloadArchive* archive, std::ostream& err, bool showProgress, const std::string& label)
 {
     try {
         if (options.downloadFolder)
-            return ResolveAndSave(address, options, names, err, showProgress, label);
-        return {address, Resolve(address, options, err, showProgress, label), {}, std::nullopt, names};
+            return ResolveAndSave(address, options, names, archive, err, showProgress, label);
+        return {.address = address, .result = Resolve(address, options, err, showProgress, label), .names = names};
     } catch (const download::Interrupted&) {
         throw;
     } catch (const download::SaveError& error) {
         if (download::SavingInterrupted())
             throw download::Interrupted();
-        return {address, std::nullopt, messages::UserText(error), std::nullopt, names, true};
+        return {.address = address, .error = messages::UserText(error), .names = names, .endsRun = true};
     } catch (const std::exception& error) {
         if (download::SavingInterrupted())
             throw download::Interrupted();
         // The internet layer's text for the error, in the user's language.
-        return {address, std::nullopt, messages::UserText(error), std::nullopt, names};
+        return {.address = address, .error = messages::UserText(error), .names = names};
     }
 }
 

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "cli/AlbumDownload.h"
+#include "cli/ExitStatus.h"
 #include "cli/Options.h"
 #include "cli/SongFileNames.h"
+#include "download/DownloadArchive.h"
 #include "extract/AlbumRun.h"
 
 namespace cli {
@@ -16,24 +18,27 @@ namespace cli {
 // How one album of the command ended.
 struct AlbumEnd {
     std::u16string address;
-    std::optional<AlbumResult> result;  // none when an error ended the job
-    std::string error;  // that error's text
-    std::optional<std::map<int, SavedSong>> saved;  // with --download: how saving each song ended
+    std::optional<AlbumResult> result{};  // none when an error ended the job
+    std::string error{};  // that error's text
+    std::optional<std::map<int, SavedSong>> saved{};  // with --download: how saving each song ended
     SongFileNames names;  // how its songs' files are named
     // The error was the disk's (full, or a folder that cannot be written): no other album could
     // be saved either, so the command ends.
     bool endsRun = false;
 };
 
-// 1 when an error ended the album, else 0, 3 or 4 as ExitStatus gives them.
-int StatusOf(const AlbumEnd& album);
+// Error when an error ended the album, else what its result gives.
+ExitStatus StatusOf(const AlbumEnd& album);
 
 // Runs the album at `address` as `options` say, with --download saving its songs as `names` says
-// inside the download folder. Progress goes to `err` when `showProgress` (a terminal), and with
+// inside the download folder; with `archive` (--download-archive), the songs it holds are set
+// aside unresolved and each song saved is recorded in it; with --write-playlist, the playlist of
+// the saved files is written beside them. Progress goes to `err` when `showProgress` (a terminal), and with
 // --verbose a line for every request, each line after `label` ("[album 2/5] " or ""). An error
 // ends this album alone, but for a disk error (AlbumEnd::endsRun); download::Interrupted (Ctrl-C)
 // ends the command.
 AlbumEnd RunOneAlbum(const std::u16string& address, const CliOptions& options, const SongFileNames& names,
-                     std::ostream& err, bool showProgress, const std::string& label);
+                     download::DownloadArchive* archive, std::ostream& err, bool showProgress,
+                     const std::string& label);
 
 }  // namespace cli

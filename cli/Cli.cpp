@@ -6,8 +6,10 @@
 
 #include "cli/AlbumList.h"
 #include "cli/AlbumRunner.h"
+#include "cli/ArchiveFile.h"
 #include "cli/CliOutput.h"
 #include "cli/ConfigFile.h"
+#include "cli/ExitStatus.h"
 #include "cli/Interruption.h"
 #include "cli/Options.h"
 #include "download/FileName.h"
@@ -19,9 +21,6 @@ namespace cli {
 
 namespace {
 
-constexpr int kExitUsage = 2;
-constexpr int kExitInterrupted = 130;  // 128 + SIGINT, as shells report a program ended by Ctrl-C
-
 void Write(const CliOutput& output, std::ostream& out, std::ostream& err)
 {
     out << output.out << std::flush;
@@ -29,8 +28,8 @@ void Write(const CliOutput& output, std::ostream& out, std::ostream& err)
 }
 
 // The albums one after another, each as a single album runs; the output once all have run.
-int RunAlbums(const std::vector<std::u16string>& addresses, const CliOptions& options, std::ostream& out,
-              std::ostream& err, bool showProgress)
+ExitStatus RunAlbums(const std::vector<std::u16string>& addresses, const CliOptions& options,
+                     download::DownloadArchive* archive, std::ostream& out, std::ostream& err, bool showProgress)
 {
     std::optional<InterruptionGuard> interruptions;
     if (options.downloadFolder)
@@ -41,13 +40,14 @@ int RunAlbums(const std::vector<std::u16string>& addresses, const CliOptions& op
     std::vector<AlbumEnd> albums;
     try {
         for (std::size_t place = 0; place < addresses.size(); ++place) {
-            SongFileNames names{several ? AlbumFolderName(addresses[place], static_cast<int>(place) + 1) : "",
-                                options.portableNames};
+            SongFileNames names{.albumFolder =
+                                    several ? AlbumFolderName(addresses[place], static_cast<int>(place) + 1) : "",
+                                .portable = options.portableNames};
             if (names.portable && !names.albumFolder.empty())
                 names.albumFolder = download::PortableFileName(names.albumFolder);
             const std::string label =
                 several ? "[album " + std::to_string(place + 1) + "/" + std::to_string(addresses.size()) + "] " : "";
-            albums.push_back(RunOneAlbum(addresses[place], options, names, err, showProgress, label));
+            albums.push_back(RunOneAlbum(addresses[place], options, names, archive, err, showProgress, label));
             // A full disk or a folder that cannot be written would fail every album after it.
             if (albums.back().endsRun)
                 break;
@@ -57,7 +57,7 @@ int RunAlbums(const std::vector<std::u16string>& addresses, const CliOptions& op
             << messages::Tr("download interrupted: the songs not yet saved stay in .part files; run the same "
                             "command again to resume")
             << '\n';
-        return kExitInterrupted;
+        return ExitStatus::Interrupted;
     }
     Write(several ? FormatAlbums(options.format, albums) : FormatAlbum(options.format, albums.front()), out, err);
     return WorstStatus(albums);
@@ -91,25 +91,28 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
 {
     CliOptions options;
     std::vector<std::u16string> addresses;
+    std::unique_ptr<download::DownloadArchive> archive;
     try {
         options = ParseOptions(args, ConfigSettings(args));
-        if (options.action == CliOptions::Action::Run)
+        if (options.action == CliOptions::Action::Run) {
             addresses = AlbumAddresses(options.sources, in);
+            archive = OpenDownloadArchive(options);
+        }
     } catch (const UsageError& error) {
         err << "sorvane-cli: " << error.what() << '\n' << TryHelp();
-        return kExitUsage;
+        return static_cast<int>(ExitStatus::Usage);
     }
     switch (options.action) {
     case CliOptions::Action::Help:
         out << UsageText();
-        return 0;
+        return static_cast<int>(ExitStatus::Success);
     case CliOptions::Action::Version:
         out << "sorvane-cli " SORVANE_VERSION "\n";
-        return 0;
+        return static_cast<int>(ExitStatus::Success);
     case CliOptions::Action::Run:
         break;
     }
-    return RunAlbums(addresses, options, out, err, errIsTerminal && !options.quiet);
+    return static_cast<int>(RunAlbums(addresses, options, archive.get(), out, err, errIsTerminal && !options.quiet));
 }
 
 }  // namespace cli

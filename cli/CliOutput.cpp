@@ -13,7 +13,7 @@ namespace {
 // What an album that ended with an error gives: nothing on stdout, the error on stderr.
 CliOutput ErrorOutput(const AlbumEnd& album)
 {
-    return {{}, "sorvane-cli: " + album.error + "\n"};
+    return {.err = "sorvane-cli: " + album.error + "\n"};
 }
 
 // Why an album of several failed, for stderr: its error, or its message's first line.
@@ -85,8 +85,8 @@ CliOutput FormatAlbums(OutputFormat format, const std::vector<AlbumEnd>& albums)
         output.err += one.err;
     }
     for (std::size_t place = 0; place < albums.size(); ++place) {
-        const int status = StatusOf(albums[place]);
-        if (status == 1 || status == 4)
+        const ExitStatus status = StatusOf(albums[place]);
+        if (status == ExitStatus::Error || status == ExitStatus::NoAlbum)
             output.err +=
                 "sorvane-cli: " +
                 messages::Format(messages::Tr("album %zu of %zu failed: %s: %s"), place + 1, albums.size(),
@@ -96,20 +96,20 @@ CliOutput FormatAlbums(OutputFormat format, const std::vector<AlbumEnd>& albums)
     return output;
 }
 
-int ExitStatus(const AlbumResult& result)
+ExitStatus StatusOf(const AlbumResult& result)
 {
     if (result.outcome != AlbumOutcome::Walked)
-        return 4;
-    return result.job.failed.empty() ? 0 : 3;
+        return ExitStatus::NoAlbum;
+    return result.job.failed.empty() ? ExitStatus::Success : ExitStatus::SomeFailed;
 }
 
-int WorstStatus(const std::vector<AlbumEnd>& albums)
+ExitStatus WorstStatus(const std::vector<AlbumEnd>& albums)
 {
-    // From worst to best: an error, no album, some songs failed, every song resolved.
-    constexpr int kOrder[] = {1, 4, 3, 0};
-    int worst = 0;
+    constexpr ExitStatus kOrder[] = {ExitStatus::Error, ExitStatus::NoAlbum, ExitStatus::SomeFailed,
+                                     ExitStatus::Success};
+    ExitStatus worst = ExitStatus::Success;
     for (const AlbumEnd& album : albums) {
-        const int status = StatusOf(album);
+        const ExitStatus status = StatusOf(album);
         if (std::find(std::begin(kOrder), std::end(kOrder), status) <
             std::find(std::begin(kOrder), std::end(kOrder), worst))
             worst = status;

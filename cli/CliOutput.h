@@ -8,6 +8,7 @@
 
 #include "cli/AlbumDownload.h"
 #include "cli/AlbumRunner.h"
+#include "cli/ExitStatus.h"
 #include "cli/Options.h"
 #include "extract/AlbumRun.h"
 
@@ -17,8 +18,8 @@ namespace cli {
 
 // What the command writes, UTF-8: `out` to standard output, `err` to standard error.
 struct CliOutput {
-    std::string out;
-    std::string err;
+    std::string out{};
+    std::string err{};
 };
 
 // The finished job in the chosen format; `address` is the address as given. `saved`: how saving
@@ -36,9 +37,10 @@ CliOutput FormatAlbum(OutputFormat format, const AlbumEnd& album);
 // names every album that failed (an error, no album page, no song) and why.
 CliOutput FormatAlbums(OutputFormat format, const std::vector<AlbumEnd>& albums);
 
-// 0 when every song was resolved, 3 when some failed, 4 when the job ended with a message.
-int ExitStatus(const AlbumResult& result);
-// The worst of the albums' statuses, in this order: 1, then 4, then 3, then 0.
-int WorstStatus(const std::vector<AlbumEnd>& albums);
+// Success when every song was resolved, SomeFailed when some failed, NoAlbum when the job ended
+// with a message.
+ExitStatus StatusOf(const AlbumResult& result);
+// The worst of the albums' statuses, in this order: Error, then NoAlbum, then SomeFailed, then Success.
+ExitStatus WorstStatus(const std::vector<AlbumEnd>& albums);
 
 }  // namespace cli

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <numeric>
 
-#include "cli/TerminalText.h"
 #include "extract/UserTexts.h"
 #include "messages/Translate.h"
 #include "text/Utf8.h"
@@ -30,27 +29,27 @@ std::string Duration(double seconds)
 
 }  // namespace
 
-DownloadProgress::DownloadProgress(std::ostream& terminal, std::string label)
-    : m_terminal(terminal), m_label(std::move(label))
-{
-}
-
-DownloadProgress::~DownloadProgress()
-{
-    if (m_lineOpen)
-        m_terminal << '\n' << std::flush;
-}
+DownloadProgress::DownloadProgress(std::ostream& terminal, std::string label) : m_line(terminal, std::move(label)) {}
 
 void DownloadProgress::AlbumPageFetched(bool fetched)
 {
     if (fetched)
-        m_terminal << m_label << text::ToUtf8(kWaitMessage) << '\n' << std::flush;
+        m_line.WriteLine(text::ToUtf8(kWaitMessage));
 }
 
 void DownloadProgress::SongStarted(int, int count)
 {
     const std::scoped_lock lock(m_mutex);
     m_songCount = count;
+    Draw(false);
+}
+
+void DownloadProgress::SongSkipped(int, int count)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_songCount = count;
+    ++m_saved;
+    ++m_archived;
     Draw(false);
 }
 
@@ -102,12 +101,8 @@ void DownloadProgress::Ended(int place, bool saved)
 void DownloadProgress::WriteAbove(std::string_view line)
 {
     const std::scoped_lock lock(m_mutex);
-    if (!m_lineOpen) {
-        m_terminal << line << '\n' << std::flush;
-        return;
-    }
-    m_terminal << '\r' << kEraseToEndOfLine << line << '\n';
-    Draw(true);
+    if (m_line.WriteAbove(line))
+        Draw(true);
 }
 
 void DownloadProgress::Draw(bool now)
@@ -116,16 +111,16 @@ void DownloadProgress::Draw(bool now)
     if (!now && time - m_drawn < kRedrawEvery)
         return;
     m_drawn = time;
-    m_terminal << '\r' << m_label << Line() << kEraseToEndOfLine << std::flush;
-    m_lineOpen = true;
+    m_line.Draw(Line(), true, false);
 }
 
 std::string DownloadProgress::Line() const
 {
     using messages::Format;
     using messages::Tr;
-    std::string line =
-        Format(Tr("saved %d/%d"), m_saved, m_songCount) + "  " + Mebibytes(static_cast<double>(m_received));
+    std::string line = (m_archived > 0 ? Format(Tr("saved %d/%d (%d archived)"), m_saved, m_songCount, m_archived)
+                                       : Format(Tr("saved %d/%d"), m_saved, m_songCount)) +
+                       "  " + Mebibytes(static_cast<double>(m_received));
     const double seconds = std::chrono::duration<double>(Clock::now() - m_started).count();
     const double rate = seconds > 0 ? static_cast<double>(m_received) / seconds : 0;
     line += "  " + Mebibytes(rate) + "/s";
@@ -138,7 +133,7 @@ std::string DownloadProgress::Line() const
             std::accumulate(m_kept.begin(), m_kept.end(), std::uint64_t{0},
                             [](std::uint64_t sum, const auto& file) { return sum + file.second; });
         const double mean = static_cast<double>(known) / static_cast<double>(m_lengths.size());
-        const int notBegun = std::max(0, m_songCount - static_cast<int>(m_lengths.size()));
+        const int notBegun = std::max(0, m_songCount - m_archived - static_cast<int>(m_lengths.size()));
         const double left = static_cast<double>(known) - static_cast<double>(kept + m_received) + mean * notBegun;
         line += "  " + Format(Tr("%s left"), Duration(std::max(0.0, left) / rate).c_str());
     }

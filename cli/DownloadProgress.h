@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "cli/OpenLine.h"
 #include "cli/ProgressLine.h"
 #include "download/SongSaver.h"
 #include "extract/AlbumJobObserver.h"
@@ -24,12 +25,13 @@ class DownloadProgress : public AlbumJobObserver, public download::SaveObserver,
 public:
     // `label` goes before every line: "[album 2/5] " when the command runs several albums.
     explicit DownloadProgress(std::ostream& terminal, std::string label = {});
-    ~DownloadProgress() override;
     DownloadProgress(const DownloadProgress&) = delete;
     DownloadProgress& operator=(const DownloadProgress&) = delete;
 
     void AlbumPageFetched(bool fetched) override;
     void SongStarted(int place, int count) override;
+    // A song the download archive holds counts as saved: "saved 5/11 (2 archived)".
+    void SongSkipped(int place, int count) override;
 
     void FileLength(int place, std::optional<std::uint64_t> total, std::uint64_t kept) override;
     void Received(std::uint64_t bytes) override;
@@ -46,14 +48,13 @@ private:
     void Draw(bool now);
     std::string Line() const;
 
-    std::ostream& m_terminal;
-    const std::string m_label;
     std::mutex m_mutex;
+    OpenLine m_line;
     const Clock::time_point m_started = Clock::now();
     Clock::time_point m_drawn{};
-    bool m_lineOpen = false;
     int m_songCount = 0;
-    int m_saved = 0;
+    int m_saved = 0;  // the archived songs too
+    int m_archived = 0;  // the songs the download archive held, never fetched
     std::uint64_t m_received = 0;  // bytes written in this run
     std::map<int, std::uint64_t> m_lengths;  // the whole length of each file begun
     std::map<int, std::uint64_t> m_kept;  // the bytes of each file unfinished on the disk

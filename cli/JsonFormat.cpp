@@ -36,10 +36,11 @@ Json NotSaved(const std::map<int, SavedSong>& saved)
     return songs;
 }
 
-Json FailedSongNumbers(const AlbumJob& job)
+// Song numbers, counted from 1, of the places given.
+Json SongNumbers(const std::vector<std::int32_t>& places)
 {
     Json numbers = Json::array();
-    for (const std::int32_t place : job.failed)
+    for (const std::int32_t place : places)
         numbers.push_back(place + 1);
     return numbers;
 }
@@ -63,7 +64,9 @@ Json AlbumDocument(const std::u16string& address, const AlbumResult& result, con
     document["songs"] = Json::array();
     for (const SongEntry& song : result.job.songs)
         document["songs"].push_back(SongObject(song, saved));
-    document["failed"] = FailedSongNumbers(result.job);
+    document["failed"] = SongNumbers(result.job.failed);
+    if (!result.job.skipped.empty())
+        document["archived"] = SongNumbers(result.job.skipped);
     document["message"] = Message(result);
     if (saved)
         document["notSaved"] = NotSaved(*saved);
@@ -74,7 +77,7 @@ Json AlbumDocument(const std::u16string& address, const AlbumResult& result, con
 
 CliOutput FormatJson(const std::u16string& address, const AlbumResult& result, const std::map<int, SavedSong>* saved)
 {
-    return {AlbumDocument(address, result, saved).dump(2) + "\n", {}};
+    return {.out = AlbumDocument(address, result, saved).dump(2) + "\n"};
 }
 
 std::string FormatJsonAlbums(const std::vector<AlbumEnd>& albums)

@@ -17,7 +17,9 @@ namespace cli {
 // With `saved` (--download), each song also gives the "file" it was saved as (with
 // --embed-metadata, and "untagged": why, when that file was saved without its tags), and the document
 // ends with "notSaved": [{"number": 3, "reason": ...}], the songs that resolved but were not saved
-// (they are among "failed" too).
+// (they are among "failed" too). With --download-archive, the songs that the archive held and that
+// were therefore neither resolved nor fetched follow "failed" as "archived": [2, 5], numbers
+// counted from 1, when there are any: they are in neither "songs" nor "failed".
 CliOutput FormatJson(const std::u16string& address, const AlbumResult& result,
                      const std::map<int, SavedSong>* saved = nullptr);
 

@@ -82,6 +82,8 @@ struct Given {
     std::optional<std::string> maxFileSize;
     std::optional<std::string> limitRate;
     bool portableNames = false;
+    std::optional<std::string> downloadArchive;
+    bool writePlaylist = false;
     bool embedMetadata = false;
     std::vector<std::string> inputs;
     std::vector<std::string> addresses;
@@ -110,6 +112,8 @@ public:
         m_app.add_option("--max-filesize", given.maxFileSize);
         m_app.add_option("--limit-rate", given.limitRate);
         m_app.add_flag("--portable-names", given.portableNames);
+        m_app.add_option("--download-archive", given.downloadArchive);
+        m_app.add_flag("--write-playlist", given.writePlaylist);
         m_app.add_flag("--embed-metadata", given.embedMetadata);
         m_inputs = m_app.add_option("-i,--input", given.inputs)
                        ->expected(1)
@@ -196,6 +200,12 @@ CliOptions Judged(const Given& given, std::vector<AddressSource> sources)
     if (given.limitRate)
         options.limitRate = RateOption("--limit-rate", *given.limitRate);
     options.portableNames = given.portableNames;
+    if (given.downloadArchive) {
+        if (given.downloadArchive->empty())
+            throw UsageError(Tr("--download-archive needs a file"));
+        options.downloadArchive = std::filesystem::path(*given.downloadArchive);
+    }
+    options.writePlaylist = given.writePlaylist;
     options.embedMetadata = given.embedMetadata;
     for (const AddressSource& source : sources) {
         if (source.isFile && source.text.empty())
@@ -214,6 +224,10 @@ void CheckCompanions(const CliOptions& options)
         throw UsageError(Format(Tr("%s goes with --download"), "--max-filesize"));
     if (options.limitRate && !options.downloadFolder)
         throw UsageError(Format(Tr("%s goes with --download"), "--limit-rate"));
+    if (options.downloadArchive && !options.downloadFolder)
+        throw UsageError(Format(Tr("%s goes with --download"), "--download-archive"));
+    if (options.writePlaylist && !options.downloadFolder)
+        throw UsageError(Format(Tr("%s goes with --download"), "--write-playlist"));
     if (options.embedMetadata && !options.downloadFolder)
         throw UsageError(Format(Tr("%s goes with --download"), "--embed-metadata"));
 }
@@ -265,11 +279,11 @@ ConfigChoice ConfigChosen(const std::vector<std::string>& args)
     ConfigChoice choice;
     for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
         if (args[i] == "--no-config") {
-            choice = {ConfigChoice::Kind::None, {}};
+            choice = {.kind = ConfigChoice::Kind::None};
         } else if (args[i] == "--config" && i + 1 < args.size()) {
-            choice = {ConfigChoice::Kind::File, args[++i]};
+            choice = {.kind = ConfigChoice::Kind::File, .file = args[++i]};
         } else if (args[i].starts_with("--config=")) {
-            choice = {ConfigChoice::Kind::File, args[i].substr(9)};
+            choice = {.kind = ConfigChoice::Kind::File, .file = args[i].substr(9)};
         }
     }
     return choice;
@@ -313,11 +327,13 @@ std::string UsageText()
                "                       streams; with --download, of the saved files\n");
     text += Tr("  -i, --input FILE     also run the album addresses in FILE, one a line (-\n"
                "                       reads standard input; blank lines and # lines skipped)\n");
-    text += Tr("  -j, --jobs N         resolve up to N songs at once, 1 to 16 (default 1); the\n"
-               "                       output is the same whatever N\n");
-    text += Tr("      --retry-wait MS  wait MS milliseconds, 0 to 600000 (default 0), before\n"
-               "                       each new attempt at a page that failed: for a service\n"
-               "                       that asks for a verification code after many requests\n");
+    text += Format(Tr("  -j, --jobs N         resolve up to N songs at once, 1 to %d (default 1); the\n"
+                      "                       output is the same whatever N\n"),
+                   kMaxJobs);
+    text += Format(Tr("      --retry-wait MS  wait MS milliseconds, 0 to %d (default 0), before\n"
+                      "                       each new attempt at a page that failed: for a service\n"
+                      "                       that asks for a verification code after many requests\n"),
+                   kMaxRetryWaitMs);
     text += Tr("  -d, --download DIR   save every resolved song as DIR/NN. NAME.EXT as well\n"
                "                       (DIR made if missing; with several albums,\n"
                "                       DIR/ALBUM_ID/): fetched into NAME.EXT.part, resumed\n"
@@ -339,6 +355,16 @@ std::string UsageText()
     text += Tr("      --portable-names name files as FAT, exFAT and NTFS take them: < > : \" \\ |\n"
                "                       ? * become _, no dot or blank at the end (a song whose\n"
                "                       name the file system refuses gets that form anyway)\n");
+    text += Tr("      --download-archive FILE  with --download, skip the songs whose ids FILE\n"
+               "                       lists, wherever their files are now: no request for\n"
+               "                       their pages or files; they count as saved, and the\n"
+               "                       formats leave them out, their links being unknown\n"
+               "                       (json: their numbers as \"archived\"). Each song saved\n"
+               "                       adds a line \"sorvane SONG_ID\" to FILE (made if missing)\n");
+    text += Tr("      --write-playlist with --download, also write ALBUM.m3u8 beside each\n"
+               "                       album's files (ALBUM: the album's title, else its id):\n"
+               "                       the songs saved, and the archived ones whose files are\n"
+               "                       there under their numbers, in order\n");
     text += Tr("      --embed-metadata with --download, write tags into each file fetched,\n"
                "                       before it gets its name (ID3v2.4, with TagLib): the\n"
                "                       song's name, its number as 3/11 and the album's title,\n"

@@ -35,6 +35,8 @@ struct CliOptions {
     std::optional<std::uint64_t> maxFileBytes;  // --max-filesize; none: download::kDefaultMaxFileBytes
     std::optional<std::uint64_t> limitRate;  // --limit-rate: bytes a second, all files together; none: no limit
     bool portableNames = false;  // --portable-names
+    std::optional<std::filesystem::path> downloadArchive;  // --download-archive: the songs saved before
+    bool writePlaylist = false;  // --write-playlist: ALBUM.m3u8 beside each album's files
     bool embedMetadata = false;  // --embed-metadata: the saved files get their tags
     AlbumJobOptions job;  // --jobs and --retry-wait
     // The albums' addresses in the order given; none: the default album.
@@ -59,7 +61,7 @@ UsageError CannotRead(const std::string& file, int error);
 // `--no-config` (none), or neither (the default file, when there is one).
 struct ConfigChoice {
     enum class Kind { Default, File, None } kind = Kind::Default;
-    std::filesystem::path file;
+    std::filesystem::path file{};
 };
 ConfigChoice ConfigChosen(const std::vector<std::string>& args);
 

@@ -11,7 +11,7 @@ namespace cli {
 struct SongFileNames {
     // The album's folder inside the download folder, "" for the download folder itself (one
     // album): with several, each album has its own, so that two albums' song 1 never meet.
-    std::string albumFolder;
+    std::string albumFolder{};
     bool portable = false;  // --portable-names: the form FAT, exFAT and NTFS take, for every song
 
     // "NN. NAME.EXT" (download::SongFileName), in the portable form when asked.

@@ -16,23 +16,16 @@ std::string Counter(int songs, int count)
 
 }  // namespace
 
-TerminalProgress::~TerminalProgress()
-{
-    const std::scoped_lock lock(m_mutex);
-    if (m_lineOpen)
-        m_terminal << '\n' << std::flush;
-}
-
 void TerminalProgress::AlbumPageFetched(bool fetched)
 {
     // When the page was not fetched, the message that follows says so.
     if (!fetched)
         return;
     const std::scoped_lock lock(m_mutex);
-    if (m_lineOpen)
+    if (m_line.IsOpen())
         Show(text::ToUtf8(kWaitMessage), true);  // over the album page's attempt
     else
-        m_terminal << m_label << text::ToUtf8(kWaitMessage) << '\n' << std::flush;
+        m_line.WriteLine(text::ToUtf8(kWaitMessage));
 }
 
 void TerminalProgress::SongStarted(int, int count)
@@ -60,23 +53,13 @@ void TerminalProgress::RetryScheduled(int place, int attempt, int maxAttempts)
 void TerminalProgress::WriteAbove(std::string_view line)
 {
     const std::scoped_lock lock(m_mutex);
-    if (m_lineOpen)
-        m_terminal << '\r' << kEraseToEndOfLine << line << "\n\r" << m_label << m_openLine;
-    else
-        m_terminal << line << '\n';
-    m_terminal << std::flush;
+    if (m_line.WriteAbove(line))
+        m_line.Draw(m_line.Shown(), false, false);
 }
 
 void TerminalProgress::Show(const std::string& line, bool ended)
 {
-    m_terminal << '\r' << m_label << line;
-    if (m_attemptShown)
-        m_terminal << kEraseToEndOfLine;
-    if (ended)
-        m_terminal << '\n';
-    m_terminal << std::flush;
-    m_lineOpen = !ended;
-    m_openLine = ended ? std::string() : line;
+    m_line.Draw(line, m_attemptShown, ended);
     m_attemptShown = false;
 }
 

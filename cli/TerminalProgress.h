@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "cli/OpenLine.h"
 #include "cli/ProgressLine.h"
 #include "extract/AlbumJobObserver.h"
 
@@ -18,11 +19,7 @@ namespace cli {
 class TerminalProgress : public AlbumJobObserver, public ProgressLine {
 public:
     // `label` goes before every line: "[album 2/5] " when the command runs several albums.
-    explicit TerminalProgress(std::ostream& terminal, std::string label = {})
-        : m_terminal(terminal), m_label(std::move(label))
-    {
-    }
-    ~TerminalProgress() override;
+    explicit TerminalProgress(std::ostream& terminal, std::string label = {}) : m_line(terminal, std::move(label)) {}
     TerminalProgress(const TerminalProgress&) = delete;
     TerminalProgress& operator=(const TerminalProgress&) = delete;
 
@@ -37,13 +34,10 @@ private:
     // Writes `line` over the open line; `ended` ends it with "\n".
     void Show(const std::string& line, bool ended);
 
-    std::ostream& m_terminal;
-    std::string m_label;
     std::mutex m_mutex;
+    OpenLine m_line;
     int m_songCount = 0;
     int m_finished = 0;
-    bool m_lineOpen = false;
-    std::string m_openLine;  // what the open line shows after the label
     // The open line tells of an attempt: what replaces it may be shorter, so its rest is erased.
     bool m_attemptShown = false;
 };

@@ -15,26 +15,35 @@ namespace cli {
 
 namespace {
 
-// "sorvane-cli: 2 of 11 songs have no link: 3, 7"
-std::string FailureNote(const AlbumJob& job)
+// A note on stderr that names songs by their numbers, from the message `sentence`, a format of how
+// many, of how many in all, and the numbers: "sorvane-cli: 2 of 11 songs have no link: 3, 7".
+std::string SongsNote(const char* sentence, const std::vector<std::int32_t>& places, const AlbumJob& job)
 {
-    if (job.failed.empty())
+    if (places.empty())
         return {};
     std::string numbers;
-    for (const std::int32_t place : job.failed)
+    for (const std::int32_t place : places)
         numbers += (numbers.empty() ? "" : ", ") + std::to_string(place + 1);
-    return "sorvane-cli: " +
-           messages::Format(messages::Tr("%zu of %d songs have no link: %s"), job.failed.size(), job.nSongCount,
-                            numbers.c_str()) +
-           "\n";
+    return "sorvane-cli: " + messages::Format(sentence, places.size(), job.nSongCount, numbers.c_str()) + "\n";
+}
+
+std::string FailureNote(const AlbumJob& job)
+{
+    return SongsNote(messages::Tr("%zu of %d songs have no link: %s"), job.failed, job);
+}
+
+std::string ArchivedNote(const AlbumJob& job)
+{
+    return SongsNote(messages::Tr("%zu of %d songs are in the download archive, not fetched again: %s"), job.skipped,
+                     job);
 }
 
 // The lines `entry` gives for each resolved song with a link.
 CliOutput ListResolvedSongs(const AlbumResult& result, const std::function<std::string(const SongEntry&)>& entry)
 {
     if (result.outcome != AlbumOutcome::Walked)
-        return {{}, TerminalText(result.text)};
-    CliOutput output{{}, FailureNote(result.job)};
+        return {.err = TerminalText(result.text)};
+    CliOutput output{.err = FailureNote(result.job) + ArchivedNote(result.job)};
     for (const SongEntry& song : result.job.songs) {
         if (!song.strLink.empty())
             output.out += entry(song);
@@ -42,24 +51,12 @@ CliOutput ListResolvedSongs(const AlbumResult& result, const std::function<std::
     return output;
 }
 
-// A title in a playlist keeps every character a player shows; a line break or another control
-// character, which would break the playlist's lines, becomes a blank.
-std::string OneLine(std::u16string title)
-{
-    std::replace_if(title.begin(), title.end(), text::IsControlCharacter, u' ');
-    return text::ToUtf8(title);
-}
-
-std::string PlaylistTitle(const SongEntry& song, int songCount)
-{
-    return download::SongFileName(song.nPlace + 1, songCount, u"", u"") + OneLine(song.strName);
-}
-
 }  // namespace
 
 CliOutput FormatReport(const AlbumResult& result)
 {
-    return {TerminalText(result.text), {}};
+    // Empty only when the download archive held every song: nothing to list, not even a line.
+    return {.out = result.text.empty() ? std::string() : TerminalText(result.text), .err = ArchivedNote(result.job)};
 }
 
 CliOutput FormatLinks(const AlbumResult& result)
@@ -78,7 +75,7 @@ std::string M3uHead(const AlbumResult& result)
 {
     std::string head(kM3uHead);
     if (result.title)
-        head += "#PLAYLIST:" + OneLine(*result.title) + "\n";
+        head += "#PLAYLIST:" + PlaylistText(*result.title) + "\n";
     return head;
 }
 
@@ -90,6 +87,18 @@ CliOutput FormatM3uEntries(const AlbumResult& result, const std::map<int, SavedS
             return entry + LinkLine(text::FromUtf8(saved->at(song.nPlace).relativePath.string()));
         return entry + LinkLine(song.strLink);
     });
+}
+
+std::string PlaylistText(std::u16string_view text)
+{
+    std::u16string shown(text);
+    std::replace_if(shown.begin(), shown.end(), text::IsControlCharacter, u' ');
+    return text::ToUtf8(shown);
+}
+
+std::string PlaylistTitle(const SongEntry& song, int songCount)
+{
+    return download::SongFileName(song.nPlace + 1, songCount, u"", u"") + PlaylistText(song.strName);
 }
 
 std::string LinkLine(std::u16string_view link)

@@ -23,6 +23,10 @@ namespace cli {
 // `aria2c -i -` and link-only clipboard tools; aria2 follows each link with "  out=" and the file
 // name aria2 saves it under (`names`: the same as --download gives, the album's folder
 // included), so that the files keep the songs' names.
+//
+// The songs the download archive held (--download-archive) were not resolved: no format lists
+// them, since neither their names nor their links are known in this run, and standard error
+// names them, in every format but json.
 
 CliOutput FormatReport(const AlbumResult& result);
 CliOutput FormatLinks(const AlbumResult& result);
@@ -35,6 +39,12 @@ CliOutput FormatAria2(const AlbumResult& result, const SongFileNames& names = {}
 inline constexpr std::string_view kM3uHead = "#EXTM3U\n";
 std::string M3uHead(const AlbumResult& result);
 CliOutput FormatM3uEntries(const AlbumResult& result, const std::map<int, SavedSong>* saved);
+
+// A playlist title keeps every character a player shows; a line break or another control
+// character, which would break the playlist's lines, becomes a blank.
+std::string PlaylistText(std::u16string_view text);
+// The song's title in a playlist: "NN. NAME", the number as wide as in its file's name.
+std::string PlaylistTitle(const SongEntry& song, int songCount);
 
 // The link as one line, UTF-8, with control characters written as "%0A" and the like, so that a
 // link cut from a page with a line break in it cannot add a line of its own; a first blank or "#"

@@ -1,28 +1,17 @@
 #include "download/BodyUse.h"
 
 #include <cctype>
-#include <charconv>
 #include <string_view>
 
 #include "download/ResumeRecord.h"
 #include "messages/Translate.h"
+#include "text/Decimal.h"
 
 namespace download {
 namespace {
 
 using messages::Format;
 using messages::Tr;
-
-// Reads a decimal number at the front of `text` and drops it from there.
-std::optional<std::uint64_t> TakeNumber(std::string_view& text)
-{
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc())
-        return std::nullopt;
-    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
-    return value;
-}
 
 bool TakePrefix(std::string_view& text, std::string_view prefix)
 {
@@ -38,7 +27,7 @@ std::optional<std::uint64_t> UnsatisfiedTotal(const std::string& header)
     std::string_view text = header;
     if (!TakePrefix(text, "bytes */"))
         return std::nullopt;
-    const auto total = TakeNumber(text);
+    const auto total = text::TakeDigits(text);
     return text.empty() ? total : std::nullopt;
 }
 
@@ -52,12 +41,12 @@ bool IsText(const std::string& contentType)
 
 BodyDecision Refused(std::string reason)
 {
-    return {BodyUse::Refuse, std::nullopt, std::move(reason), false};
+    return {.use = BodyUse::Refuse, .reason = std::move(reason)};
 }
 
 BodyDecision RefusedStartingOver(std::string reason)
 {
-    return {BodyUse::Refuse, std::nullopt, std::move(reason), true};
+    return {.use = BodyUse::Refuse, .reason = std::move(reason), .startOver = true};
 }
 
 BodyDecision Kept(BodyUse use, std::uint64_t total, const net::StreamHead& head, std::uint64_t offset)
@@ -66,7 +55,13 @@ BodyDecision Kept(BodyUse use, std::uint64_t total, const net::StreamHead& head,
     if (head.contentLength && *head.contentLength != total - offset)
         return RefusedStartingOver(Format(Tr("announced length %s does not fit the file's %s bytes"),
                                           std::to_string(*head.contentLength).c_str(), std::to_string(total).c_str()));
-    return {use, total, {}, false};
+    return {.use = use, .total = total};
+}
+
+// Whether a file of `total` bytes can be the one the kept bytes belong to.
+bool OfTheKeptLength(std::uint64_t total, std::optional<std::uint64_t> keptTotal)
+{
+    return !keptTotal || total == *keptTotal;
 }
 
 }  // namespace
@@ -76,27 +71,29 @@ std::optional<ContentRange> ParseContentRange(const std::string& header)
     std::string_view text = header;
     if (!TakePrefix(text, "bytes "))
         return std::nullopt;
-    const auto first = TakeNumber(text);
+    const auto first = text::TakeDigits(text);
     if (!first || !TakePrefix(text, "-"))
         return std::nullopt;
-    const auto last = TakeNumber(text);
+    const auto last = text::TakeDigits(text);
     if (!last || !TakePrefix(text, "/"))
         return std::nullopt;
-    const auto total = TakeNumber(text);
+    const auto total = text::TakeDigits(text);
     if (!total || !text.empty() || *first > *last || *last >= *total)
         return std::nullopt;
     return ContentRange{*first, *last, *total};
 }
 
-BodyDecision DecideBodyUse(std::uint64_t offset, const net::StreamHead& head, std::string_view validator)
+BodyDecision DecideBodyUse(std::uint64_t offset, const net::StreamHead& head, std::string_view validator,
+                           std::optional<std::uint64_t> keptTotal)
 {
-    // A 416 comes with an error page of its own: only its Content-Range counts.
+    // A 416 comes with an error page of its own: only its Content-Range counts. It is believed over
+    // an earlier answer's length, which is the one that lied when a body ended short of it.
     if (head.status == 416 && offset > 0 && UnsatisfiedTotal(head.contentRange) == offset)
-        return {BodyUse::AlreadyWhole, offset, {}, false};
+        return {.use = BodyUse::AlreadyWhole, .total = offset};
     if (IsText(head.contentType))
         return Refused(Format(Tr("the server sent a page (%s), not the file"), head.contentType.c_str()));
     if (head.status == 200)
-        return {BodyUse::FromStart, head.contentLength, {}, false};
+        return {.use = BodyUse::FromStart, .total = head.contentLength};
     if (head.status != 206)
         return Refused(Format(Tr("status %d"), head.status));
     const auto range = ParseContentRange(head.contentRange);
@@ -108,8 +105,10 @@ BodyDecision DecideBodyUse(std::uint64_t offset, const net::StreamHead& head, st
     if (range->first != offset)
         return RefusedStartingOver(Format(Tr("a piece from byte %s instead of %s"),
                                           std::to_string(range->first).c_str(), std::to_string(offset).c_str()));
-    // The rest of another file than the one whose head is kept would make a mix of the two.
-    if (!validator.empty() && !ValidatorOf(head).empty() && ValidatorOf(head) != validator)
+    // The rest of another file than the one whose head is kept would make a mix of the two. A file
+    // of another length is another file, whatever the validators say (a server may send none).
+    if ((!validator.empty() && !ValidatorOf(head).empty() && ValidatorOf(head) != validator) ||
+        !OfTheKeptLength(range->total, keptTotal))
         return RefusedStartingOver(Tr("the file changed on the server"));
     return Kept(BodyUse::Append, range->total, head, offset);
 }

@@ -21,8 +21,8 @@ struct BodyDecision {
     BodyUse use = BodyUse::Refuse;
     // The whole file's length, as the server announced it; none for a body whose end only the
     // transfer tells (chunked, or ended by closing the connection).
-    std::optional<std::uint64_t> total;
-    std::string reason;  // why a body is refused, for the user
+    std::optional<std::uint64_t> total{};
+    std::string reason{};  // why a body is refused, for the user
     // A refused answer that shows the kept bytes cannot be trusted to continue: the next attempt
     // asks for the whole file.
     bool startOver = false;
@@ -32,9 +32,11 @@ struct BodyDecision {
 // is kept only when it is either the whole file (200, or 206 from byte 0; a 200 may leave its
 // length untold) or exactly the rest from `offset` (206 "bytes OFFSET-(T-1)/T" with a length of
 // T - OFFSET) of the file whose validator is `validator` (when both it and the answer's are
-// known). Text (an error or verification-code page) and any other status are refused, whatever
-// they claim.
-BodyDecision DecideBodyUse(std::uint64_t offset, const net::StreamHead& head, std::string_view validator = {});
+// known) and whose length is `keptTotal` (when an earlier answer told it; a 416 that puts the end
+// of the file at `offset` outweighs it). Text (an error or verification-code page) and any other
+// status are refused, whatever they claim.
+BodyDecision DecideBodyUse(std::uint64_t offset, const net::StreamHead& head, std::string_view validator = {},
+                           std::optional<std::uint64_t> keptTotal = std::nullopt);
 
 // "bytes 100-199/200" as first, last and total; nothing for anything else ("bytes */200" included).
 struct ContentRange {

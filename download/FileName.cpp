@@ -72,6 +72,15 @@ std::string SafeFileNamePart(std::u16string_view text)
     return part == "." || part == ".." ? std::string() : part;
 }
 
+std::string PlaylistFileName(std::u16string_view name)
+{
+    std::string stem = SafeUtf8(name);
+    TruncateUtf8(stem, kMaxFileNameBytes - kTemporarySuffixBytes - kPlaylistExtension.size());
+    if (stem.empty() || stem == "." || stem == "..")
+        return {};
+    return stem + std::string(kPlaylistExtension);
+}
+
 std::string SongFileName(int number, int songCount, std::u16string_view name, std::u16string_view link)
 {
     const std::string prefix = PaddedNumber(number, songCount) + ". ";

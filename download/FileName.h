@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,13 @@ std::string SongFileName(int number, int songCount, std::u16string_view name, st
 // < > : " \ | ? * becomes "_", and dots and blanks at the end are dropped ("a?b." gives "a_b").
 // Never longer than `name`; a name the form would leave empty becomes "_".
 std::string PortableFileName(std::string_view name);
+
+// What a playlist beside the songs is saved as: "NAME.m3u8", UTF-8, NAME made safe as
+// SongFileName makes a song's and cut so that the name fits 255 bytes with a temporary suffix of
+// kTemporarySuffixBytes (ReplaceFile); empty when NAME would be empty, "." or "..".
+inline constexpr std::string_view kPlaylistExtension = ".m3u8";
+inline constexpr std::size_t kTemporarySuffixBytes = 7;
+std::string PlaylistFileName(std::u16string_view name);
 
 // `text` as one part of a path, UTF-8: "/", "\" and control characters become "_", cut to 255
 // bytes; empty for a text that would name no file of its own ("", "." and "..").

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <ctime>
 
 #include "text/Blanks.h"
+#include "text/Decimal.h"
 
 namespace download {
 namespace {
@@ -17,14 +17,6 @@ constexpr std::int64_t kLongestSeconds = 10LL * 365 * 24 * 3600;
 bool AllDigits(std::string_view text)
 {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-std::optional<int> Number(std::string_view text)
-{
-    int value = 0;
-    if (!AllDigits(text) || std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc())
-        return std::nullopt;
-    return value;
 }
 
 std::optional<int> MonthIndex(std::string_view name)
@@ -44,22 +36,23 @@ std::optional<std::time_t> ParseHttpDate(std::string_view text)
     if (text.size() != 29 || text.substr(3, 2) != ", " || text[7] != ' ' || text[11] != ' ' || text[16] != ' ' ||
         text[19] != ':' || text[22] != ':' || text.substr(25) != " GMT")
         return std::nullopt;
-    const auto day = Number(text.substr(5, 2));
+    const auto day = text::ParseDigits(text.substr(5, 2));
     const auto month = MonthIndex(text.substr(8, 3));
-    const auto year = Number(text.substr(12, 4));
-    const auto hour = Number(text.substr(17, 2));
-    const auto minute = Number(text.substr(20, 2));
-    const auto second = Number(text.substr(23, 2));
+    const auto year = text::ParseDigits(text.substr(12, 4));
+    const auto hour = text::ParseDigits(text.substr(17, 2));
+    const auto minute = text::ParseDigits(text.substr(20, 2));
+    const auto second = text::ParseDigits(text.substr(23, 2));
     if (!day || !month || !year || !hour || !minute || !second || *day < 1 || *day > 31 || *hour > 23 || *minute > 59 ||
         *second > 60)
         return std::nullopt;
     std::tm time{};
-    time.tm_mday = *day;
+    // Each has at most four digits: it fits an int.
+    time.tm_mday = static_cast<int>(*day);
     time.tm_mon = *month;
-    time.tm_year = *year - 1900;
-    time.tm_hour = *hour;
-    time.tm_min = *minute;
-    time.tm_sec = *second;
+    time.tm_year = static_cast<int>(*year) - 1900;
+    time.tm_hour = static_cast<int>(*hour);
+    time.tm_min = static_cast<int>(*minute);
+    time.tm_sec = static_cast<int>(*second);
     return ::timegm(&time);
 }
 
@@ -69,11 +62,9 @@ std::optional<std::chrono::seconds> ParseRetryAfter(std::string_view value, std:
 {
     value = text::TrimmedBlanks(value);
     if (AllDigits(value)) {
-        std::int64_t seconds = 0;
-        const auto result = std::from_chars(value.data(), value.data() + value.size(), seconds);
-        if (result.ec != std::errc() || seconds > kLongestSeconds)
-            seconds = kLongestSeconds;
-        return std::chrono::seconds(seconds);
+        // Digits that pass 64 bits ask for longer than the longest wait too.
+        const std::uint64_t seconds = text::ParseDigits(value).value_or(kLongestSeconds);
+        return std::chrono::seconds(std::min<std::uint64_t>(seconds, kLongestSeconds));
     }
     const auto date = ParseHttpDate(value);
     if (!date)

@@ -1,9 +1,9 @@
 #include "download/SizeLimits.h"
 
 #include <cctype>
-#include <charconv>
 
 #include "messages/Translate.h"
+#include "text/Decimal.h"
 
 namespace download {
 namespace {
@@ -42,12 +42,10 @@ std::optional<std::uint64_t> ParseSize(std::string_view text)
             return std::nullopt;
         text.remove_suffix(1);
     }
-    std::uint64_t number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || number == 0 ||
-        number > (kLargestSize >> shift))
+    const auto number = text::ParseDigits(text);
+    if (!number || *number == 0 || *number > (kLargestSize >> shift))
         return std::nullopt;
-    return number << shift;
+    return *number << shift;
 }
 
 std::optional<std::string> SizeRefusal(std::uint64_t total, std::uint64_t kept, std::uint64_t maxFileBytes,

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "attempts/Attempts.h"
 #include "download/AudioStart.h"
 #include "download/BodyUse.h"
 #include "download/PartFile.h"
@@ -20,20 +21,26 @@
 namespace download {
 namespace {
 
+// What is known of the file whose bytes the .part holds: its validator, and its length when an
+// answer of this run told it.
+struct KeptFile {
+    std::string validator;
+    std::optional<std::uint64_t> total{};
+};
+
 // One attempt's answer, written to the .part file as it arrives. Nothing may be thrown through
 // libcurl, so a failure to write is kept and raised once the transfer has returned.
 class PartSink : public net::StreamSink {
 public:
-    PartSink(PartFile& part, const SongFile& song, const SavePolicy& policy, std::string_view validator,
+    PartSink(PartFile& part, const SongFile& song, const SavePolicy& policy, const KeptFile& kept,
              SaveObserver& observer)
-        : m_part(part), m_song(song), m_policy(policy), m_validator(validator), m_observer(observer),
-          m_offset(part.Size())
+        : m_part(part), m_song(song), m_policy(policy), m_kept(kept), m_observer(observer), m_offset(part.Size())
     {
     }
 
     bool Head(const net::StreamHead& head) override
     {
-        m_decision = DecideBodyUse(m_offset, head, m_validator);
+        m_decision = DecideBodyUse(m_offset, head, m_kept.validator, m_kept.total);
         if (head.status == 429 || head.status == 503)
             m_retryAfter = ParseRetryAfter(head.retryAfter, std::chrono::system_clock::now());
         return Guarded([&] {
@@ -69,8 +76,8 @@ public:
                 if (m_start.size() < kAudioStartBytes)
                     return true;
                 if (!LooksLikeAudio(m_start)) {
-                    m_decision = {BodyUse::Refuse, std::nullopt,
-                                  messages::Tr("the server sent something other than an MP3 file"), false};
+                    m_decision = {.use = BodyUse::Refuse,
+                                  .reason = messages::Tr("the server sent something other than an MP3 file")};
                     return false;
                 }
                 Write(m_start);
@@ -81,10 +88,14 @@ public:
     }
 
     const BodyDecision& Decision() const { return m_decision; }
+    // What is known of the file the .part holds once this answer is in.
+    KeptFile Kept() const
+    {
+        const bool written = m_decision.use == BodyUse::FromStart || m_decision.use == BodyUse::Append;
+        return {m_newValidator.value_or(m_kept.validator), written ? m_decision.total : m_kept.total};
+    }
     // True when the file can never be saved: another attempt would fail the same way.
     bool GaveUp() const { return m_gaveUp; }
-    // The validator of the file whose bytes the .part now holds, when this answer started it over.
-    const std::optional<std::string>& NewValidator() const { return m_newValidator; }
     // The pause a 429 or 503 answer asked for.
     std::optional<std::chrono::seconds> RetryAfter() const { return m_retryAfter; }
     void RethrowFailure() const
@@ -107,7 +118,7 @@ private:
 
     void GiveUp(std::string reason)
     {
-        m_decision = {BodyUse::Refuse, std::nullopt, std::move(reason), false};
+        m_decision = {.use = BodyUse::Refuse, .reason = std::move(reason)};
         m_gaveUp = true;
     }
 
@@ -145,13 +156,13 @@ private:
     PartFile& m_part;
     const SongFile& m_song;
     const SavePolicy& m_policy;
-    std::string_view m_validator;
+    const KeptFile& m_kept;
     SaveObserver& m_observer;
     std::uint64_t m_offset;  // where this answer's body goes in the file
     std::uint64_t m_received = 0;  // of this answer's body
     BodyDecision m_decision;
     bool m_gaveUp = false;
-    std::optional<std::string> m_newValidator;
+    std::optional<std::string> m_newValidator;  // of the file this answer started the .part over with
     std::optional<std::chrono::seconds> m_retryAfter;
     std::string m_start;  // the first bytes of a file written from its start, until they are judged
     std::exception_ptr m_failure;
@@ -172,9 +183,9 @@ struct AttemptEnd {
     // TransferFailed: the transfer failed before the answer could be judged; Failed: the answer
     // was not the file, or not whole.
     enum class Kind { Saved, Failed, TransferFailed, GaveUp } kind = Kind::Failed;
-    std::string reason;
-    std::optional<std::chrono::seconds> retryAfter;
-    std::string note = {};  // Saved: why the file kept its bytes (SaveResult::note)
+    std::string reason{};
+    std::optional<std::chrono::seconds> retryAfter{};
+    std::string note{};  // Saved: why the file kept its bytes (SaveResult::note)
 };
 
 // Gives the whole, checked file its final name, with the head the policy gives it when there is
@@ -189,40 +200,43 @@ AttemptEnd Finish(PartFile& part, const SavePolicy& policy)
     if (change.head) {
         try {
             part.FinishWithHead(change.head->bytes, change.head->replaced);
-            return {AttemptEnd::Kind::Saved, {}, std::nullopt};
+            return {.kind = AttemptEnd::Kind::Saved};
         } catch (const NoRoom&) {
             change.note = NoRoomLeft(policy.keepFree);
         }
     }
     part.Finish();
-    return {AttemptEnd::Kind::Saved, {}, std::nullopt, change.note};
+    return {.kind = AttemptEnd::Kind::Saved, .note = change.note};
 }
 
 // One request for the file, its body into the .part, and the final name when it is whole.
-// `validator` follows the file the .part holds.
-AttemptEnd Attempt(PartFile& part, const SongFile& song, const SavePolicy& policy, std::string& validator,
+// `kept` follows the file the .part holds.
+AttemptEnd Attempt(PartFile& part, const SongFile& song, const SavePolicy& policy, KeptFile& kept,
                    SaveObserver& observer)
 {
     using enum AttemptEnd::Kind;
-    PartSink sink(part, song, policy, validator, observer);
+    PartSink sink(part, song, policy, kept, observer);
     try {
-        const net::StreamEnd end = net::Stream({song.link, part.Size(), validator}, sink);
+        const net::StreamEnd end =
+            net::Stream({.url = song.link, .from = part.Size(), .ifRange = kept.validator}, sink);
         sink.RethrowFailure();
         if (end == net::StreamEnd::Refused && sink.Decision().use == BodyUse::Refuse)
-            return {sink.GaveUp() ? GaveUp : Failed, sink.Decision().reason, sink.RetryAfter()};
+            return {.kind = sink.GaveUp() ? GaveUp : Failed,
+                    .reason = sink.Decision().reason,
+                    .retryAfter = sink.RetryAfter()};
     } catch (const CInternetException& error) {
         if (net::TransfersStopped())
             throw Interrupted();
         sink.RethrowFailure();
-        validator = sink.NewValidator().value_or(validator);
-        return {TransferFailed, messages::UserText(error), std::nullopt};
+        kept = sink.Kept();
+        return {.kind = TransferFailed, .reason = messages::UserText(error)};
     }
-    validator = sink.NewValidator().value_or(validator);
+    kept = sink.Kept();
     if (const auto wrong = WhatIsWrong(part, sink.Decision().total)) {
         // Too short, the rest may follow; too long or not audio, nothing kept can be the file's.
         if (!sink.Decision().total || part.Size() >= *sink.Decision().total)
             part.Clear();
-        return {Failed, *wrong, std::nullopt};
+        return {.kind = Failed, .reason = *wrong};
     }
     return Finish(part, policy);
 }
@@ -266,26 +280,17 @@ std::optional<std::chrono::seconds> GrantedPause(const SavePolicy& policy, std::
     return asked;
 }
 
-// Waits what a server's Retry-After asked for beyond the usual retry wait, when it is granted.
-void WaitAsAsked(const SongFile& song, const SavePolicy& policy, std::optional<std::chrono::seconds> asked,
-                 SaveObserver& observer)
+// Tells that attempt `attempt` follows, and how long the wait before it is: the server's
+// Retry-After when it is granted, else the usual retry wait.
+void TellRetry(const SongFile& song, const SavePolicy& policy, std::optional<std::chrono::seconds> granted, int attempt,
+               SaveObserver& observer)
 {
-    const auto granted = GrantedPause(policy, asked);
-    if (!granted)
-        return;
-    observer.Waiting(song.place, *granted);
-    if (!net::WaitUnlessStopped(std::chrono::duration_cast<std::chrono::milliseconds>(*granted) - policy.retryWait))
-        throw Interrupted();
-}
-
-// Tells the listener how long the whole wait before attempt `attempt` is: the server's Retry-After
-// when it is granted, else the usual retry wait.
-void TellWait(const SongFile& song, const SavePolicy& policy, std::optional<std::chrono::seconds> asked, int attempt)
-{
-    const auto granted = GrantedPause(policy, asked);
+    observer.Retrying(song.place, attempt);
     const std::chrono::milliseconds wait = granted ? *granted : policy.retryWait;
     if (policy.requests && wait.count() > 0)
         policy.requests->FileRetryWait(song.place, attempt, wait, granted.has_value());
+    if (granted)
+        observer.Waiting(song.place, *granted);
 }
 
 // Why an attempt did not count, as the listener hears it; empty when it saved the file. A failed
@@ -341,44 +346,49 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
     std::filesystem::path path;
     if (!policy.force && AlreadySaved(song, path)) {
         observer.Ended(song.place, true);
-        return {true, false, {}, path, {}};
+        return {.saved = true, .fetched = false, .path = path};
     }
     const std::unique_ptr<PartFile> part = OpenPart(song, policy, path);
-    std::string validator = KeptValidator(*part, song.link);
+    KeptFile kept{.validator = KeptValidator(*part, song.link)};
+    // Once the program is interrupted nothing more is asked for: the .part stays as it is.
+    if (net::TransfersStopped())
+        throw Interrupted();
     AttemptEnd last;
-    for (int attempt = 1; attempt <= policy.attempts; ++attempt) {
-        if (attempt > 1) {
-            observer.Retrying(song.place, attempt);
-            TellWait(song, policy, last.retryAfter, attempt);
-            WaitAsAsked(song, policy, last.retryAfter, observer);
-            const bool retry = !policy.beforeRetry || policy.beforeRetry(attempt);
-            if (net::TransfersStopped())
-                throw Interrupted();
-            if (!retry)
-                break;
-        }
-        if (net::TransfersStopped())
-            throw Interrupted();
+    std::optional<std::chrono::seconds> granted;  // the pause the last attempt's server asked for
+    const attempts::Pacing pacing(
+        policy.retryWait, [&](int attempt) { TellRetry(song, policy, granted, attempt, observer); }, policy.givenUp);
+    const attempts::End end = attempts::Make(policy.attempts, pacing, [&](int attempt) {
         const FileAttempt told(policy.requests, song.place, attempt, policy.attempts);
         try {
-            last = Attempt(*part, song, policy, validator, observer);
+            last = Attempt(*part, song, policy, kept, observer);
         } catch (const NoRoom&) {
-            last = {AttemptEnd::Kind::GaveUp, NoRoomLeft(policy.keepFree), std::nullopt};
+            last = {.kind = AttemptEnd::Kind::GaveUp, .reason = NoRoomLeft(policy.keepFree)};
         } catch (...) {
             // An interruption or a disk error ends the run; the request is told all the same.
             told.Told({});
             throw;
         }
         told.Told(NotCounted(last));
-        if (last.kind == AttemptEnd::Kind::Saved) {
-            observer.Ended(song.place, true);
-            return {true, true, {}, path, last.note};
-        }
-        if (last.kind == AttemptEnd::Kind::GaveUp)
+        switch (last.kind) {
+        case AttemptEnd::Kind::Saved:
+            return attempts::Outcome::Done();
+        case AttemptEnd::Kind::GaveUp:
+            return attempts::Outcome::GiveUp();
+        case AttemptEnd::Kind::Failed:
+        case AttemptEnd::Kind::TransferFailed:
             break;
+        }
+        granted = GrantedPause(policy, last.retryAfter);
+        return attempts::Outcome::Retry(granted.value_or(std::chrono::seconds(0)));
+    });
+    if (end == attempts::End::Stopped)
+        throw Interrupted();
+    if (end == attempts::End::Done) {
+        observer.Ended(song.place, true);
+        return {.saved = true, .fetched = true, .path = path, .note = last.note};
     }
     observer.Ended(song.place, false);
-    return {false, true, last.reason, path, {}};
+    return {.saved = false, .fetched = true, .reason = last.reason, .path = path};
 }
 
 }  // namespace download

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "attempts/GivenUp.h"
 #include "download/FileRequestListener.h"
 #include "download/SizeLimits.h"
 
@@ -59,10 +60,11 @@ struct HeadChange {
 
 struct SavePolicy {
     int attempts = 1;
-    // Runs before attempt number `attempt` (2 .. attempts); false gives the song up instead.
-    std::function<bool(int attempt)> beforeRetry;
+    // Asked before each new attempt: true gives the song up instead (its job is ending elsewhere).
+    attempts::GivenUp givenUp;
     bool force = false;  // fetch a file again even when its final name is there
-    // The pause that beforeRetry makes: a server's Retry-After that asks for longer adds the rest.
+    // The pause before each new attempt; a server's Retry-After that asks for longer is granted
+    // instead, up to kLongestRetryAfter.
     std::chrono::milliseconds retryWait{0};
     std::uint64_t maxFileBytes = kDefaultMaxFileBytes;
     std::uint64_t keepFree = kDiskReserveBytes;  // what no transfer may take from the disk
@@ -82,9 +84,9 @@ inline constexpr std::chrono::seconds kLongestRetryAfter{600};
 struct SaveResult {
     bool saved = false;
     bool fetched = false;  // false when the final name was there already and nothing was asked for
-    std::string reason;  // why it was not saved: the last attempt's failure
+    std::string reason{};  // why it was not saved: the last attempt's failure
     std::filesystem::path path;  // the final name used: SongFile's path, or its portable one
-    std::string note;  // of a saved file that kept its bytes: why newHead gave it no head
+    std::string note{};  // of a saved file that kept its bytes: why newHead gave it no head
 };
 
 // Saves one song's file: the bytes go to PATH.part, resumed from what it holds with a Range

@@ -24,9 +24,12 @@ struct SongEntry {
 SongEntry NumberedSong(int place);
 
 // One album job. Once walked, every place 0 .. nSongCount - 1 stands in exactly one list:
-// as the entry numbered place + 1 in `songs`, or in `failed`.
+// as the entry numbered place + 1 in `songs`, in `failed`, or in `skipped`.
 struct AlbumJob {
     std::int32_t nSongCount = 0;
     std::vector<SongEntry> songs;
     std::vector<std::int32_t> failed;
+    // The places the front end set aside unresolved (AlbumJobOptions::skipSong), in page order;
+    // always empty in the window.
+    std::vector<std::int32_t> skipped;
 };

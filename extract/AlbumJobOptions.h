@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "attempts/GivenUp.h"
 #include "extract/AlbumJob.h"
-#include "extract/ForEachIndex.h"
 #include "extract/PageRequestListener.h"
 
 // What the terminal front end lets its user choose about how an album job runs. The defaults are
@@ -22,11 +22,15 @@ struct AlbumJobOptions {
     // (`songCount` songs in all): the terminal front end saves the song's file there, so that files
     // are fetched while later songs are still being resolved, never more at once than `jobs`. What
     // it throws ends the job as a failed song page read would.
-    std::function<void(const SongEntry& song, int songCount, const GivenUp& givenUp)> songResolved;
+    std::function<void(const SongEntry& song, int songCount, const attempts::GivenUp& givenUp)> songResolved{};
     // Runs once the album page's songs are listed, before the first is resolved, with the album's
     // title (AlbumTitle): the terminal front end writes it into the files that songResolved saves.
-    std::function<void(const std::optional<std::u16string>& title)> albumListed = {};
+    std::function<void(const std::optional<std::u16string>& title)> albumListed{};
     // Hears of every request for a page and of every wait between attempts; none: no request is
     // measured.
     PageRequestListener* requests = nullptr;
+    // Asked once for each listed song, on the job's thread, before any song is resolved; the song
+    // has its number, its id and its page address. True sets it aside: no request is made for its
+    // page, it goes to job.skipped and the observer hears SongSkipped. None: every song is resolved.
+    std::function<bool(const SongEntry& song)> skipSong = nullptr;
 };

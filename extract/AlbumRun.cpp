@@ -14,14 +14,17 @@ AlbumResult RunAlbumJob(const std::u16string& address, AlbumJobObserver* observe
     if (observer)
         observer->AlbumPageFetched(page.opened);
     if (!page.opened)
-        return {AlbumOutcome::PageNotFetched, {}, PageNotFetchedMessage(), std::nullopt};
+        return {.outcome = AlbumOutcome::PageNotFetched, .text = PageNotFetchedMessage()};
     if (page.text.empty())
-        return {AlbumOutcome::PageEmpty, {}, PageNotFetchedMessage(), std::nullopt};
+        return {.outcome = AlbumOutcome::PageEmpty, .text = PageNotFetchedMessage()};
     std::optional<std::u16string> title = AlbumTitle(page.text);
     AlbumJob job;
     CountSongs(page.text, job);
     if (job.nSongCount == 0)
-        return {AlbumOutcome::NoSongs, std::move(job), NoSongsMessage(), std::move(title)};
+        return {.outcome = AlbumOutcome::NoSongs,
+                .job = std::move(job),
+                .text = NoSongsMessage(),
+                .title = std::move(title)};
     // The page is let go once its songs are listed: for a long album it is the largest thing held.
     std::vector<SongEntry> songs = ListSongs(page.text, job.nSongCount);
     std::u16string().swap(page.text);
@@ -29,5 +32,6 @@ AlbumResult RunAlbumJob(const std::u16string& address, AlbumJobObserver* observe
         options.albumListed(title);
     ResolveListedSongs(job, std::move(songs), observer, options);
     std::u16string report = BuildReport(job);
-    return {AlbumOutcome::Walked, std::move(job), std::move(report), std::move(title)};
+    return {
+        .outcome = AlbumOutcome::Walked, .job = std::move(job), .text = std::move(report), .title = std::move(title)};
 }

@@ -17,9 +17,9 @@ enum class AlbumOutcome {
 
 struct AlbumResult {
     AlbumOutcome outcome = AlbumOutcome::PageNotFetched;
-    AlbumJob job;
-    std::u16string text;  // what replaces the address: the report, or the message for the outcome
-    std::optional<std::u16string> title;  // the album page's <title>, none when it has none
+    AlbumJob job{};
+    std::u16string text{};  // what replaces the address: the report, or the message for the outcome
+    std::optional<std::u16string> title{};  // the album page's <title>, none when it has none
 };
 
 // One whole album job, as the download button runs it: fetch the album page, count, walk and

@@ -53,11 +53,11 @@ private:
 
 }  // namespace
 
-void ForEachIndex(int count, int workers, const std::function<void(int index, const GivenUp& givenUp)>& work)
+void ForEachIndex(int count, int workers, const std::function<void(int index, const attempts::GivenUp& givenUp)>& work)
 {
     if (workers <= 1) {
         // One call at a time: none is under way when another fails.
-        const GivenUp never = [] { return false; };
+        const attempts::GivenUp never = [] { return false; };
         for (int index = 0; index < count; ++index)
             work(index, never);
         return;
@@ -68,7 +68,7 @@ void ForEachIndex(int count, int workers, const std::function<void(int index, co
         for (int worker = 0; worker < std::min(workers, count); ++worker) {
             threads.emplace_back([&schedule, &work] {
                 for (int index = schedule.Next(); index != -1; index = schedule.Next()) {
-                    const GivenUp givenUp = [&schedule, index] { return schedule.GivenUp(index); };
+                    const attempts::GivenUp givenUp = [&schedule, index] { return schedule.GivenUp(index); };
                     try {
                         work(index, givenUp);
                     } catch (...) {

@@ -14,6 +14,13 @@ void LockedObserver::SongStarted(int place, int count)
         m_observer->SongStarted(place, count);
 }
 
+void LockedObserver::SongSkipped(int place, int count)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (m_observer)
+        m_observer->SongSkipped(place, count);
+}
+
 void LockedObserver::SongFinished(int place, int count, const SongEntry* resolved)
 {
     const std::scoped_lock lock(m_mutex);

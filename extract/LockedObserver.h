@@ -12,6 +12,7 @@ public:
 
     void AlbumPageFetched(bool fetched) override;
     void SongStarted(int place, int count) override;
+    void SongSkipped(int place, int count) override;
     void SongFinished(int place, int count, const SongEntry* resolved) override;
     void RetryScheduled(int place, int attempt, int maxAttempts) override;
 

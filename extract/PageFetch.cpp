@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "attempts/Attempts.h"
 #include "extract/AlbumJob.h"
 #include "extract/PageAttempt.h"
-#include "extract/UserTexts.h"
 #include "platform/net/InternetException.h"
 #include "platform/net/InternetSession.h"
 #include "platform/net/TransferStop.h"
@@ -32,7 +32,7 @@ FetchedPage FetchPageText(const std::u16string& address)
     if (!file)
         return {};
 
-    FetchedPage page{true, {}};
+    FetchedPage page{.opened = true};
     // Every byte gives at most one code unit: the text never outgrows this, nor is it copied
     // over and over as it grows.
     page.text.reserve(file->GetLength());
@@ -46,25 +46,19 @@ FetchedPage FetchPageText(const std::u16string& address)
     return page;
 }
 
-std::u16string FetchAlbumPage(std::u16string& address)
-{
-    FetchedPage page = FetchAlbumPageWithRetries(address);
-    if (page.opened)
-        address = kWaitMessage;
-    return std::move(page.text);
-}
-
 FetchedPage FetchAlbumPageWithRetries(const std::u16string& address, const RetryPacing& pacing,
                                       const PageRequests& requests)
 {
-    for (int attempt = 1;; ++attempt) {
+    FetchedPage page;
+    const attempts::End end = attempts::Make(kMaxAttempts, pacing, [&](int attempt) {
         PageAttempt told(requests, attempt);
-        FetchedPage page = told.Fetch(address);
-        if (page.opened) {
-            told.Judged({});
-            return page;
-        }
-        if (attempt == kMaxAttempts || !pacing.BeforeRetry(attempt + 1))
-            return {};
-    }
+        page = told.Fetch(address);
+        if (!page.opened)
+            return attempts::Outcome::Retry();
+        told.Judged({});
+        return attempts::Outcome::Done();
+    });
+    if (end != attempts::End::Done)
+        return {};
+    return page;
 }

@@ -7,7 +7,7 @@
 
 struct FetchedPage {
     bool opened = false;
-    std::u16string text;  // empty when not opened, or when the body was empty
+    std::u16string text{};  // empty when not opened, or when the body was empty
 };
 
 // One attempt with a fresh internet session. Errors other than an address that cannot be
@@ -19,8 +19,3 @@ FetchedPage FetchPageText(const std::u16string& address);
 // `pacing` runs before each retry; `requests` hears of each attempt's request.
 FetchedPage FetchAlbumPageWithRetries(const std::u16string& address, const RetryPacing& pacing = {},
                                       const PageRequests& requests = {});
-
-// The classic form of the fetch, for callers that keep the address in the box's own text: once
-// the page is in, `address` becomes kWaitMessage; when it never opens, `address` is left alone and
-// the result is empty. RunAlbumJob uses the form above and leaves showing the message to its caller.
-std::u16string FetchAlbumPage(std::u16string& address);

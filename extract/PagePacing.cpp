@@ -1,7 +1,6 @@
 #include "extract/PagePacing.h"
 
-RetryPacing PagePacing(const AlbumJobOptions& options, AlbumJobObserver* observer, int place,
-                       RetryPacing::GivenUp givenUp)
+RetryPacing PagePacing(const AlbumJobOptions& options, AlbumJobObserver* observer, int place, attempts::GivenUp givenUp)
 {
     return RetryPacing(
         options.retryWait,

@@ -8,4 +8,4 @@
 // each other in a job run as `options` say: before each new attempt `observer` (if any) hears which
 // comes next and the options' request listener how long the wait before it is; then the wait.
 RetryPacing PagePacing(const AlbumJobOptions& options, AlbumJobObserver* observer, int place,
-                       RetryPacing::GivenUp givenUp = {});
+                       attempts::GivenUp givenUp = {});

@@ -1,28 +1,7 @@
 #pragma once
 
-#include <chrono>
-#include <functional>
+#include "attempts/Pacing.h"
 
-// What happens between the failed attempts at one address. The fetch loops call BeforeRetry with
-// the number of the attempt that comes next (2 .. kMaxAttempts): it tells the listener, then
-// waits. By default no one is told and nothing is waited for: the attempts follow at once.
-class RetryPacing {
-public:
-    using Listener = std::function<void(int attempt)>;
-    // True once the job is ending with an error elsewhere, so that further attempts would be lost.
-    using GivenUp = std::function<bool()>;
-
-    RetryPacing() = default;
-    RetryPacing(std::chrono::milliseconds wait, Listener listener, GivenUp givenUp = {});
-
-    // False when the address is given up instead, or the program was interrupted (net::StopTransfers)
-    // before or during the wait: no attempt is to follow.
-    [[nodiscard]] bool BeforeRetry(int attempt) const;
-
-private:
-    bool IsGivenUp() const { return m_givenUp && m_givenUp(); }
-
-    std::chrono::milliseconds m_wait{0};
-    Listener m_listener;
-    GivenUp m_givenUp;
-};
+// What happens between the failed attempts at a page of the album job: who is told of each new
+// attempt, how long it waits, and when the job is given up (PagePacing makes the job's own).
+using RetryPacing = attempts::Pacing;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "attempts/Attempts.h"
 #include "extract/AlbumJob.h"
 #include "extract/CharacterReferences.h"
 #include "extract/PageAttempt.h"
@@ -99,20 +100,18 @@ std::optional<SongPage> CutSongPage(const std::u16string& page)
 bool ResolveSong(std::u16string& strName, std::u16string& strLink, const std::u16string& strPageUrl,
                  const RetryPacing& pacing, const PageRequests& requests)
 {
-    for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
-        if (attempt > 1 && !pacing.BeforeRetry(attempt))
-            return false;
+    const attempts::End end = attempts::Make(kMaxAttempts, pacing, [&](int attempt) {
         PageAttempt told(requests, attempt);
         const FetchedPage page = told.Fetch(strPageUrl);
         if (!page.opened)
-            continue;
+            return attempts::Outcome::Retry();
         auto song = CutSongPage(page.text);
         told.Judged(song ? std::string_view() : std::string_view(messages::Tr(kNoLinkOnPage)));
-        if (song) {
-            strName = std::move(song->name);
-            strLink = std::move(song->link);
-            return true;
-        }
-    }
-    return false;
+        if (!song)
+            return attempts::Outcome::Retry();
+        strName = std::move(song->name);
+        strLink = std::move(song->link);
+        return attempts::Outcome::Done();
+    });
+    return end == attempts::End::Done;
 }

@@ -24,14 +24,17 @@ bool Resolve(SongEntry& song, const RetryPacing& pacing, const PageRequests& req
     return !song.strPageUrl.empty() && ResolveSong(song.strName, song.strLink, song.strPageUrl, pacing, requests);
 }
 
-// The resolved songs go to job.songs and the places of the others to job.failed, in page order.
-// The resolved ones move to the front of the list, which then becomes job.songs itself.
-void FileInPageOrder(AlbumJob& job, std::vector<SongEntry> songs, const std::vector<char>& resolved)
+// How the walk left each place.
+enum class Ending : char { Failed, Resolved, Skipped };
+
+// The resolved songs go to job.songs, the places of the others to job.failed or job.skipped, in
+// page order. The resolved ones move to the front of the list, which then becomes job.songs itself.
+void FileInPageOrder(AlbumJob& job, std::vector<SongEntry> songs, const std::vector<Ending>& endings)
 {
     std::size_t kept = 0;
     for (std::size_t place = 0; place < songs.size(); ++place) {
-        if (!resolved[place]) {
-            job.failed.push_back(static_cast<std::int32_t>(place));
+        if (endings[place] != Ending::Resolved) {
+            (endings[place] == Ending::Skipped ? job.skipped : job.failed).push_back(static_cast<std::int32_t>(place));
             continue;
         }
         if (kept != place)
@@ -43,6 +46,24 @@ void FileInPageOrder(AlbumJob& job, std::vector<SongEntry> songs, const std::vec
         job.songs = std::move(songs);
     else
         job.songs.insert(job.songs.end(), std::make_move_iterator(songs.begin()), std::make_move_iterator(songs.end()));
+}
+
+// The places to resolve, in page order: those the front end does not set aside, told of here.
+std::vector<int> PlacesToResolve(const std::vector<SongEntry>& songs, std::vector<Ending>& endings,
+                                 AlbumJobObserver& observer, const AlbumJobOptions& options)
+{
+    const int count = static_cast<int>(songs.size());
+    std::vector<int> places;
+    places.reserve(songs.size());
+    for (int place = 0; place < count; ++place) {
+        if (options.skipSong && options.skipSong(songs[place])) {
+            endings[place] = Ending::Skipped;
+            observer.SongSkipped(place, count);
+        } else {
+            places.push_back(place);
+        }
+    }
+    return places;
 }
 
 }  // namespace
@@ -75,24 +96,20 @@ void ResolveListedSongs(AlbumJob& job, std::vector<SongEntry> songs, AlbumJobObs
                         const AlbumJobOptions& options)
 {
     const int count = static_cast<int>(songs.size());
-    std::vector<char> resolved(songs.size(), 0);  // not vector<bool>: each worker writes its own element
+    std::vector<Ending> endings(songs.size(), Ending::Failed);  // each worker writes its own element
     LockedObserver told(observer);
+    const std::vector<int> places = PlacesToResolve(songs, endings, told, options);
     if (options.jobs > 1)
         net::PrepareForThreads();
-    ForEachIndex(count, options.jobs, [&](int place, const GivenUp& givenUp) {
+    ForEachIndex(static_cast<int>(places.size()), options.jobs, [&](int index, const attempts::GivenUp& givenUp) {
+        const int place = places[index];
         told.SongStarted(place, count);
         SongEntry& song = songs[place];
-        resolved[place] = Resolve(song, PagePacing(options, &told, place, givenUp), {options.requests, place});
-        told.SongFinished(place, count, resolved[place] ? &song : nullptr);
-        if (resolved[place] && options.songResolved)
+        const bool resolved = Resolve(song, PagePacing(options, &told, place, givenUp), {options.requests, place});
+        endings[place] = resolved ? Ending::Resolved : Ending::Failed;
+        told.SongFinished(place, count, resolved ? &song : nullptr);
+        if (resolved && options.songResolved)
             options.songResolved(song, count, givenUp);
     });
-    FileInPageOrder(job, std::move(songs), resolved);
-}
-
-void ResolveAllSongs(AlbumJob& job, const std::u16string& albumPage, AlbumJobObserver* observer,
-                     const AlbumJobOptions& options)
-{
-    if (job.nSongCount > 0)
-        ResolveListedSongs(job, ListSongs(albumPage, job.nSongCount), observer, options);
+    FileInPageOrder(job, std::move(songs), endings);
 }

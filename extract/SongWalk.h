@@ -10,19 +10,16 @@
 // Adds the number of download icons found from position 1 on to job.nSongCount: one icon per song.
 void CountSongs(const std::u16string& page, AlbumJob& job);
 
-// Resolves the album's songs into job.songs and job.failed, both in page order, telling
-// `observer` about each song. With options.jobs above 1 several songs are resolved at once, on
-// threads of their own; the job ends the same whatever the number. The walk in one call stays for
-// callers that hold the album page anyway (the tests, benchmarks and fuzzers drive it so);
-// RunAlbumJob takes the two steps below, to let the page go first.
-void ResolveAllSongs(AlbumJob& job, const std::u16string& albumPage, AlbumJobObserver* observer = nullptr,
-                     const AlbumJobOptions& options = {});
-
-// ResolveAllSongs in its two steps, so that the album page need not be kept while songs are
-// resolved. First the `count` songs as the page lists them, in page order: each numbered and,
-// when it has a song block, with its id and its page address. Blocks follow each other in page
-// order, so once one is missing, so are all after it: those songs keep an empty page address.
+// The walk of the album's songs, in two steps, so that the album page need not be kept while songs
+// are resolved. First the `count` songs as the page lists them, in page order: each numbered and,
+// when it has a song block, with its id and its page address (none for a count of 0 or less).
+// Blocks follow each other in page order, so once one is missing, so are all after it: those songs
+// keep an empty page address.
 std::vector<SongEntry> ListSongs(const std::u16string& albumPage, int count);
-// Then each listed song is resolved, a song without a page address failing without a request.
+// Then each listed song is resolved into job.songs and job.failed, both in page order, telling
+// `observer` about each song; a song without a page address fails without a request, but for those
+// options.skipSong sets aside (job.skipped), which are not asked for at all. With options.jobs
+// above 1 several songs are resolved at once, on threads of their own; the job ends the same
+// whatever the number.
 void ResolveListedSongs(AlbumJob& job, std::vector<SongEntry> songs, AlbumJobObserver* observer,
                         const AlbumJobOptions& options);

@@ -29,8 +29,10 @@ AlbumJob ConsumeWalkedJob(FuzzedDataProvider& input)
     AlbumJob job;
     job.nSongCount = input.ConsumeIntegralInRange<std::int32_t>(0, kMostSongs);
     for (std::int32_t place = 0; place < job.nSongCount; ++place) {
-        if (!input.ConsumeBool()) {
-            job.failed.push_back(place);
+        // The low bit says resolved, as ConsumeBool would; of the others, a quarter are set aside.
+        const auto ending = input.ConsumeIntegral<std::uint8_t>();
+        if ((ending & 1) == 0) {
+            ((ending & 6) == 6 ? job.skipped : job.failed).push_back(place);
             continue;
         }
         SongEntry song = NumberedSong(place);

@@ -14,7 +14,7 @@ namespace fuzz {
 std::u16string ConsumeText(FuzzedDataProvider& input, std::size_t maxUnits);
 
 // A job as the walk leaves it: each place 0 .. nSongCount - 1 either resolved, as the entry numbered
-// place + 1 with a fuzzed name and link, or failed.
+// place + 1 with a fuzzed name and link, failed, or set aside unresolved (skipped).
 AlbumJob ConsumeWalkedJob(FuzzedDataProvider& input);
 
 }  // namespace fuzz

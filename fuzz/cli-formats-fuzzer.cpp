@@ -102,6 +102,10 @@ void CheckJson(const std::u16string& address, const AlbumResult& result)
     FUZZ_REQUIRE(failed.size() == result.job.failed.size());
     for (std::size_t i = 0; i < failed.size(); ++i)
         FUZZ_REQUIRE(failed[i] == result.job.failed[i] + 1);
+    FUZZ_REQUIRE(document.contains("archived") == !result.job.skipped.empty());
+    FUZZ_REQUIRE(document.value("archived", nlohmann::json::array()).size() == result.job.skipped.size());
+    for (std::size_t i = 0; i < result.job.skipped.size(); ++i)
+        FUZZ_REQUIRE(document["archived"][i] == result.job.skipped[i] + 1);
 }
 
 void CheckLinks(const AlbumResult& result)

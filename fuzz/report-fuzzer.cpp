@@ -109,6 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_REQUIRE(report.AtEnd());
 
+    // The songs set aside are named nowhere in the report; with them, every number is there once.
+    for (const std::int32_t place : job.skipped)
+        named.push_back(static_cast<long long>(place) + 1);
     std::sort(named.begin(), named.end());
     FUZZ_REQUIRE(named.size() == static_cast<std::size_t>(job.nSongCount));
     for (std::size_t i = 0; i < named.size(); ++i)

@@ -1,15 +1,19 @@
 // What the saving reads from outside: a server's Retry-After, the record kept with a .part file
-// (which anyone may have changed between runs), and a size as the user writes it. Each reader
-// gives a value in its range or none, and what it reads back is what was written.
+// (which anyone may have changed between runs), a size as the user writes it, and a line of the
+// download archive. Each reader gives a value in its range or none, and what it reads back is what
+// was written.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "download/ArchiveLine.h"
 #include "download/ResumeRecord.h"
 #include "download/RetryAfter.h"
 #include "download/SizeLimits.h"
 #include "fuzz/FuzzCheck.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -37,6 +41,22 @@ void CheckSize(std::string_view input)
         FUZZ_REQUIRE(*size > 0 && *size <= (1ULL << 62));
 }
 
+// A line read gives a key that reads back alone, without a blank or a line break; an id cut from
+// a page, whatever it holds, is written as one line that reads back as its key.
+void CheckArchiveLine(std::string_view input)
+{
+    if (const auto key = download::ArchivedKey(input)) {
+        FUZZ_REQUIRE(!key->empty() && key->size() <= 255);
+        FUZZ_REQUIRE(key->find_first_of(" \t\r\n") == std::string_view::npos);
+        FUZZ_REQUIRE(download::ArchivedKey("sorvane " + std::string(*key) + "\n") == *key);
+    }
+    const std::u16string id = text::FromUtf8(input.substr(0, 17));
+    const std::string line = download::ArchiveLine(id);
+    FUZZ_REQUIRE(line.find('\n') == line.size() - 1);
+    if (!id.empty())
+        FUZZ_REQUIRE(download::ArchivedKey(line) == download::ArchiveKey(id));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -45,5 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckRetryAfter(input);
     CheckResumeRecord(input);
     CheckSize(input);
+    CheckArchiveLine(input);
     return 0;
 }

@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         transport.Script(url, {ScriptedAnswer::Page(kGoodSongPage)});
     });
     const net::ScopedTransport scope(transport);
-    ResolveAllSongs(job, page);
+    ResolveListedSongs(job, ListSongs(page, job.nSongCount), nullptr, {});
 
     FUZZ_REQUIRE(job.songs.size() + job.failed.size() == static_cast<std::size_t>(job.nSongCount));
     // The good page resolves at once: a request for every resolved song and no other.

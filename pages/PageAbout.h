@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/resources/Resource.h"
+#include "pages/PageIds.h"
 #include "pages/TextPage.h"
 
 // Tab "关于": title, version, author and the terms of the service.

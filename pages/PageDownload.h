@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/resources/Resource.h"
 #include "extract/AlbumRun.h"
+#include "pages/PageIds.h"
 #include "pages/TextPage.h"
 
 // Tab "下载": the album address goes into the edit box, the report comes back into it. The

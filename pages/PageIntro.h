@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/resources/Resource.h"
+#include "pages/PageIds.h"
 #include "pages/TextPage.h"
 
 // Tab "介绍": the usage guide and its notes.

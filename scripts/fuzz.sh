@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-300}
 
-scripts/setup.sh build-fuzz Debug -DCMAKE_CXX_COMPILER=clang++ -DSORVANE_FUZZ=ON -DCMAKE_CXX_FLAGS=-O1 \
+scripts/setup.sh build-fuzz Debug -DCMAKE_CXX_COMPILER=clang++ -DSORVANE_FUZZ=ON -DSORVANE_TESTS=OFF -DSORVANE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS=-O1 \
   -DSORVANE_FUZZ_SECONDS="$seconds"
 # One target per core at a time; CTest's own time limit must not cut a run short.
 ctest --test-dir build-fuzz --output-on-failure --parallel "$(nproc)" --timeout $((seconds + 600))

@@ -1,20 +1,11 @@
 #include "standin/ByteRange.h"
 
-#include <charconv>
 #include <optional>
+
+#include "text/Decimal.h"
 
 namespace standin {
 namespace {
-
-// A run of digits alone, or nothing.
-std::optional<std::size_t> Number(std::string_view digits)
-{
-    std::size_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-        return std::nullopt;
-    return value;
-}
 
 ByteRange Part(std::size_t first, std::size_t last)
 {
@@ -37,13 +28,13 @@ ByteRange ReadRangeHeader(std::string_view header, std::size_t size)
     const std::string_view start = header.substr(0, dash);
     const std::string_view end = header.substr(dash + 1);
     if (start.empty()) {
-        const auto suffix = Number(end);
+        const auto suffix = text::ParseDigits(end);
         if (!suffix)
             return whole;
         return *suffix == 0 || size == 0 ? unsatisfiable : Part(size - std::min(*suffix, size), size - 1);
     }
-    const auto first = Number(start);
-    const auto last = end.empty() ? std::optional(size - 1) : Number(end);
+    const auto first = text::ParseDigits(start);
+    const auto last = end.empty() ? std::optional(size - 1) : text::ParseDigits(end);
     if (!first || !last || (!end.empty() && *last < *first))
         return whole;
     if (*first >= size)

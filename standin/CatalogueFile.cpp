@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "text/Blanks.h"
 #include "text/Decimal.h"
 #include "text/Utf8.h"
 
@@ -24,14 +25,6 @@ std::string_view TakeField(std::string_view& rest)
     const std::string_view field = rest.substr(0, rest.find_first_of(kBlanks));
     rest.remove_prefix(field.size());
     return field;
-}
-
-std::string Trimmed(std::string_view text)
-{
-    const auto start = std::min(text.find_first_not_of(kBlanks), text.size());
-    text.remove_prefix(start);
-    text.remove_suffix(text.size() - (text.find_last_not_of(kBlanks) + 1));
-    return std::string(text);
 }
 
 int ParseCount(std::string_view text, int max = std::numeric_limits<int>::max())
@@ -311,7 +304,7 @@ private:
         CheckId(album.id);
         m_songs = {};
         ApplyAlbumScenarios(TakeField(rest), album, m_songs);
-        album.title = Trimmed(rest);
+        album.title = text::TrimmedBlanks(rest);
         m_albumId = album.id;
         m_catalogue.AddAlbum(std::move(album));
     }
@@ -323,7 +316,7 @@ private:
         song.fileSize = m_songs.fileSize;  // before the scenario, which may change it
         ApplySongScenario(TakeField(rest), song);
         song.file = TakeField(rest);
-        song.name = Trimmed(rest);
+        song.name = text::TrimmedBlanks(rest);
         if (m_songs.generate == 0) {
             Add(std::move(song));
             return;

@@ -3,15 +3,11 @@
 #include "text/Utf8.h"
 
 namespace text {
-namespace {
-
 bool IsUnreserved(unsigned char byte)
 {
     return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
            byte == '-' || byte == '.' || byte == '_' || byte == '~';
 }
-
-}  // namespace
 
 std::u16string PercentEncode(std::u16string_view text)
 {

@@ -1,28 +1,18 @@
 #pragma once
 
-// The window's resource numbers, in one place: the program's code includes this header, and the
-// build reads its #define lines to write the dialog templates (dialogs/*.json.in) with them.
-// Keep one plain "#define NAME NUMBER" per line, so that the build can read it.
+// The main window's resource numbers, with the pages' (pages/PageIds.h): the program's code
+// includes this header, and the build reads the #define lines of both to write the dialog
+// templates (dialogs/*.json.in) with them. Keep one plain "#define NAME NUMBER" per line, so that
+// the build can read it.
 
-// Dialog templates: the main window and its five pages.
+#include "pages/PageIds.h"
+
+// Dialog template: the main window.
 #define IDD_SORVANE_DIALOG 102
-#define IDD_PAGE_WELCOME 131
-#define IDD_PAGE_INTRO 132
-#define IDD_PAGE_DOWNLOAD 133
-#define IDD_PAGE_ABOUT 134
-#define IDD_PAGE_HISTORY 135
 
 // Pictures: the program's icon and the title banner.
 #define IDI_SORVANE 128
 #define IDB_BANNER 136
 
-// Controls: the main window's tab control, the pages' edit boxes and the Download page's buttons.
+// Controls: the main window's tab control.
 #define IDC_TAB 1000
-#define IDC_WELCOME_EDIT 1001
-#define IDC_INTRO_EDIT 1002
-#define IDC_ABOUT_EDIT 1003
-#define IDC_HISTORY_EDIT 1005
-#define IDC_DOWNLOAD_EDIT 1006
-#define IDC_GET_ADDRESS 1007
-#define IDC_COPY_TO_CLIPBOARD 1008
-#define IDC_CLEAR 1010

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "text/Blanks.h"
+
 namespace net {
 namespace {
 
@@ -12,14 +14,6 @@ bool EqualNoCase(std::string_view a, std::string_view b)
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
-}
-
-std::string_view Trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 }  // namespace
@@ -39,7 +33,7 @@ bool HeaderBlock::Take(std::string_view line)
         return m_status >= 200 && !IsRedirect();
     const auto colon = line.find(':');
     if (colon != std::string_view::npos)
-        m_fields.emplace_back(Trimmed(line.substr(0, colon)), Trimmed(line.substr(colon + 1)));
+        m_fields.emplace_back(text::TrimmedBlanks(line.substr(0, colon)), text::TrimmedBlanks(line.substr(colon + 1)));
     return false;
 }
 

@@ -14,7 +14,8 @@ void StallClock::Connected()
 
 bool StallClock::Stalled()
 {
-    m_stalled = m_connected && !m_held && Clock::now() - m_lastMoved >= m_timeout;
+    // What arrives after the time-out comes too late: the transfer is failing already.
+    m_stalled = m_stalled || (m_connected && !m_held && Clock::now() - m_lastMoved >= m_timeout);
     return m_stalled;
 }
 

@@ -1,6 +1,5 @@
 #include "platform/net/StreamTransfer.h"
 
-#include <charconv>
 #include <chrono>
 #include <memory>
 
@@ -14,21 +13,11 @@
 #include "platform/net/TransferStop.h"
 #include "platform/net/TransferThread.h"
 #include "platform/net/WireAddress.h"
+#include "text/Decimal.h"
 #include "text/Utf8.h"
 
 namespace net {
 namespace {
-
-std::optional<std::uint64_t> Number(const std::optional<std::string>& text)
-{
-    std::uint64_t value = 0;
-    if (!text || text->empty())
-        return std::nullopt;
-    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-    if (error != std::errc() || end != text->data() + text->size())
-        return std::nullopt;
-    return value;
-}
 
 // Passes the final answer's head and body on to the sink, and keeps the stall clock.
 class StreamReceiver {
@@ -99,7 +88,8 @@ private:
     {
         StreamHead head;
         head.status = m_head.Status();
-        head.contentLength = Number(m_head.Value("Content-Length"));
+        if (const auto length = m_head.Value("Content-Length"))
+            head.contentLength = text::ParseDigits(*length);
         head.contentType = m_head.Value("Content-Type").value_or("");
         head.contentRange = m_head.Value("Content-Range").value_or("");
         head.etag = m_head.Value("ETag").value_or("");

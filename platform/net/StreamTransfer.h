@@ -32,7 +32,7 @@ public:
 struct StreamRequest {
     std::string url;
     std::uint64_t from = 0;  // above 0: ask for the rest of the file from this byte on (a Range request)
-    std::string ifRange;  // with `from`: the validator the rest must belong to, when one is known
+    std::string ifRange{};  // with `from`: the validator the rest must belong to, when one is known
 };
 
 enum class StreamEnd {

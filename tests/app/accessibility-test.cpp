@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 
-#include "app/resources/Resource.h"
+#include "pages/PageIds.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/CaseName.h"
 

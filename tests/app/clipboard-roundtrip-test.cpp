@@ -11,8 +11,8 @@
 
 #include <string>
 
-#include "app/resources/Resource.h"
 #include "extract/Report.h"
+#include "pages/PageIds.h"
 #include "tests/app/MainWindowFixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <QMimeData>
 #include <QTest>
 
-#include "app/resources/Resource.h"
 #include "extract/ServiceAddresses.h"
+#include "pages/PageIds.h"
 #include "platform/net/Transport.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/CaseName.h"

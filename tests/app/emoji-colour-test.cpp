@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-#include "app/resources/Resource.h"
+#include "pages/PageIds.h"
 #include "tests/app/MainWindowFixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The four information pages against their texts as written down in texts/.
 #include <QTest>
 
-#include "app/resources/Resource.h"
+#include "pages/PageIds.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/Fixtures.h"

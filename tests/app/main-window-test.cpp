@@ -3,7 +3,7 @@
 #include <QTabBar>
 #include <QTest>
 
-#include "app/resources/Resource.h"
+#include "pages/PageIds.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/CaseName.h"
 

@@ -15,6 +15,7 @@
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/LoopbackSocket.h"
+#include "tests/support/ProxyEnvironment.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ TEST(XvfbSmokeTest, TheWindowSorvaneShowsAndStaysUntilTheProgramIsEnded)
         << "no X display: run this test through tests/app/xvfb-run-test.sh, which starts Xvfb";
     const std::string display = displayVariable;
     const LoopbackSocket closed = BindLoopback();
-    const std::string proxy = "http://127.0.0.1:" + std::to_string(closed.port);
-    ChildProcess program(SORVANE_PROGRAM, {}, {"DISPLAY=" + display, "http_proxy=" + proxy, "https_proxy=" + proxy},
+    const std::string proxy = LoopbackProxy(closed.port);
+    ChildProcess program(SORVANE_PROGRAM, {}, {"DISPLAY=" + display, ProxyVariable(proxy), "https_proxy=" + proxy},
                          ErrorStream::Inherited);
 
     std::string window;

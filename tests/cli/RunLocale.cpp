@@ -1,4 +1,5 @@
 #include "tests/cli/RunLocale.h"
+#include "tests/support/ProxyEnvironment.h"
 
 #include <cstdlib>
 
@@ -12,7 +13,7 @@ std::string RunLocale()
 
 std::vector<std::string> CliEnvironment(const std::string& proxy)
 {
-    return {"http_proxy=" + proxy, "LANG=" + RunLocale()};
+    return {ProxyVariable(proxy), "LANG=" + RunLocale()};
 }
 
 std::string Localized(std::string_view english, std::string_view chinese)

@@ -12,16 +12,21 @@ SongEntry Song(int number, std::u16string name, std::u16string link)
     return song;
 }
 
-AlbumResult Walked(int songCount, std::vector<SongEntry> songs, std::vector<std::int32_t> failed)
+AlbumResult Walked(int songCount, std::vector<SongEntry> songs, std::vector<std::int32_t> failed,
+                   std::vector<std::int32_t> skipped)
 {
-    AlbumResult result{AlbumOutcome::Walked, {songCount, std::move(songs), std::move(failed)}, {}, std::nullopt};
+    AlbumResult result{.outcome = AlbumOutcome::Walked,
+                       .job = {.nSongCount = songCount,
+                               .songs = std::move(songs),
+                               .failed = std::move(failed),
+                               .skipped = std::move(skipped)}};
     result.text = BuildReport(result.job);
     return result;
 }
 
 AlbumResult EndedWith(std::u16string message, AlbumOutcome outcome)
 {
-    return {outcome, {}, std::move(message), std::nullopt};
+    return {.outcome = outcome, .text = std::move(message)};
 }
 
 }  // namespace clitest

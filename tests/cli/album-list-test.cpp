@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +9,7 @@
 #include "cli/AlbumList.h"
 #include "extract/DefaultAlbum.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/TempPath.h"
 
 using namespace cli;
 
@@ -22,7 +21,7 @@ class AlbumListTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_list = fs::temp_directory_path() / ("album-list-test-" + std::to_string(::getpid()) + ".txt");
+        m_list = ProcessTempPath("album-list-test", ".txt");
         std::ofstream(m_list) << "# my albums\r\n"
                                  "\n"
                                  "  http://h/album?id=B2  \r\n"

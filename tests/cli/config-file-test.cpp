@@ -2,8 +2,6 @@
 // command line.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +12,7 @@
 #include "cli/ConfigFile.h"
 #include "cli/Options.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/TempPath.h"
 
 using namespace cli;
 
@@ -89,6 +88,20 @@ const SettingsCase kSettings[] = {
 
 class Settings : public testing::TestWithParam<SettingsCase> {};
 
+// The archive and the playlist are settings like the others, with a folder from the command line.
+TEST(ConfigSettings, SetTheArchiveAndThePlaylist)
+{
+    const std::vector<ConfigSetting> settings =
+        ParseConfig("download-archive = ~/Music/archive.txt\nwrite-playlist\n", "c", "/home/u");
+    const CliOptions options = ParseOptions({"--download", "/d"}, settings);
+    EXPECT_EQ(options.downloadArchive, std::filesystem::path("/home/u/Music/archive.txt"));
+    EXPECT_TRUE(options.writePlaylist);
+    EXPECT_EQ(ParseOptions({"--download", "/d", "--download-archive", "/other"}, settings).downloadArchive,
+              std::filesystem::path("/other"));
+    EXPECT_FALSE(
+        ParseOptions({"--download", "/d"}, ParseConfig("write-playlist = false\n", "c", "/home/u")).writePlaylist);
+}
+
 TEST_P(Settings, MeetTheCommandLine)
 {
     const SettingsCase& c = GetParam();
@@ -115,6 +128,7 @@ const BadSettingCase kBadSettings[] = {
     {"UnknownFormat", {"/c", 4, "format", "xml"}, "/c:4: unknown format 'xml'"},
     {"FlagThatIsNoBoolean", {"/c", 5, "quiet", "often"}, "/c:5: "},
     {"EmptyValue", {"/c", 6, "retry-wait", ""}, "/c:6: --retry-wait needs a value"},
+    {"ArchiveOfNothing", {"/c", 7, "download-archive", ""}, "/c:7: --download-archive needs a value"},
     {"EmbedMetadataThatIsNoBoolean", {"/c", 7, "embed-metadata", "always"}, "/c:7: "},
 };
 
@@ -149,7 +163,7 @@ class ConfigFiles : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("config-file-test-" + std::to_string(::getpid()));
+        m_folder = ProcessTempPath("config-file-test");
         fs::create_directories(m_folder / "sorvane");
     }
     void TearDown() override { fs::remove_all(m_folder); }

@@ -15,6 +15,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/LoopbackSocket.h"
+#include "tests/support/ProxyEnvironment.h"
 #include "tests/support/RunningStandin.h"
 #include "tests/support/TextLines.h"
 #include "text/Utf8.h"
@@ -357,7 +358,7 @@ TEST(EndToEndWithoutStandIn, HelpIsInTheUsersLanguageWithinEightyColumns)
 TEST(EndToEndWithoutStandIn, ClosedProxyPortGivesTheAddressMessage)
 {
     const LoopbackSocket closed = BindLoopback();
-    const Finished run = RunCliThrough("http://127.0.0.1:" + std::to_string(closed.port), {});
+    const Finished run = RunCliThrough(LoopbackProxy(closed.port), {});
     EXPECT_EQ(run.status, 4);
     EXPECT_EQ(run.out, Fixture("not-an-address.txt"));
     EXPECT_EQ(run.err, "");

@@ -100,6 +100,18 @@ TEST(JsonFormat, TitleAfterTheAddress)
         << output.out;
 }
 
+// Archived songs are in neither "songs" nor "failed": "archived" follows "failed", when there are any.
+TEST(JsonFormat, ArchivedSongsFollowTheFailedOnes)
+{
+    const CliOutput output = FormatJson(kSampleAddress, Walked(3, {Song(2, u"b", u"http://file1/b.mp3")}, {}, {0, 2}));
+    EXPECT_NE(output.out.find("\n  \"failed\": [],\n  \"archived\": [\n    1,\n    3\n  ],\n  \"message\": null\n"),
+              std::string::npos)
+        << output.out;
+    const nlohmann::json document = nlohmann::json::parse(output.out);
+    EXPECT_EQ(document.at("songs").size(), 1u);
+    EXPECT_FALSE(nlohmann::json::parse(FormatJson(kSampleAddress, Walked(1, {}, {0})).out).contains("archived"));
+}
+
 TEST(JsonFormat, MessageWithCountsOfNothing)
 {
     const CliOutput output = FormatJson(kSampleAddress, EndedWith(u"抱歉\r\n请检查。"));

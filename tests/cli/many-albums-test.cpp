@@ -3,8 +3,6 @@
 // each album page is asked for once.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -18,6 +16,7 @@
 #include "tests/cli/RunLocale.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RunningStandin.h"
+#include "tests/support/TempPath.h"
 #include "tests/support/TextLines.h"
 
 namespace {
@@ -55,7 +54,7 @@ class ManyAlbums : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_list = fs::temp_directory_path() / ("many-albums-test-" + std::to_string(::getpid()) + ".txt");
+        m_list = ProcessTempPath("many-albums-test", ".txt");
         std::ofstream(m_list) << "# the second album, and the failing one\n\n"
                               << AlbumAddress("Bverifythenanswer") << "\n"
                               << AlbumAddress("Balbumwithnosongs") << "\n";
@@ -128,7 +127,7 @@ TEST_F(ManyAlbums, PlaylistReadsBackEveryNameAndLink)
 TEST(Playlist, NamesNeverBreakTheirLinesAndSavedFilesStandRelativeToTheFolder)
 {
     RunningStandin standIn;
-    const fs::path folder = fs::temp_directory_path() / ("many-albums-saved-" + std::to_string(::getpid()));
+    const fs::path folder = ProcessTempPath("many-albums-saved");
     const Finished names = RunProgram(SORVANE_CLI_PATH, {"--format", "m3u", AlbumAddress("Bhostilesongnames")},
                                       CliEnvironment(standIn.ProxyAddress()));
     for (const PlaylistEntry& entry : ReadPlaylist(names.out))

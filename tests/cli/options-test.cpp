@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -191,6 +192,13 @@ const RejectedCase kRejected[] = {
     {"LimitRateOfNothing",
      {"--download", "d", "--limit-rate", "0"},
      "--limit-rate takes bytes a second, or with K or M (500K), got '0'"},
+    {"ArchiveWithoutDownload", {"--download-archive", "a.txt"}, "--download-archive goes with --download"},
+    {"ArchiveWithoutValue", {"--download", "d", "--download-archive"}, "--download-archive needs a value"},
+    {"ArchiveOfNothing", {"--download", "d", "--download-archive", ""}, "--download-archive needs a file"},
+    {"PlaylistWithoutDownload", {"--write-playlist", "--format", "m3u"}, "--write-playlist goes with --download"},
+    {"PlaylistFlagWithAValue",
+     {"--download", "d", "--write-playlist=often"},
+     "Could not convert: --write-playlist = often"},
 };
 
 // --download takes the folder as given, and --force only with it.
@@ -218,6 +226,18 @@ TEST(DownloadOptions, TakeTheLimitAndTheNameForm)
     EXPECT_TRUE(ParseOptions({"--portable-names", "--format", "aria2"}).portableNames);
     EXPECT_FALSE(plain.embedMetadata);
     EXPECT_TRUE(ParseOptions({"--embed-metadata", "--download", "d"}).embedMetadata);
+}
+
+// The archive's file as given, and the playlist beside the files, both only with --download.
+TEST(DownloadOptions, TakeTheArchiveAndThePlaylist)
+{
+    const CliOptions plain = ParseOptions({"--download", "d"});
+    EXPECT_EQ(plain.downloadArchive, std::nullopt);
+    EXPECT_FALSE(plain.writePlaylist);
+    const CliOptions both = ParseOptions({"--download-archive", "存档/已保存.txt", "--write-playlist", "-d", "d"});
+    EXPECT_EQ(both.downloadArchive, std::filesystem::path("存档/已保存.txt"));
+    EXPECT_TRUE(both.writePlaylist);
+    EXPECT_EQ(ParseOptions({"--download=d", "--download-archive=-a"}).downloadArchive, std::filesystem::path("-a"));
 }
 
 // -v and --verbose alike; after "--" a "-v" is an address.
@@ -302,6 +322,23 @@ TEST(Cli, JobsOutOfRangeIsAUsageError)
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "sorvane-cli: --jobs takes a number from 1 to 16, got '17'\n"
                        "Try 'sorvane-cli --help' for more information.\n");
+}
+
+// An archive that cannot be read ends the command before any request, as an --input file does;
+// a missing one is an empty archive.
+TEST(Cli, UnreadableArchiveIsAUsageError)
+{
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    const CliRun directory = RunWith({"--download", folder, "--download-archive", folder, "http://127.0.0.1:9/a"});
+    EXPECT_EQ(directory.status, 2);
+    EXPECT_EQ(directory.err, "sorvane-cli: cannot read '" + folder + "': Is a directory\n" + TryHelp());
+    const CliRun device = RunWith({"--download", folder, "--download-archive", "/dev/zero", "http://127.0.0.1:9/a"});
+    EXPECT_EQ(device.status, 2);
+    EXPECT_EQ(device.err, "sorvane-cli: cannot read '/dev/zero': not a regular file\n" + TryHelp());
+    const std::string typo = folder + "/no-such-folder-here/archive.txt";
+    const CliRun missing = RunWith({"--download", folder, "--download-archive", typo, "http://127.0.0.1:9/a"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "sorvane-cli: cannot read '" + typo + "': No such file or directory\n" + TryHelp());
 }
 
 TEST(Cli, UsageNamesTheDefaultAlbum)

@@ -63,7 +63,7 @@ class ExitStatuses : public testing::TestWithParam<StatusCase> {};
 
 TEST_P(ExitStatuses, FollowTheOutcome)
 {
-    EXPECT_EQ(ExitStatus(GetParam().result), GetParam().status);
+    EXPECT_EQ(static_cast<int>(StatusOf(GetParam().result)), GetParam().status);
 }
 
 INSTANTIATE_TEST_SUITE_P(Output, ExitStatuses, testing::ValuesIn(kStatuses), CaseName());
@@ -73,22 +73,30 @@ const AlbumResult kAllResolved =
     Walked(2, {Song(1, u"晨光", u"http://file1/a.mp3"), Song(2, u"海边的风", u"http://file1/b.mp3")});
 const AlbumResult kSecondOfThreeFailed =
     Walked(3, {Song(1, u"晨光", u"http://file1/a.mp3"), Song(3, u"星河", u"http://file2/c.MP3")}, {1});
+const AlbumResult kOddNames = Walked(2, {Song(1, u"a?b.", u"http://file1/a"), Song(2, u"晴天", u"http://file1/b.mp3")});
 
-AlbumResult Titled(AlbumResult result, std::u16string title)
+// Songs 2 and 4 were in the download archive, and song 3 failed.
+const AlbumResult kArchivedAndFailed = Walked(4, {Song(1, u"晨光", u"http://file1/a.mp3")}, {2}, {1, 3});
+const AlbumResult kAllArchived = Walked(2, {}, {}, {0, 1});
+const std::string kTwoOfFourArchived =
+    "sorvane-cli: 2 of 4 songs are in the download archive, not fetched again: 2, 4\n";
+
+AlbumResult WithTitle(AlbumResult result, std::u16string title)
 {
     result.title = std::move(title);
     return result;
 }
 
 // A title with a line break, which must not break the playlist's lines.
-const AlbumResult kTitled = Titled(kAllResolved, u"城市的\r\n回声");
+const AlbumResult kTitled = WithTitle(kAllResolved, u"城市的\r\n回声");
 
 struct FormatCase {
     const char* name;
     OutputFormat format;
-    const AlbumResult& result;
+    AlbumResult result;
     std::string out;
     std::string err;
+    SongFileNames names = {};
 };
 
 const FormatCase kFormats[] = {
@@ -125,6 +133,62 @@ const FormatCase kFormats[] = {
      "http://file2/c.MP3\n"
      "  out=3. 星河.MP3\n",
      "sorvane-cli: 1 of 3 songs have no link: 2\n"},
+    {"LinksOfSongsWithAndWithoutLinks", OutputFormat::Links,
+     Walked(5, {Song(1, u"a", u"http://file1/a.mp3"), Song(3, u"c", u"http://file1/c.MP3"), Song(4, u"d", u"")},
+            {1, 4}),
+     "http://file1/a.mp3\nhttp://file1/c.MP3\n", "sorvane-cli: 2 of 5 songs have no link: 2, 5\n"},
+    {"LinkWithLineBreakStaysOneLine", OutputFormat::Links, Walked(1, {Song(1, u"a", u"http://file1/a\r\n  dir=/.mp3")}),
+     "http://file1/a%0D%0A  dir=/.mp3\n", ""},
+    {"Aria2EachLinkFollowedByItsFileName", OutputFormat::Aria2,
+     Walked(12,
+            {Song(1, u"晨光", u"http://file1/a.mp3"), Song(2, u"a/b", u""), Song(11, u"星河", u"http://file2/b.MP3")},
+            {2, 3, 4, 5, 6, 7, 8, 9, 11}),
+     "http://file1/a.mp3\n"
+     "  out=01. 晨光.mp3\n"
+     "http://file2/b.MP3\n"
+     "  out=11. 星河.MP3\n",
+     "sorvane-cli: 9 of 12 songs have no link: 3, 4, 5, 6, 7, 8, 9, 10, 12\n"},
+    // aria2 reads a line that starts with a blank as an option of the address before.
+    {"Aria2LinkStartingWithBlankStaysAnAddress", OutputFormat::Aria2,
+     Walked(1, {Song(1, u"a", u" http://file1/a.mp3")}),
+     "%20http://file1/a.mp3\n"
+     "  out=1. a.mp3\n",
+     ""},
+    // With several albums, each file goes into its album's folder, as --download saves it; the
+    // portable names replace what FAT refuses.
+    {"Aria2FileNamesCarryTheAlbumsFolder", OutputFormat::Aria2, kOddNames,
+     "http://file1/a\n"
+     "  out=Balbum/1. a?b.\n"
+     "http://file1/b.mp3\n"
+     "  out=Balbum/2. 晴天.mp3\n",
+     "", SongFileNames{.albumFolder = "Balbum"}},
+    {"Aria2FileNamesInTheirPortableForm", OutputFormat::Aria2, kOddNames,
+     "http://file1/a\n"
+     "  out=1. a_b\n"
+     "http://file1/b.mp3\n"
+     "  out=2. 晴天.mp3\n",
+     "", SongFileNames{.portable = true}},
+    // Archived songs were neither resolved nor fetched: no format lists them, stderr names them,
+    // and the report claims no failure for them.
+    {"ArchivedReport", OutputFormat::Report, kArchivedAndFailed,
+     "十分抱歉，经过25次尝试，还是有1首歌没能得到链接。这可能是因为短时间内大量下载，导致IP被Google记录，"
+     "下载需要输入验证码导致。\n"
+     "这些歌曲的序号是：3. \n"
+     "您可以手动尝试连接，如果不需验证码也可下载，请联系" SORVANE_CONTACT_ADDRESS "，不胜感激。\n"
+     "但是本次依旧得到了以下链接，点击复制到剪切板可以批量下载：\n"
+     "1. 晨光\n"
+     "http://file1/a.mp3\n",
+     kTwoOfFourArchived},
+    {"ArchivedLinks", OutputFormat::Links, kArchivedAndFailed, "http://file1/a.mp3\n",
+     "sorvane-cli: 1 of 4 songs have no link: 3\n" + kTwoOfFourArchived},
+    {"ArchivedAria2", OutputFormat::Aria2, kArchivedAndFailed, "http://file1/a.mp3\n  out=1. 晨光.mp3\n",
+     "sorvane-cli: 1 of 4 songs have no link: 3\n" + kTwoOfFourArchived},
+    {"ArchivedM3u", OutputFormat::M3u, kArchivedAndFailed, "#EXTM3U\n#EXTINF:-1,1. 晨光\nhttp://file1/a.mp3\n",
+     "sorvane-cli: 1 of 4 songs have no link: 3\n" + kTwoOfFourArchived},
+    {"AllArchivedReport", OutputFormat::Report, kAllArchived, "",
+     "sorvane-cli: 2 of 2 songs are in the download archive, not fetched again: 1, 2\n"},
+    {"AllArchivedLinks", OutputFormat::Links, kAllArchived, "",
+     "sorvane-cli: 2 of 2 songs are in the download archive, not fetched again: 1, 2\n"},
     {"UntitledM3u", OutputFormat::M3u, kAllResolved,
      "#EXTM3U\n"
      "#EXTINF:-1,1. 晨光\n"
@@ -146,7 +210,8 @@ class Formats : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(Formats, PrintExactlyTheseLines)
 {
-    const CliOutput output = FormatOutcome(GetParam().format, kSampleAddress, GetParam().result);
+    const CliOutput output =
+        FormatOutcome(GetParam().format, kSampleAddress, GetParam().result, nullptr, GetParam().names);
     EXPECT_EQ(output.out, GetParam().out);
     EXPECT_EQ(output.err, GetParam().err);
 }
@@ -188,21 +253,6 @@ TEST_P(Messages, GoWhereTheFormatPutsThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Output, Messages, testing::ValuesIn(kMessages), CaseName());
-
-TEST(LinksFormat, ListsTheLinksAloneAndNamesTheFailedSongs)
-{
-    const AlbumResult result = Walked(
-        5, {Song(1, u"a", u"http://file1/a.mp3"), Song(3, u"c", u"http://file1/c.MP3"), Song(4, u"d", u"")}, {1, 4});
-    const CliOutput output = FormatLinks(result);
-    EXPECT_EQ(output.out, "http://file1/a.mp3\nhttp://file1/c.MP3\n");
-    EXPECT_EQ(output.err, "sorvane-cli: 2 of 5 songs have no link: 2, 5\n");
-}
-
-TEST(LinksFormat, LinkWithLineBreakStaysOneLine)
-{
-    const CliOutput output = FormatLinks(Walked(1, {Song(1, u"a", u"http://file1/a\r\n  dir=/.mp3")}));
-    EXPECT_EQ(output.out, "http://file1/a%0D%0A  dir=/.mp3\n");
-}
 
 TEST(LinkLine, EscapesEveryControlCharacterAndKeepsTheRest)
 {

@@ -206,6 +206,22 @@ TEST(DownloadProgress, TellsNoTimeLeftForAFileOfUntoldLengthAndShowsWaits)
     EXPECT_NE(last.find("  retrying 1  waiting 1 1:30\x1B[K"), std::string::npos) << last;
 }
 
+// A song the download archive holds counts as saved, and the line says how many were.
+TEST(DownloadProgress, ArchivedSongsCountAsSaved)
+{
+    std::ostringstream terminal;
+    {
+        DownloadProgress progress(terminal);
+        progress.SongSkipped(0, 4);
+        progress.SongSkipped(2, 4);
+        progress.SongStarted(1, 4);
+        progress.Ended(1, true);
+    }
+    const std::string shown = terminal.str();
+    const std::string last = shown.substr(shown.rfind('\r') + 1);
+    EXPECT_TRUE(last.starts_with("saved 3/4 (2 archived)  0.0 MiB  ")) << last;
+}
+
 TEST(DownloadProgress, OtherLinesGoAboveTheLine)
 {
     std::ostringstream terminal;

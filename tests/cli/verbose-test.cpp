@@ -3,8 +3,6 @@
 // every wait; nothing of it without --verbose; and on a terminal, never a torn progress line.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -16,7 +14,9 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/LoopbackSocket.h"
+#include "tests/support/ProxyEnvironment.h"
 #include "tests/support/RunningStandin.h"
+#include "tests/support/TempPath.h"
 #include "tests/support/TextLines.h"
 #include "tests/support/TmpfsMount.h"
 
@@ -81,7 +81,7 @@ class Verbose : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() / ("verbose-test-" + std::to_string(::getpid()));
+        m_folder = ProcessTempPath("verbose-test");
         std::filesystem::remove_all(m_folder);
     }
     void TearDown() override
@@ -96,7 +96,7 @@ protected:
     {
         for (std::string& arg : args)
             ReplaceAll(arg, "{dir}", m_folder.string());
-        return RunProgram(SORVANE_SHORT_LIMITS_CLI_PATH, args, {"http_proxy=" + m_standIn.ProxyAddress()}, errorStream);
+        return RunProgram(SORVANE_SHORT_LIMITS_CLI_PATH, args, {ProxyVariable(m_standIn.ProxyAddress())}, errorStream);
     }
 
     RunningStandin m_standIn;
@@ -326,8 +326,7 @@ INSTANTIATE_TEST_SUITE_P(Verbose, OnATerminal, testing::ValuesIn(kTerminalCases)
 TEST(VerboseWithoutStandIn, ClosedProxyPortMakesNoConnection)
 {
     const LoopbackSocket closed = BindLoopback();
-    const Finished run = RunProgram(SORVANE_SHORT_LIMITS_CLI_PATH, {"-v"},
-                                    {"http_proxy=http://127.0.0.1:" + std::to_string(closed.port)});
+    const Finished run = RunProgram(SORVANE_SHORT_LIMITS_CLI_PATH, {"-v"}, {ProxyVariable(LoopbackProxy(closed.port))});
     EXPECT_EQ(run.status, 4);
     const std::vector<std::string> lines = VerboseLines(run.err);
     ASSERT_EQ(lines.size(), 26u) << run.err;

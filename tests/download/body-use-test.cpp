@@ -25,6 +25,7 @@ struct DecisionCase {
     std::optional<std::uint64_t> total;
     bool startOver;
     std::string validator = {};  // of the file the kept bytes belong to
+    std::optional<std::uint64_t> keptTotal = std::nullopt;  // that file's length, when told
 };
 
 const DecisionCase kDecisions[] = {
@@ -60,6 +61,16 @@ const DecisionCase kDecisions[] = {
      BodyUse::Append, 1000, false, "\"etag\""},
     {"WholeFileOfAChangedFile", 400, Head(200, 1000, "", "audio/mpeg", "\"new\""), BodyUse::FromStart, 1000, false,
      "\"etag\""},
+    // Within a run an earlier answer told the file's length: a rest of another is of another file.
+    {"TheRestOfAFileOfTheKeptLength", 400, Head(206, 600, "bytes 400-999/1000"), BodyUse::Append, 1000, false, "",
+     1000},
+    {"TheRestOfALongerFile", 400, Head(206, 1100, "bytes 400-1499/1500"), BodyUse::Refuse, kUntold, true, "", 1000},
+    {"TheRestOfALongerFileOfTheSameValidator", 400, Head(206, 1100, "bytes 400-1499/1500"), BodyUse::Refuse, kUntold,
+     true, "\"etag\"", 1000},
+    // The end a 416 puts at the kept bytes outweighs an earlier length: a body ended short of it.
+    {"RangeUnsatisfiedAfterALongerLength", 1000, Head(416, 0, "bytes */1000"), BodyUse::AlreadyWhole, 1000, false, "",
+     2000},
+    {"WholeFileOfAnotherLength", 400, Head(200, 1500), BodyUse::FromStart, 1500, false, "", 1000},
 };
 
 class BodyDecisions : public testing::TestWithParam<DecisionCase> {};
@@ -67,7 +78,7 @@ class BodyDecisions : public testing::TestWithParam<DecisionCase> {};
 TEST_P(BodyDecisions, FollowTheHead)
 {
     const DecisionCase& c = GetParam();
-    const download::BodyDecision decision = download::DecideBodyUse(c.offset, c.head, c.validator);
+    const download::BodyDecision decision = download::DecideBodyUse(c.offset, c.head, c.validator, c.keptTotal);
     EXPECT_EQ(decision.use, c.use);
     EXPECT_EQ(decision.total, c.total);
     EXPECT_EQ(decision.startOver, c.startOver);

@@ -8,6 +8,52 @@
 
 namespace {
 
+struct FileNameCase {
+    const char* name;
+    int number;
+    int songCount;
+    std::u16string songName;
+    std::u16string link;
+    std::string fileName;
+};
+
+const FileNameCase kFileNames[] = {
+    {"OneDigitAlbum", 3, 9, u"晨光", u"http://file1.top100.cn/201108/a.mp3", "3. 晨光.mp3"},
+    {"TwoDigitAlbum", 3, 10, u"晨光", u"http://file1.top100.cn/201108/a.mp3", "03. 晨光.mp3"},
+    {"TwoDigitNumber", 10, 11, u"晨光", u"http://file1.top100.cn/201108/a.mp3", "10. 晨光.mp3"},
+    {"ThreeDigitAlbum", 7, 300, u"晨光", u"http://file1.top100.cn/201108/a.mp3", "007. 晨光.mp3"},
+    {"ExtensionAsWritten", 6, 11, u"远方来信", u"http://file3.top100.cn/201108/65D782A644A84A06.MP3",
+     "06. 远方来信.MP3"},
+    {"Slash", 1, 1, u"AC/DC", u"http://file1/a.mp3", "1. AC_DC.mp3"},
+    {"Backslash", 1, 1, u"a\\b", u"http://file1/a.mp3", "1. a_b.mp3"},
+    {"ControlCharacters", 1, 1,
+     u"a\tb\r\nc\x7F"
+     u"d\x85"
+     u"e",
+     u"http://file1/a.mp3", "1. a_b__c_d_e.mp3"},
+    {"ClimbingOutOfTheFolder", 1, 1, u"../../etc/passwd", u"http://file1/a.mp3", "1. .._.._etc_passwd.mp3"},
+    {"EmptyName", 1, 1, u"", u"http://file1/a.mp3", "1. .mp3"},
+    {"DotName", 1, 1, u".", u"http://file1/a.mp3", "1. ..mp3"},
+    {"DotDotName", 1, 1, u"..", u"http://file1/a.mp3", "1. ...mp3"},
+    {"ApostropheAndAmpersandKept", 4, 11, u"Let's 雨 & 晴", u"http://file1/a.mp3", "04. Let's 雨 & 晴.mp3"},
+    {"DotOnlyInHostIsNoExtension", 1, 1, u"a", u"http://file1.top100.cn/song", "1. a"},
+    {"LinkWithoutPath", 1, 1, u"a", u"http", "1. a"},
+    {"UnsafeExtensionMadeSafe", 1, 1, u"a", u"http://file1/a.mp\\3", "1. a.mp_3"},
+    // The name gives way first, then the extension: the whole stays within 250 bytes, 255 with ".part".
+    {"LongExtensionShortened", 1, 1, u"a", u"http://file1/a." + std::u16string(300, u'm'),
+     "1. ." + std::string(246, 'm')},
+};
+
+class SongFileNames : public testing::TestWithParam<FileNameCase> {};
+
+TEST_P(SongFileNames, Make)
+{
+    const FileNameCase& c = GetParam();
+    EXPECT_EQ(download::SongFileName(c.number, c.songCount, c.songName, c.link), c.fileName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Download, SongFileNames, testing::ValuesIn(kFileNames), CaseName());
+
 // A name of `count` copies of `character`, which takes `bytes` bytes of UTF-8.
 struct FitCase {
     const char* name;
@@ -66,5 +112,35 @@ TEST_P(PortableName, IsWhatEveryFileSystemTakes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Download, PortableName, testing::ValuesIn(kPortable), CaseName());
+
+struct PlaylistNameCase {
+    const char* name;
+    std::u16string album;
+    std::string fileName;
+};
+
+// 255 bytes less ".m3u8" and the temporary suffix leave 243 for the album's name.
+const PlaylistNameCase kPlaylistNames[] = {
+    {"Title", u"晨光 & 夜曲", "晨光 & 夜曲.m3u8"},
+    {"SlashesAndControls", u"AC/DC\\live\r\n", "AC_DC_live__.m3u8"},
+    {"FatRefusedKept", u"a?b:c", "a?b:c.m3u8"},
+    {"Empty", u"", ""},
+    {"Dot", u".", ""},
+    {"DotDot", u"..", ""},
+    {"LongestKept", std::u16string(243, u'a'), std::string(243, 'a') + ".m3u8"},
+    {"LongCut", std::u16string(300, u'a'), std::string(243, 'a') + ".m3u8"},
+    {"CutBeforeASplitCharacter", std::u16string(100, u'长'), text::ToUtf8(std::u16string(81, u'长')) + ".m3u8"},
+};
+
+class PlaylistName : public testing::TestWithParam<PlaylistNameCase> {};
+
+TEST_P(PlaylistName, FitsWithTheTemporarySuffix)
+{
+    const std::string name = download::PlaylistFileName(GetParam().album);
+    EXPECT_EQ(name, GetParam().fileName);
+    EXPECT_LE(name.size() + download::kTemporarySuffixBytes, 255u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Download, PlaylistName, testing::ValuesIn(kPlaylistNames), CaseName());
 
 }  // namespace

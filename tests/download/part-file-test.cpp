@@ -9,11 +9,11 @@
 #include <linux/falloc.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
-#include <unistd.h>
 
 #include "download/PartFile.h"
 #include "download/SaveError.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/TempPath.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ class PartFileTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("part-file-test-" + std::to_string(::getpid()));
+        m_folder = ProcessTempPath("part-file-test");
         fs::create_directories(m_folder);
     }
     void TearDown() override { fs::remove_all(m_folder); }

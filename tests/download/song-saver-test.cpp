@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/xattr.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -22,6 +21,7 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/LoopbackSocket.h"
 #include "tests/support/ProxyEnvironment.h"
+#include "tests/support/TempPath.h"
 
 namespace {
 
@@ -30,6 +30,7 @@ namespace fs = std::filesystem;
 // An MP3 file: a frame header, then bytes a decoder skips.
 const std::string kFile = "\xFF\xFB\x90\xC0" + std::string(1996, 'm');
 const std::string kChangedFile = "\xFF\xFB\x90\xC0" + std::string(1996, 'n');
+const std::string kLongerFile = "\xFF\xFB\x90\xC0" + std::string(2996, 'z');
 const std::string kHalf = kFile.substr(0, 1000);
 
 std::string Whole(const std::string& body, const std::string& etag = "\"v1\"")
@@ -46,17 +47,17 @@ std::string Rest(const std::string& body, std::size_t from, const std::string& e
            body.substr(from);
 }
 
+// The head of a whole file of `body`'s length, then only its first `sent` bytes: a connection cut
+// short, or a length that lies.
+std::string CutShort(const std::string& body, std::size_t sent, const std::string& etag = "\"v1\"")
+{
+    return Whole(body, etag).substr(0, Whole(body, etag).size() - body.size() + sent);
+}
+
 std::string Chunked(const std::string& body, bool lastChunk = true)
 {
-    std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nTransfer-Encoding: chunked\r\n"
-                         "Connection: close\r\n\r\n";
-    for (std::size_t at = 0; at < body.size(); at += 700) {
-        const std::string piece = body.substr(at, 700);
-        char size[16];
-        std::snprintf(size, sizeof size, "%zx", piece.size());
-        answer += std::string(size) + "\r\n" + piece + "\r\n";
-    }
-    return answer + (lastChunk ? "0\r\n\r\n" : "");
+    return "HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" +
+           ChunkedBody(body, 700, lastChunk);
 }
 
 std::string ClosedWithoutLength(const std::string& body)
@@ -192,6 +193,62 @@ const SaverCase kSaverCases[] = {
      "",
      {"", "bytes=1400-"},
      {"", ""}},
+    {"LengthLongerThanTheBodyIsResumed",
+     {CutShort(kFile, 1000), Rest(kFile, 1000, "\"v1\"")},
+     std::nullopt,
+     1 << 20,
+     true,
+     kFile,
+     "",
+     {"", "bytes=1000-"},
+     {"", "\"v1\""}},
+    // The piece claims to be the rest, but its length says otherwise: nothing kept can be trusted.
+    {"RestWhoseLengthDoesNotFitStartsOver",
+     {"HTTP/1.1 206 Partial Content\r\nContent-Type: audio/mpeg\r\nETag: \"v1\"\r\nContent-Range: bytes "
+      "1000-1999/2000\r\nContent-Length: 500\r\nConnection: close\r\n\r\n" +
+          kFile.substr(1000, 500),
+      Whole(kFile)},
+     Kept{kHalf, Record("\"v1\"")},
+     1 << 20,
+     true,
+     kFile,
+     "",
+     {"bytes=1000-", ""},
+     {"\"v1\"", ""}},
+    // Within one run the file changes on the server between two attempts.
+    {"FileChangedBetweenAttemptsComesWhole",
+     {CutShort(kFile, 1000), Whole(kChangedFile, "\"v2\"")},
+     std::nullopt,
+     1 << 20,
+     true,
+     kChangedFile,
+     "",
+     {"", "bytes=1000-"},
+     {"", "\"v1\""}},
+    {"FileChangedBetweenAttemptsSentAsARestIsStartedOver",
+     {CutShort(kFile, 1000), Rest(kChangedFile, 1000, "\"v2\""), Whole(kChangedFile, "\"v2\"")},
+     std::nullopt,
+     1 << 20,
+     true,
+     kChangedFile,
+     "",
+     {"", "bytes=1000-", ""},
+     {"", "\"v1\"", ""}},
+    // No validator to tell the files apart: their lengths do.
+    {"FileGrownBetweenAttemptsWithoutValidatorIsStartedOver",
+     {"HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: 2000\r\nConnection: close\r\n\r\n" +
+          kFile.substr(0, 1000),
+      "HTTP/1.1 206 Partial Content\r\nContent-Type: audio/mpeg\r\nContent-Range: bytes 1000-2999/3000\r\n"
+      "Content-Length: 2000\r\nConnection: close\r\n\r\n" +
+          kLongerFile.substr(1000),
+      "HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: 3000\r\nConnection: close\r\n\r\n" + kLongerFile},
+     std::nullopt,
+     1 << 20,
+     true,
+     kLongerFile,
+     "",
+     {"", "bytes=1000-", ""},
+     {"", "", ""}},
     {"LongerRetryAfterIsAnAttemptLikeAnyOther",
      {Unavailable("601"), Whole(kFile)},
      std::nullopt,
@@ -222,7 +279,7 @@ class SongSaverTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("song-saver-test-" + std::to_string(::getpid()));
+        m_folder = ProcessTempPath("song-saver-test");
         fs::create_directories(m_folder);
     }
     void TearDown() override { fs::remove_all(m_folder); }
@@ -236,7 +293,8 @@ protected:
         policy.keepFree = m_keepFree;
         policy.force = m_force;
         policy.newHead = m_newHead;
-        return download::SaveSong({0, m_link, path, portable}, policy, m_observer);
+        return download::SaveSong({.place = 0, .link = m_link, .path = path, .portablePath = portable}, policy,
+                                  m_observer);
     }
 
     // Records the pauses a server asked for.
@@ -246,8 +304,7 @@ protected:
         std::vector<std::chrono::seconds> m_waits;
     };
 
-    LoopbackSocket m_closed = BindLoopback();
-    ProxyEnvironment m_proxies{"http://127.0.0.1:" + std::to_string(m_closed.port), "127.0.0.1"};
+    ClosedProxy m_closed;
     fs::path m_folder;
     std::string m_link;
     std::uint64_t m_maxFileBytes = 1 << 20;

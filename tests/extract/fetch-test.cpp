@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "extract/AlbumRun.h"
 #include "extract/PageFetch.h"
 #include "extract/SongWalk.h"
-#include "extract/UserTexts.h"
 #include "platform/net/InternetException.h"
 #include "tests/extract/SampleAddresses.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ScriptedTransport.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -78,47 +79,55 @@ TEST_F(FetchTest, BodyErrorEscapesAndClosesTheSession)
     EXPECT_EQ(transport.SessionsClosed(), 1);
 }
 
-TEST_F(FetchTest, AlbumPageOpenedOnLastRetryReplacesTheAddress)
+// The album page as the job fetches it: how many sessions it takes, and whether the front end
+// hears that the page came (it shows the wait message then, in place of the address).
+struct AlbumPageCase {
+    const char* name;
+    std::string url;
+    std::vector<ScriptedAnswer> answers;  // none: the address is not scripted, and refused
+    std::string told;
+    int sessions;
+};
+
+// Refused 12 times, opened to nothing 13 times, then the page: the last attempt there is.
+std::vector<ScriptedAnswer> OpenedOnTheLastAttempt()
 {
     std::vector<ScriptedAnswer> answers(12, ScriptedAnswer::Refused());
     answers.insert(answers.end(), 13, ScriptedAnswer::NoFile());
     answers.push_back(ScriptedAnswer::Page("<html>album</html>"));
-    transport.Script(kAlbumUrl, answers);
-    std::u16string address = kAlbumAddress;
-
-    EXPECT_EQ(FetchAlbumPage(address), u"<html>album</html>");
-    EXPECT_EQ(address, kWaitMessage);
-    EXPECT_EQ(transport.RequestsFor(kAlbumUrl), 26);
+    return answers;
 }
 
-TEST_F(FetchTest, AlbumPageNeverOpenedLeavesTheAddressAfter26Sessions)
+const AlbumPageCase kAlbumPages[] = {
+    {"OpenedOnTheLastAttempt", kAlbumUrl, OpenedOnTheLastAttempt(), "fetched 1;", 26},
+    {"NeverOpenedAfter26Sessions", kAlbumUrl, {ScriptedAnswer::Refused()}, "fetched 0;", 26},
+    {"EmptyAddressFailsEveryAttempt", "", {}, "fetched 0;", 26},
+    {"EmptyBodyStillCountsAsOpened", kAlbumUrl, {ScriptedAnswer::Page("")}, "fetched 1;", 1},
+};
+
+struct FetchedTold : AlbumJobObserver {
+    void AlbumPageFetched(bool fetched) override { told += "fetched " + std::to_string(fetched) + ";"; }
+    std::string told;
+};
+
+class AlbumPageFetches : public FetchTest, public testing::WithParamInterface<AlbumPageCase> {};
+
+TEST_P(AlbumPageFetches, TellTheFrontEndWhetherThePageCame)
 {
-    transport.Script(kAlbumUrl, {ScriptedAnswer::Refused()});
-    std::u16string address = kAlbumAddress;
+    const AlbumPageCase& c = GetParam();
+    if (!c.answers.empty())
+        transport.Script(c.url, c.answers);
+    FetchedTold observer;
 
-    EXPECT_EQ(FetchAlbumPage(address), u"");
-    EXPECT_EQ(address, kAlbumAddress);
-    EXPECT_EQ(transport.SessionsOpened(), 26);
-    EXPECT_EQ(transport.SessionsClosed(), 26);
+    RunAlbumJob(text::FromUtf8(c.url), &observer);
+
+    EXPECT_EQ(observer.told, c.told);
+    EXPECT_EQ(transport.RequestsFor(c.url), c.sessions);
+    EXPECT_EQ(transport.SessionsOpened(), c.sessions);
+    EXPECT_EQ(transport.SessionsClosed(), c.sessions);
 }
 
-TEST_F(FetchTest, EmptyAddressFailsEveryAttempt)
-{
-    std::u16string address;
-    EXPECT_EQ(FetchAlbumPage(address), u"");
-    EXPECT_EQ(address, u"");
-    EXPECT_EQ(transport.RequestsFor(""), 26);
-}
-
-TEST_F(FetchTest, EmptyBodyStillCountsAsOpened)
-{
-    transport.Script(kAlbumUrl, {ScriptedAnswer::Page("")});
-    std::u16string address = kAlbumAddress;
-
-    EXPECT_EQ(FetchAlbumPage(address), u"");
-    EXPECT_EQ(address, kWaitMessage);
-    EXPECT_EQ(transport.RequestsFor(kAlbumUrl), 1);
-}
+INSTANTIATE_TEST_SUITE_P(Fetch, AlbumPageFetches, testing::ValuesIn(kAlbumPages), CaseName());
 
 // What the fetch tells besides the text: whether the address opened at all.
 struct OpenedCase {
@@ -154,13 +163,14 @@ TEST_P(AlbumPageOpened, IsTold)
 
 INSTANTIATE_TEST_SUITE_P(Fetch, AlbumPageOpened, testing::ValuesIn(kOpened), CaseName());
 
-TEST_F(FetchTest, ErrorWhileReadingAlbumPageKeepsTheAddress)
+// The front end keeps the address: it never hears that the page came.
+TEST_F(FetchTest, ErrorWhileReadingAlbumPageEndsTheJobUntold)
 {
     transport.Script(kAlbumUrl, {ScriptedAnswer::CutAfter({"<html>"}, "connection cut")});
-    std::u16string address = kAlbumAddress;
+    FetchedTold observer;
 
-    EXPECT_THROW(FetchAlbumPage(address), CInternetException);
-    EXPECT_EQ(address, kAlbumAddress);
+    EXPECT_THROW(RunAlbumJob(kAlbumAddress, &observer), CInternetException);
+    EXPECT_EQ(observer.told, "");
 }
 
 struct CountCase {

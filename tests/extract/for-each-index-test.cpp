@@ -33,7 +33,7 @@ TEST_P(EveryIndex, IsCalledOnceAndNoMoreAtATimeThanWorkers)
     std::vector<std::atomic<int>> calls(static_cast<std::size_t>(c.count));
     std::atomic<int> running = 0;
     std::atomic<int> mostRunning = 0;
-    ForEachIndex(c.count, c.workers, [&](int index, const GivenUp&) {
+    ForEachIndex(c.count, c.workers, [&](int index, const attempts::GivenUp&) {
         const int now = ++running;
         for (int seen = mostRunning; now > seen && !mostRunning.compare_exchange_weak(seen, now);) {
         }
@@ -52,7 +52,7 @@ TEST(ForEachIndex, OneWorkerRunsInOrderOnTheCallingThread)
 {
     const std::thread::id caller = std::this_thread::get_id();
     std::vector<int> order;
-    ForEachIndex(5, 1, [&](int index, const GivenUp&) {
+    ForEachIndex(5, 1, [&](int index, const attempts::GivenUp&) {
         EXPECT_EQ(std::this_thread::get_id(), caller);
         order.push_back(index);
     });
@@ -63,7 +63,8 @@ TEST(ForEachIndex, SeveralWorkersRunOffTheCallingThread)
 {
     const std::thread::id caller = std::this_thread::get_id();
     std::atomic<int> onCaller = 0;
-    ForEachIndex(6, 3, [&](int, const GivenUp&) { onCaller += std::this_thread::get_id() == caller ? 1 : 0; });
+    ForEachIndex(6, 3,
+                 [&](int, const attempts::GivenUp&) { onCaller += std::this_thread::get_id() == caller ? 1 : 0; });
     EXPECT_EQ(onCaller, 0);
 }
 
@@ -71,7 +72,7 @@ TEST(ForEachIndex, OneWorkerStopsAtTheFirstFailure)
 {
     std::vector<int> called;
     EXPECT_THROW(ForEachIndex(6, 1,
-                              [&](int index, const GivenUp&) {
+                              [&](int index, const attempts::GivenUp&) {
                                   called.push_back(index);
                                   if (index == 2)
                                       throw std::runtime_error("two");
@@ -86,7 +87,7 @@ TEST(ForEachIndex, LowestFailingIndexWinsWhateverFailsFirst)
 {
     std::atomic<bool> fiveFailed = false;
     try {
-        ForEachIndex(8, 8, [&](int index, const GivenUp&) {
+        ForEachIndex(8, 8, [&](int index, const attempts::GivenUp&) {
             if (index == 5) {
                 fiveFailed = true;
                 throw std::runtime_error("five");
@@ -112,7 +113,7 @@ TEST(ForEachIndex, CallsAboveAFailureAreToldTheyAreGivenUp)
     std::atomic<bool> threeToldGivenUp = false;
     std::atomic<bool> threeEnded = false;
     EXPECT_THROW(ForEachIndex(4, 4,
-                              [&](int index, const GivenUp& givenUp) {
+                              [&](int index, const attempts::GivenUp& givenUp) {
                                   ++started;
                                   if (index == 2) {
                                       while (started < 4)
@@ -140,7 +141,7 @@ TEST(ForEachIndex, NoIndexStartsAfterAFailure)
 {
     std::atomic<int> calls = 0;
     EXPECT_THROW(ForEachIndex(1000, 2,
-                              [&](int, const GivenUp&) {
+                              [&](int, const attempts::GivenUp&) {
                                   ++calls;
                                   throw std::runtime_error("every call fails");
                               }),

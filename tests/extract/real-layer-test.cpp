@@ -7,7 +7,6 @@
 
 #include "extract/PageFetch.h"
 #include "extract/SongResolver.h"
-#include "extract/UserTexts.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/net/InternetException.h"
 #include "tests/extract/SampleAddresses.h"
@@ -27,13 +26,16 @@ protected:
     void Serve(std::vector<CannedReply> script)
     {
         server.emplace(std::move(script));
-        proxies.emplace("http://" + server->Authority(), "");
+        proxies.emplace(LoopbackProxy(server->Port()), "");
     }
 
     std::vector<std::string> RequestLines() const { return server->RequestLines(); }
 
-    net::CurlTransport transport{
-        {std::chrono::milliseconds(2000), std::chrono::milliseconds(300), 1 << 20, 0, std::chrono::seconds(0)}};
+    net::CurlTransport transport{{.connectTimeout = std::chrono::milliseconds(2000),
+                                  .stallTimeout = std::chrono::milliseconds(300),
+                                  .maxBodyBytes = 1 << 20,
+                                  .lowSpeedBytesPerSecond = 0,
+                                  .lowSpeedTime = std::chrono::seconds(0)}};
     net::ScopedTransport scope{transport};
     std::optional<LoopbackServer> server;
     std::optional<ProxyEnvironment> proxies;
@@ -42,10 +44,10 @@ protected:
 TEST_F(RealLayerTest, AlbumPageArrivesThroughTheProxy)
 {
     Serve({CannedReply::Page("<html>专辑</html>")});
-    std::u16string address = kAlbumAddress;
+    const FetchedPage page = FetchAlbumPageWithRetries(kAlbumAddress);
 
-    EXPECT_EQ(FetchAlbumPage(address), u"<html>专辑</html>");
-    EXPECT_EQ(address, kWaitMessage);
+    EXPECT_TRUE(page.opened);
+    EXPECT_EQ(page.text, u"<html>专辑</html>");
     EXPECT_EQ(RequestLines(),
               std::vector<std::string>{"GET http://www.google.cn/music/album?id=B65d782a644a84a7e HTTP/1.1"});
 }
@@ -53,19 +55,17 @@ TEST_F(RealLayerTest, AlbumPageArrivesThroughTheProxy)
 TEST_F(RealLayerTest, ErrorStatusPageIsThePage)
 {
     Serve({CannedReply::Page("<html>找不到专辑</html>", "404 Not Found")});
-    std::u16string address = kAlbumAddress;
+    const FetchedPage page = FetchAlbumPageWithRetries(kAlbumAddress);
 
-    EXPECT_EQ(FetchAlbumPage(address), u"<html>找不到专辑</html>");
-    EXPECT_EQ(address, kWaitMessage);
+    EXPECT_TRUE(page.opened);
+    EXPECT_EQ(page.text, u"<html>找不到专辑</html>");
     EXPECT_EQ(server->Requests().size(), 1u);
 }
 
 TEST_F(RealLayerTest, ConnectionsWithoutAnswerAreRetried)
 {
     Serve({{""}, {"", true}, CannedReply::Page("<html>album</html>")});
-    std::u16string address = kAlbumAddress;
-
-    EXPECT_EQ(FetchAlbumPage(address), u"<html>album</html>");
+    EXPECT_EQ(FetchAlbumPageWithRetries(kAlbumAddress).text, u"<html>album</html>");
     EXPECT_EQ(server->Requests().size(), 3u);
 }
 
@@ -73,9 +73,7 @@ TEST_F(RealLayerTest, RedirectIsFollowed)
 {
     Serve({{"HTTP/1.1 302 Found\r\nLocation: http://www.google.cn/music/album2\r\nContent-Length: 0\r\n\r\n"},
            CannedReply::Page("<html>moved album</html>")});
-    std::u16string address = kAlbumAddress;
-
-    EXPECT_EQ(FetchAlbumPage(address), u"<html>moved album</html>");
+    EXPECT_EQ(FetchAlbumPageWithRetries(kAlbumAddress).text, u"<html>moved album</html>");
     EXPECT_EQ(RequestLines().back(), "GET http://www.google.cn/music/album2 HTTP/1.1");
 }
 

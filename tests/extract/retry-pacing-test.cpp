@@ -139,7 +139,7 @@ TEST_P(JobRetries, AreToldWithTheirPlacesAndWaitedFor)
     std::u16string address = text::FromUtf8(kAlbumUrl);
     RetryRecorder recorder;
 
-    const AlbumResult result = RunAlbumJob(address, &recorder, {GetParam(), kWait, {}});
+    const AlbumResult result = RunAlbumJob(address, &recorder, {.jobs = GetParam(), .retryWait = kWait});
 
     EXPECT_EQ(result.job.songs.size(), 5u);
     EXPECT_EQ(recorder.events, (std::multiset<std::string>{"-1 2/26", "1 2/26", "1 3/26", "4 2/26"}));

@@ -33,28 +33,42 @@ std::string SongPage(const std::string& name, const std::string& file)
     return page;
 }
 
+std::string NumberedSongPage(int number)
+{
+    const std::string n = std::to_string(number);
+    return SongPage("Song " + n, "song" + n + ".mp3");
+}
+
+// Songs 1 to `count` answer at once, "Song N" with the file songN.mp3.
+void ScriptAnswering(ScriptedTransport& transport, int count)
+{
+    for (int number = 1; number <= count; ++number)
+        transport.Script(SongPageUrl(number), {ScriptedAnswer::Page(NumberedSongPage(number))});
+}
+
+// The walk as RunAlbumJob takes it, over a page and a song count of the test's own: the songs
+// listed from the page, then resolved.
+void WalkSongs(AlbumJob& job, const std::u16string& page, AlbumJobObserver* observer,
+               const AlbumJobOptions& options = {})
+{
+    ResolveListedSongs(job, ListSongs(page, job.nSongCount), observer, options);
+}
+
 class WalkTest : public testing::Test {
 protected:
-    void ScriptSongs(int count)
-    {
-        for (int number = 1; number <= count; ++number) {
-            const std::string n = std::to_string(number);
-            transport.Script(SongPageUrl(number), {ScriptedAnswer::Page(SongPage("Song " + n, "song" + n + ".mp3"))});
-        }
-    }
-
     AlbumJob Walk(const std::u16string& page, int count)
     {
         AlbumJob job;
         job.nSongCount = count;
-        ResolveAllSongs(job, page, &progress);
+        WalkSongs(job, page, &progress);
         return job;
     }
 
-    // Every place stands in exactly one of the two lists.
+    // Every place stands in exactly one of the three lists.
     static void ExpectEveryPlaceOnce(const AlbumJob& job)
     {
         std::multiset<int> places(job.failed.begin(), job.failed.end());
+        places.insert(job.skipped.begin(), job.skipped.end());
         for (const SongEntry& song : job.songs)
             places.insert(song.nPlace);
         ASSERT_EQ(static_cast<int>(places.size()), job.nSongCount);
@@ -82,7 +96,7 @@ protected:
 
 TEST_F(WalkTest, FiveSongsWhoseThirdFails)
 {
-    ScriptSongs(5);
+    ScriptAnswering(transport, 5);
     transport.Script(SongPageUrl(3), {ScriptedAnswer::Page(LoadFixture("extract/fixtures/verification-page.html"))});
 
     const AlbumJob job = Walk(albumPage, 5);
@@ -106,7 +120,7 @@ TEST_F(WalkTest, FiveSongsWhoseThirdFails)
 
 TEST_F(WalkTest, SongsWithoutBlockFailWithoutAnyRequest)
 {
-    ScriptSongs(5);
+    ScriptAnswering(transport, 5);
 
     const AlbumJob job = Walk(albumPage, 7);
 
@@ -129,7 +143,7 @@ TEST_F(WalkTest, NoSongsCountedMakesNoRequest)
 
 TEST_F(WalkTest, BlockAtPositionZeroIsSkipped)
 {
-    ScriptSongs(2);
+    ScriptAnswering(transport, 2);
     const AlbumJob job = Walk(u"<tbody id=\"S0000000000000001\"><tbody id=\"S0000000000000002\">", 2);
 
     ASSERT_EQ(job.songs.size(), 1u);
@@ -149,21 +163,92 @@ TEST_F(WalkTest, IdIsCutAtSeventeenAndEncodedIntoTheAddress)
     EXPECT_EQ(job.failed, (std::vector<std::int32_t>{0, 1}));
 }
 
+// Songs the front end sets aside (its download archive has them): no request for their pages, no
+// start or end told, no song handed on; they stand in job.skipped, whatever the number of jobs.
+struct SkipCase {
+    const char* name;
+    int count;  // songs counted; the album page has blocks for five
+    std::set<std::u16string> skippedIds;
+    std::vector<std::int32_t> skipped;
+    std::vector<std::int32_t> failed;
+};
+
+const SkipCase kSkipCases[] = {
+    {"NoneSkipped", 5, {}, {}, {}},
+    {"SecondAndFourth", 5, {u"S0000000000000002", u"S0000000000000004"}, {1, 3}, {}},
+    {"All",
+     5,
+     {u"S0000000000000001", u"S0000000000000002", u"S0000000000000003", u"S0000000000000004", u"S0000000000000005"},
+     {0, 1, 2, 3, 4},
+     {}},
+    // A song without a block has no id: it is asked about like any other, and fails unless set aside.
+    {"SongsWithoutBlockFailUnlessSetAside", 7, {u"S0000000000000001", u""}, {0, 5, 6}, {}},
+    {"SongsWithoutBlockStillFail", 7, {u"S0000000000000001"}, {0}, {5, 6}},
+};
+
+class SkippedSongs : public WalkTest, public testing::WithParamInterface<SkipCase> {};
+
+TEST_P(SkippedSongs, AreNeitherAskedForNorResolved)
+{
+    const SkipCase& c = GetParam();
+    ScriptAnswering(transport, 5);
+    for (const int jobs : {1, 8}) {
+        SCOPED_TRACE(std::to_string(jobs) + " jobs");
+        std::map<int, int> askedBefore;
+        for (int number = 1; number <= 5; ++number)
+            askedBefore[number] = transport.RequestsFor(SongPageUrl(number));
+        struct : AlbumJobObserver {
+            void SongStarted(int place, int) override { Add("start", place); }
+            void SongSkipped(int place, int count) override { Add("skip", place, count); }
+            void SongFinished(int place, int, const SongEntry*) override { Add("end", place); }
+            void Add(const char* what, int place, int count = 0)
+            {
+                const std::scoped_lock lock(mutex);
+                events.insert(what + std::to_string(place) + (count ? "/" + std::to_string(count) : ""));
+            }
+            std::mutex mutex;
+            std::multiset<std::string> events;
+        } observer;
+        std::mutex mutex;
+        std::set<int> handedOn;
+        AlbumJobOptions options;
+        options.jobs = jobs;
+        options.skipSong = [&](const SongEntry& song) {
+            EXPECT_EQ(song.strPageUrl.empty(), song.strId.empty());
+            return c.skippedIds.contains(song.strId);
+        };
+        options.songResolved = [&](const SongEntry& song, int, const attempts::GivenUp&) {
+            const std::scoped_lock lock(mutex);
+            handedOn.insert(song.nPlace);
+        };
+        AlbumJob job;
+        job.nSongCount = c.count;
+
+        WalkSongs(job, albumPage, &observer, options);
+
+        EXPECT_EQ(job.skipped, c.skipped);
+        EXPECT_EQ(job.failed, c.failed);
+        ExpectEveryPlaceOnce(job);
+        for (int place = 0; place < c.count; ++place) {
+            const bool skipped = std::find(c.skipped.begin(), c.skipped.end(), place) != c.skipped.end();
+            const std::string n = std::to_string(place);
+            EXPECT_EQ(observer.events.count("skip" + n + "/" + std::to_string(c.count)), skipped ? 1u : 0u) << n;
+            EXPECT_EQ(observer.events.count("start" + n), skipped ? 0u : 1u) << n;
+            EXPECT_EQ(observer.events.count("end" + n), skipped ? 0u : 1u) << n;
+            const bool resolved = !skipped && place < 5;
+            EXPECT_EQ(handedOn.contains(place), resolved) << n;
+            if (place < 5) {
+                EXPECT_EQ(transport.RequestsFor(SongPageUrl(place + 1)) - askedBefore[place + 1], skipped ? 0 : 1) << n;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Walk, SkippedSongs, testing::ValuesIn(kSkipCases), CaseName());
+
 // Songs resolved several at a time: the job and the requests are those of one song after another.
 
 using Script = std::function<void(ScriptedTransport&)>;
-
-std::string NumberedSongPage(int number)
-{
-    const std::string n = std::to_string(number);
-    return SongPage("Song " + n, "song" + n + ".mp3");
-}
-
-void ScriptAnswering(ScriptedTransport& transport, int count)
-{
-    for (int number = 1; number <= count; ++number)
-        transport.Script(SongPageUrl(number), {ScriptedAnswer::Page(NumberedSongPage(number))});
-}
 
 struct WalkedWith {
     AlbumJob job;
@@ -201,7 +286,7 @@ WalkedWith WalkWithJobs(const Script& script, const std::u16string& page, int co
     CallRecorder recorder;
     WalkedWith walked;
     walked.job.nSongCount = count;
-    ResolveAllSongs(walked.job, page, &recorder, {jobs, {}, {}});
+    WalkSongs(walked.job, page, &recorder, {.jobs = jobs});
     for (const std::string& url : transport.Requests())
         ++walked.requests[url];
     walked.events = recorder.events;
@@ -275,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(Walk, ManyJobs, testing::ValuesIn(kJobsCases), CaseName
 // Song 1's page is held back until the four others have finished: the job still lists song 1 first.
 TEST_F(WalkTest, ManyJobsFileInPageOrderWhenLaterSongsFinishFirst)
 {
-    ScriptSongs(5);
+    ScriptAnswering(transport, 5);
     std::mutex mutex;
     std::condition_variable changed;
     int othersFinished = 0;
@@ -302,7 +387,7 @@ TEST_F(WalkTest, ManyJobsFileInPageOrderWhenLaterSongsFinishFirst)
     AlbumJob job;
     job.nSongCount = 5;
 
-    ResolveAllSongs(job, albumPage, &observer, {5, {}, {}});
+    WalkSongs(job, albumPage, &observer, {.jobs = 5});
 
     ASSERT_EQ(job.songs.size(), 5u);
     for (std::size_t i = 0; i < job.songs.size(); ++i)
@@ -324,7 +409,7 @@ TEST(ManyJobsError, EndsTheWalkWithTheFirstSongsError)
         AlbumJob job;
         job.nSongCount = 5;
         try {
-            ResolveAllSongs(job, page, nullptr, {jobs, {}, {}});
+            WalkSongs(job, page, nullptr, {.jobs = jobs});
             ADD_FAILURE() << jobs << " jobs: nothing thrown";
         } catch (const CInternetException& error) {
             EXPECT_STREQ(error.what(), "song 2 cut") << jobs << " jobs";
@@ -358,7 +443,8 @@ TEST(ManyJobsError, SongsAfterTheFailedOneStopAtTheirNextAttempt)
     AlbumJob job;
     job.nSongCount = 2;
 
-    EXPECT_THROW(ResolveAllSongs(job, page, nullptr, {2, std::chrono::milliseconds(20), {}}), CInternetException);
+    EXPECT_THROW(WalkSongs(job, page, nullptr, {.jobs = 2, .retryWait = std::chrono::milliseconds(20)}),
+                 CInternetException);
 
     EXPECT_LT(transport.RequestsFor(SongPageUrl(2)), 26);
 }

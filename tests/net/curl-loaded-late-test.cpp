@@ -24,8 +24,7 @@ bool CurlIsLoaded()
 
 TEST(CurlLibraryTest, IsLoadedByTheFirstTransferNotAtTheStart)
 {
-    const LoopbackSocket closed = BindLoopback();
-    const ProxyEnvironment proxies("http://127.0.0.1:" + std::to_string(closed.port), "127.0.0.1");
+    const ClosedProxy closed;
     EXPECT_FALSE(CurlIsLoaded());
 
     LoopbackServer server({CannedReply::Page("ok")});

@@ -9,6 +9,7 @@
 #include "platform/net/CurlTransport.h"
 #include "platform/net/InternetException.h"
 #include "platform/net/InternetSession.h"
+#include "tests/net/ShortLimits.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/HttpExchange.h"
@@ -18,9 +19,6 @@
 #include "text/Utf8.h"
 
 namespace {
-
-constexpr net::CurlLimits kShortLimits{std::chrono::milliseconds(2000), std::chrono::milliseconds(300), 16 * 1024, 0,
-                                       std::chrono::seconds(0)};
 
 struct Fetched {
     std::string body;
@@ -49,19 +47,11 @@ std::string PatternBody(std::size_t size)
     return body;
 }
 
-std::string Redirect(const std::string& location)
-{
-    return "HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 5\r\nConnection: close\r\n\r\nmoved";
-}
-
 // Every test runs with the proxy variables aimed at a closed loopback port, exempting 127.0.0.1:
 // requests to the test's own server go straight to it, anything else is refused on the machine.
 class CurlTransportTest : public testing::Test {
 protected:
-    std::string ClosedAuthority() const { return "127.0.0.1:" + std::to_string(m_closed.port); }
-
-    LoopbackSocket m_closed = BindLoopback();
-    ProxyEnvironment m_proxies{"http://" + ClosedAuthority(), "127.0.0.1"};
+    ClosedProxy m_closed;
 };
 
 enum class Outcome { Opens, OpenFails, ReadFails };
@@ -99,19 +89,19 @@ const ExchangeCase kExchanges[] = {
      "no such album",
      {"GET /gone HTTP/1.1"}},
     {"RedirectFollowed",
-     {{Redirect("/next")}, CannedReply::Page("here")},
+     {CannedReply::Redirect("/next"), CannedReply::Page("here")},
      "http://{server}/",
      Outcome::Opens,
      "here",
      {"GET / HTTP/1.1", "GET /next HTTP/1.1"}},
     {"RedirectToFileRefused",
-     {{Redirect("file:///etc/passwd")}},
+     {CannedReply::Redirect("file:///etc/passwd")},
      "http://{server}/",
      Outcome::OpenFails,
      "",
      {"GET / HTTP/1.1"}},
     {"EndlessRedirectsStopAfterTen",
-     {{Redirect("/again")}},
+     {CannedReply::Redirect("/again")},
      "http://{server}/",
      Outcome::OpenFails,
      "",
@@ -190,10 +180,10 @@ TEST_P(CurlExchangeTest, AnswersAsScripted)
     LoopbackServer server(exchange.script);
     std::optional<ProxyEnvironment> proxyToServer;
     if (exchange.viaProxy)
-        proxyToServer.emplace("http://" + server.Authority(), "");
+        proxyToServer.emplace(LoopbackProxy(server.Port()), "");
     std::string url = exchange.url;
     ReplaceAll(url, "{server}", server.Authority());
-    ReplaceAll(url, "{closed}", ClosedAuthority());
+    ReplaceAll(url, "{closed}", m_closed.Authority());
 
     net::CurlTransport transport(kShortLimits);
     net::ScopedTransport scoped(transport);

@@ -10,6 +10,7 @@
 #include "platform/net/CurlTransport.h"
 #include "platform/net/InternetException.h"
 #include "platform/net/InternetSession.h"
+#include "tests/net/ShortLimits.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/LoopbackServer.h"
@@ -28,14 +29,6 @@ constexpr std::string_view kTooLarge = "网页太大，超出了读取上限。"
 constexpr std::string_view kRedirectRefused = "网页跳转被拒绝。";
 constexpr std::string_view kNotUnderstood = "服务器的回答无法识别。";
 constexpr std::string_view kOther = "网络错误。";
-
-constexpr net::CurlLimits kShortLimits{std::chrono::milliseconds(2000), std::chrono::milliseconds(300), 16 * 1024, 0,
-                                       std::chrono::seconds(0)};
-
-std::string Redirect(const std::string& location)
-{
-    return "HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-}
 
 // The sentence, then "（", a technical detail, "）", and nothing else.
 void ExpectUserText(const std::string& text, std::string_view sentence)
@@ -79,9 +72,9 @@ const LayerCase kLayerCases[] = {
     {"ClosedWithNoAnswer", {{""}}, "http://{server}/", kBroken},
     {"HeadersCutShort", {{"HTTP/1.1 200 OK\r\nContent-Le"}}, "http://{server}/", kBroken},
     {"BodyOverTheCap", {CannedReply::Page(std::string(20'000, 'x'))}, "http://{server}/", kTooLarge},
-    {"RedirectToAFile", {{Redirect("file:///etc/passwd")}}, "http://{server}/", kRedirectRefused},
-    {"RedirectToFtp", {{Redirect("ftp://127.0.0.1:1/song.mp3")}}, "http://{server}/", kRedirectRefused},
-    {"EndlessRedirects", {{Redirect("/again")}}, "http://{server}/", kRedirectRefused},
+    {"RedirectToAFile", {CannedReply::Redirect("file:///etc/passwd")}, "http://{server}/", kRedirectRefused},
+    {"RedirectToFtp", {CannedReply::Redirect("ftp://127.0.0.1:1/song.mp3")}, "http://{server}/", kRedirectRefused},
+    {"EndlessRedirects", {CannedReply::Redirect("/again")}, "http://{server}/", kRedirectRefused},
     {"StatusLineNotHttp", {{"SORVANE 200 OK\r\nContent-Length: 2\r\n\r\nhi"}}, "http://{server}/", kNotUnderstood},
     {"SchemeNotSupported", {{""}}, "gopher://{server}/", kOther},
 };
@@ -90,9 +83,7 @@ const LayerCase kLayerCases[] = {
 // straight to the test's own server and nothing leaves the machine.
 class LayerErrorText : public testing::TestWithParam<LayerCase> {
 protected:
-    LoopbackSocket m_closed = BindLoopback();
-    std::string m_closedAuthority = "127.0.0.1:" + std::to_string(m_closed.port);
-    ProxyEnvironment m_proxies{"http://" + m_closedAuthority, "127.0.0.1"};
+    ClosedProxy m_closed;
 };
 
 TEST_P(LayerErrorText, StartsWithTheUsersSentence)
@@ -101,7 +92,7 @@ TEST_P(LayerErrorText, StartsWithTheUsersSentence)
     LoopbackServer server(c.script);
     std::string url = c.url;
     ReplaceAll(url, "{server}", server.Authority());
-    ReplaceAll(url, "{closed}", m_closedAuthority);
+    ReplaceAll(url, "{closed}", m_closed.Authority());
     ExpectUserText(ErrorText(url), c.sentence);
 }
 
@@ -110,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(ThroughLibcurl, LayerErrorText, testing::ValuesIn(kLaye
 TEST(LayerErrorTextThroughAProxy, ProxyThatRefusesIsARefusedConnection)
 {
     const LoopbackSocket closed = BindLoopback();
-    const ProxyEnvironment proxies("http://127.0.0.1:" + std::to_string(closed.port), "");
+    const ProxyEnvironment proxies(LoopbackProxy(closed.port), "");
     ExpectUserText(ErrorText("http://www.example.invalid/album"), kRefused);
 }
 

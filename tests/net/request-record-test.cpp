@@ -24,8 +24,6 @@ namespace {
 // own server go straight to it, anything else is refused on the machine.
 class RequestRecordTest : public testing::Test {
 protected:
-    std::string ClosedAuthority() const { return "127.0.0.1:" + std::to_string(m_closed.port); }
-
     // Opens `url` and reads its body, as a page fetch does, whatever fails.
     static void Fetch(const std::string& url)
     {
@@ -41,8 +39,7 @@ protected:
         }
     }
 
-    LoopbackSocket m_closed = BindLoopback();
-    ProxyEnvironment m_proxies{"http://" + ClosedAuthority(), "127.0.0.1"};
+    ClosedProxy m_closed;
 };
 
 struct RecordCase {
@@ -102,7 +99,7 @@ TEST_P(PageRecords, TellWhatWasAskedAndWhatCameBack)
     LoopbackServer server(c.script);
     const auto authorities = [&](std::string text) {
         ReplaceAll(text, "{server}", server.Authority());
-        ReplaceAll(text, "{closed}", ClosedAuthority());
+        ReplaceAll(text, "{closed}", m_closed.Authority());
         return text;
     };
     net::RequestRecording recording;
@@ -158,7 +155,7 @@ TEST_F(RequestRecordTest, StreamedFilesAreRecorded)
         const std::string url = "http://" + server.Authority() + "/a.mp3";
         AcceptingSink sink(accepted);
         net::RequestRecording recording;
-        EXPECT_EQ(net::Stream({url, 0, {}}, sink), accepted ? net::StreamEnd::Complete : net::StreamEnd::Refused);
+        EXPECT_EQ(net::Stream({.url = url}, sink), accepted ? net::StreamEnd::Complete : net::StreamEnd::Refused);
         ASSERT_TRUE(recording.Last());
         EXPECT_EQ(recording.Last()->address, url);
         EXPECT_EQ(recording.Last()->status, 200);

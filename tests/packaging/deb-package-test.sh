@@ -89,8 +89,8 @@ appstreamcli validate-tree --no-net --strict "$root/usr" >"$work/appstream.log" 
   fail "appstreamcli validate-tree on the unpacked package: $(cat "$work/appstream.log")"
 cli=$root/usr/bin/sorvane-cli
 [[ "$("$cli" --version)" == "sorvane-cli $version" ]] || fail "sorvane-cli --version: $("$cli" --version)"
-# The help is read whole first: grep -q leaves at the first match, and under pipefail the program's
-# SIGPIPE on the rest of its writes would fail the test.
+# The help is read whole first: grep -q leaves at its first match, and a help longer than one write
+# would then end with SIGPIPE, which pipefail counts as a failure.
 help=$(LC_ALL=C "$cli" --help)
 grep -q '^usage: sorvane-cli' <<<"$help" || fail "sorvane-cli --help prints no usage"
 help=$(env -u LANGUAGE LC_ALL=zh_CN.UTF-8 "$cli" --help)

@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "extract/AlbumJob.h"
-#include "extract/PageFetch.h"
+#include "extract/AlbumRun.h"
 #include "extract/SongResolver.h"
-#include "extract/SongWalk.h"
 #include "platform/net/Transport.h"
 #include "sorvane/BuildSettings.h"
 #include "standin/AlbumPage.h"
@@ -169,11 +168,8 @@ TEST_F(AlbumPageTest, ExtractionCountsEveryIconAndResolvesEveryBlock)
         transport.Script(kSongPageAddress + std::string(id),
                          {ScriptedAnswer::Page(standin::SongPage(*m_catalogue.FindSong(id)))});
 
-    std::u16string address = kAlbumAddress16;
-    const std::u16string page = FetchAlbumPage(address);
-    AlbumJob job;
-    CountSongs(page, job);
-    ResolveAllSongs(job, page);
+    const AlbumResult result = RunAlbumJob(kAlbumAddress16);
+    const AlbumJob& job = result.job;
 
     EXPECT_EQ(job.nSongCount, 5);
     ASSERT_EQ(job.songs.size(), 3u);

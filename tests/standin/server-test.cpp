@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "extract/AlbumJob.h"
-#include "extract/PageFetch.h"
+#include "extract/AlbumRun.h"
 #include "extract/SongResolver.h"
-#include "extract/SongWalk.h"
 #include "sorvane/BuildSettings.h"
 #include "standin/AlbumPage.h"
 #include "standin/CatalogueFile.h"
@@ -45,7 +44,7 @@ protected:
 // pages the server sends.
 class ExtractionTest : public ServerTest {
 protected:
-    const ProxyEnvironment m_proxy{"http://127.0.0.1:" + std::to_string(m_server.Port()), ""};
+    const ProxyEnvironment m_proxy{LoopbackProxy(m_server.Port()), ""};
 };
 
 // A song's download page as the program addresses it; song ids are ASCII.
@@ -90,11 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, AlbumAddressTest,
 
 TEST_F(ExtractionTest, EverySongOfTheDefaultAlbumResolvesAtOnce)
 {
-    std::u16string address = u"" SORVANE_SERVICE_BASE_URL "/music/album?id=B65d782a644a84a7e";
-    const std::u16string page = FetchAlbumPage(address);
-    AlbumJob job;
-    CountSongs(page, job);
-    ResolveAllSongs(job, page);
+    const AlbumResult result = RunAlbumJob(u"" SORVANE_SERVICE_BASE_URL "/music/album?id=B65d782a644a84a7e");
+    const AlbumJob& job = result.job;
 
     const std::vector<std::pair<std::u16string, std::u16string>> expected{
         {u"晨光", u"http://file1.top100.cn/201108/65d782a644a84a01.mp3"},

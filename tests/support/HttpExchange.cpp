@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <system_error>
 
 #include "tests/support/LoopbackSocket.h"
@@ -38,6 +39,18 @@ std::string HeaderValue(std::string_view head, std::string_view name)
         return "";
     const auto valueStart = head.find_first_not_of(' ', start + 3 + name.size());
     return std::string(head.substr(valueStart, head.find("\r\n", valueStart) - valueStart));
+}
+
+std::string ChunkedBody(std::string_view body, std::size_t chunkSize, bool lastChunk)
+{
+    std::string chunked;
+    for (std::size_t at = 0; at < body.size(); at += chunkSize) {
+        const std::string_view piece = body.substr(at, chunkSize);
+        char size[16];
+        std::snprintf(size, sizeof size, "%zx", piece.size());
+        chunked.append(size).append("\r\n").append(piece).append("\r\n");
+    }
+    return lastChunk ? chunked + "0\r\n\r\n" : chunked;
 }
 
 std::string ExchangeRaw(int port, std::string_view request)

@@ -6,6 +6,10 @@
 // The value of the first header called `name` (any case) in an HTTP head, or "".
 std::string HeaderValue(std::string_view head, std::string_view name);
 
+// `body` as a chunked body, in chunks of `chunkSize` bytes, closed by the last chunk unless the
+// body is to be cut before it.
+std::string ChunkedBody(std::string_view body, std::size_t chunkSize, bool lastChunk = true);
+
 // One HTTP answer as it came over the wire.
 struct HttpAnswer {
     int status = 0;

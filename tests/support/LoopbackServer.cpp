@@ -12,6 +12,11 @@
 
 #include "tests/support/LoopbackSocket.h"
 
+CannedReply CannedReply::Redirect(const std::string& location)
+{
+    return {"HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 5\r\nConnection: close\r\n\r\nmoved"};
+}
+
 CannedReply CannedReply::Page(const std::string& body, const std::string& status)
 {
     // The server closes each connection after one answer, and says so.
@@ -100,4 +105,8 @@ void LoopbackServer::Answer(const FileDescriptor& client, const CannedReply& rep
     // Held open, the connection stays silent until the client closes it or the server stops.
     while (reply.holdOpen && WaitReadable(client.Get()) && ::recv(client.Get(), chunk.data(), chunk.size(), 0) > 0) {
     }
+    // Closed at once without lingering, the connection ends with a reset instead of a clean close.
+    const linger abort{1, 0};
+    if (reply.reset && ::setsockopt(client.Get(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort) != 0)
+        throw std::system_error(errno, std::generic_category(), "setsockopt SO_LINGER");
 }

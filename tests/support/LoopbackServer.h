@@ -8,13 +8,17 @@
 #include "tests/support/FileDescriptor.h"
 
 // What the server does on one connection once the request head has arrived: send `bytes`, then
-// either close or keep the connection open, silent, until the client gives up.
+// either close (`reset`: with a reset, as a server that crashed) or keep the connection open,
+// silent, until the client gives up.
 struct CannedReply {
     // A whole answer with `body` as an HTML page, status "200 OK" unless told.
     static CannedReply Page(const std::string& body, const std::string& status = "200 OK");
+    // A "302 Found" to `location`, with a short body of its own.
+    static CannedReply Redirect(const std::string& location);
 
     std::string bytes;
     bool holdOpen = false;
+    bool reset = false;
 };
 
 // An HTTP server on 127.0.0.1 with an ephemeral port, answering connection i with script[i]
@@ -28,6 +32,7 @@ public:
 
     // "127.0.0.1:port"
     std::string Authority() const;
+    int Port() const { return m_port; }
     // The request heads received so far, one per connection, in order.
     std::vector<std::string> Requests() const;
     // The first line of each of them ("GET /path HTTP/1.1").

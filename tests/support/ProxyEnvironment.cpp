@@ -29,3 +29,18 @@ void ProxyEnvironment::Set(const char* name, const std::string& value)
     m_saved.emplace_back(name, previous ? std::optional<std::string>(previous) : std::nullopt);
     ::setenv(name, value.c_str(), 1);
 }
+
+std::string LoopbackProxy(int port)
+{
+    return "http://127.0.0.1:" + std::to_string(port);
+}
+
+std::string ProxyVariable(const std::string& proxy)
+{
+    return "http_proxy=" + proxy;
+}
+
+std::string ClosedProxy::Authority() const
+{
+    return "127.0.0.1:" + std::to_string(m_closed.port);
+}

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "tests/support/HttpExchange.h"
+#include "tests/support/ProxyEnvironment.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ RunningStandin::~RunningStandin()
 
 std::string RunningStandin::ProxyAddress() const
 {
-    return "http://127.0.0.1:" + std::to_string(m_port);
+    return LoopbackProxy(m_port);
 }
 
 int RunningStandin::Stop(int signal)

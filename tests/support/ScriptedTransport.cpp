@@ -65,27 +65,27 @@ private:
 
 ScriptedAnswer ScriptedAnswer::Refused()
 {
-    return {Kind::Refused, {}, {}};
+    return {.kind = Kind::Refused};
 }
 
 ScriptedAnswer ScriptedAnswer::NoFile()
 {
-    return {Kind::NoFile, {}, {}};
+    return {.kind = Kind::NoFile};
 }
 
 ScriptedAnswer ScriptedAnswer::Page(std::string body)
 {
-    return {Kind::Body, {std::move(body)}, {}};
+    return {.kind = Kind::Body, .pieces = {std::move(body)}};
 }
 
 ScriptedAnswer ScriptedAnswer::Pieces(std::vector<std::string> pieces)
 {
-    return {Kind::Body, std::move(pieces), {}};
+    return {.kind = Kind::Body, .pieces = std::move(pieces)};
 }
 
 ScriptedAnswer ScriptedAnswer::CutAfter(std::vector<std::string> pieces, std::string error)
 {
-    return {Kind::Body, std::move(pieces), std::move(error)};
+    return {.kind = Kind::Body, .pieces = std::move(pieces), .error = std::move(error)};
 }
 
 void ScriptedTransport::Script(const std::string& url, std::vector<ScriptedAnswer> answers)

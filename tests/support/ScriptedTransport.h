@@ -22,8 +22,8 @@ struct ScriptedAnswer {
     static ScriptedAnswer CutAfter(std::vector<std::string> pieces, std::string error);
 
     Kind kind = Kind::Body;
-    std::vector<std::string> pieces;
-    std::string error;  // empty: the body ends normally
+    std::vector<std::string> pieces{};
+    std::string error{};  // empty: the body ends normally
 };
 
 // A transport that answers from a script instead of the network and counts what it was asked.

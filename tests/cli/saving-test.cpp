@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/xattr.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -16,10 +15,13 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <numeric>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "download/ArchiveLine.h"
 #include "download/ResumeRecord.h"
 #include "sorvane/BuildSettings.h"
 #include "standin/Catalogue.h"
@@ -29,7 +31,10 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HttpExchange.h"
+#include "tests/support/PlaylistReader.h"
+#include "tests/support/ProxyEnvironment.h"
 #include "tests/support/RunningStandin.h"
+#include "tests/support/TempPath.h"
 #include "tests/support/TextLines.h"
 #include "tests/support/TmpfsMount.h"
 
@@ -62,7 +67,7 @@ class Download : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("download-test-" + std::to_string(::getpid()));
+        m_folder = ProcessTempPath("saving-test");
         fs::remove_all(m_folder);
     }
     void TearDown() override
@@ -465,7 +470,7 @@ TEST_F(Download, LimitRateHoldsAllTheFilesTogether)
     ChildProcess saving(SORVANE_CLI_PATH,
                         {"--download", m_folder.string(), "--format", "json", "--jobs", "8", "--limit-rate", "4M",
                          AlbumAddress("Bdownloadlimited1")},
-                        {"http_proxy=" + standIn.ProxyAddress()}, ErrorStream::Pipe);
+                        {ProxyVariable(standIn.ProxyAddress())}, ErrorStream::Pipe);
     std::vector<std::pair<double, double>> sent;  // seconds since the start, and bytes sent by then
     const auto giveUp = started + std::chrono::seconds(60);
     while (saving.IsRunning() && Clock::now() < giveUp) {
@@ -505,7 +510,7 @@ TEST_F(Download, HeldBackTransfersNeitherStallNorOutliveCtrlC)
     ChildProcess saving(
         SORVANE_SHORT_LIMITS_CLI_PATH,
         {"--download", m_folder.string(), "--jobs", "6", "--limit-rate", "4K", AlbumAddress("Bdownloadsmall001")},
-        {"http_proxy=" + standIn.ProxyAddress()}, ErrorStream::Pipe);
+        {ProxyVariable(standIn.ProxyAddress())}, ErrorStream::Pipe);
     const std::string last = "/download-small/006.mp3";
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (standIn.RequestCounts().count(last) == 0 && std::chrono::steady_clock::now() < giveUp)
@@ -550,5 +555,239 @@ TEST_P(StopDuringAWait, EndsTheRunWithinTwoSeconds)
 
 INSTANTIATE_TEST_SUITE_P(Download, StopDuringAWait,
                          testing::Values(StopCase{"CtrlC", SIGINT}, StopCase{"Terminate", SIGTERM}), CaseName());
+
+// The download archive and the playlist beside the files.
+
+// The keys of an archive's lines, each line checked to be whole: one this program wrote, or one of
+// the lines `kept` that stood in the file before.
+std::multiset<std::string> ArchivedKeys(const fs::path& archive, const std::set<std::string>& kept = {})
+{
+    std::multiset<std::string> keys;
+    for (const std::string& line : Lines(Contents(archive))) {
+        if (kept.contains(line))
+            continue;
+        const auto key = download::ArchivedKey(line);
+        EXPECT_TRUE(key) << "a line not whole: " << line;
+        if (key)
+            keys.emplace(*key);
+    }
+    return keys;
+}
+
+// The requests for song pages and files among the stand-in's counts: everything but album pages.
+std::map<std::string, int> SongRequests(const RunningStandin& standIn)
+{
+    std::map<std::string, int> asked = standIn.RequestCounts();
+    std::erase_if(asked, [](const auto& request) { return request.first.starts_with("/music/album?"); });
+    return asked;
+}
+
+class Archive : public Download {
+protected:
+    fs::path ArchiveFile() const { return m_folder.string() + "-archive.txt"; }
+    void TearDown() override
+    {
+        fs::remove(ArchiveFile());
+        Download::TearDown();
+    }
+};
+
+struct RerunCase {
+    const char* name;
+    std::string album;
+    int songs;
+};
+
+const RerunCase kReruns[] = {
+    {"SmallFiles", "Bdownloadsmall001", 6},
+    // Ids holding a line break, "#", "&", "/", "%", Chinese characters, "?" and a blank.
+    {"HostileIds", "Bhostilesongids01", 7},
+};
+
+class ArchiveRerun : public Archive, public testing::WithParamInterface<RerunCase> {};
+
+// The user moved the saved album away: the same command again asks for none of its songs, neither
+// page nor file, counts them as saved, and leaves the lines it does not know as they were.
+TEST_P(ArchiveRerun, AsksForNoArchivedSong)
+{
+    const RerunCase& c = GetParam();
+    const std::string others = "youtube dQw4w9WgXcQ\r\n\n# a note\nsorvane\n";
+    std::ofstream(ArchiveFile(), std::ios::binary) << others;
+    RunningStandin standIn;
+    const std::vector<std::string> args{"--download-archive", ArchiveFile().string(), "--jobs", "3",
+                                        AlbumAddress(c.album)};
+    const Finished first = Run(standIn, args);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const auto saved = nlohmann::json::parse(first.out);
+    ASSERT_EQ(saved["songs"].size(), static_cast<std::size_t>(c.songs));
+    EXPECT_FALSE(saved.contains("archived"));
+    EXPECT_TRUE(Contents(ArchiveFile()).starts_with(others));
+    EXPECT_EQ(ArchivedKeys(ArchiveFile(), {"youtube dQw4w9WgXcQ\r", "", "# a note", "sorvane"}).size(),
+              static_cast<std::size_t>(c.songs));
+    fs::remove_all(m_folder);
+    standIn.ResetCounts();
+
+    const Finished rerun = Run(standIn, args);
+    ASSERT_EQ(rerun.status, 0) << rerun.err;
+    const auto document = nlohmann::json::parse(rerun.out);
+    EXPECT_TRUE(document["songs"].empty());
+    EXPECT_TRUE(document["failed"].empty());
+    EXPECT_TRUE(document["notSaved"].empty());
+    std::vector<int> all(c.songs);
+    std::iota(all.begin(), all.end(), 1);
+    EXPECT_EQ(document["archived"].get<std::vector<int>>(), all);
+    EXPECT_EQ(SongRequests(standIn), (std::map<std::string, int>{}));
+    EXPECT_EQ(ArchivedKeys(ArchiveFile(), {"youtube dQw4w9WgXcQ\r", "", "# a note", "sorvane"}).size(),
+              static_cast<std::size_t>(c.songs))
+        << "a song recorded twice";
+    EXPECT_TRUE(fs::is_empty(m_folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(Download, ArchiveRerun, testing::ValuesIn(kReruns), CaseName());
+
+// On a terminal the progress line counts the archived songs as saved; the report lists the songs
+// fetched and stderr names the others.
+TEST_F(Archive, ProgressAndReportOfARerunAfterTwoSongsWentAway)
+{
+    RunningStandin standIn;
+    const std::vector<std::string> args{"--download", m_folder.string(), "--download-archive", ArchiveFile().string(),
+                                        AlbumAddress("Bdownloadsmall001")};
+    ASSERT_EQ(RunProgram(SORVANE_CLI_PATH, args, CliEnvironment(standIn.ProxyAddress())).status, 0);
+    // Songs 2 and 5 are taken out of the archive, and every file goes.
+    std::string kept;
+    for (const std::string& line : Lines(Contents(ArchiveFile()))) {
+        if (!line.ends_with("002") && !line.ends_with("005"))
+            kept += line + "\n";
+    }
+    std::ofstream(ArchiveFile(), std::ios::trunc) << kept;
+    fs::remove_all(m_folder);
+    standIn.ResetCounts();
+
+    const Finished rerun =
+        RunProgram(SORVANE_CLI_PATH, args, CliEnvironment(standIn.ProxyAddress()), ErrorStream::Terminal);
+    ASSERT_EQ(rerun.status, 0) << rerun.err;
+    EXPECT_NE(rerun.err.find(Localized("saved 6/6 (4 archived)", "已保存 6/6（4 首已存档）")), std::string::npos)
+        << rerun.err;
+    EXPECT_NE(rerun.err.find(Localized("4 of 6 songs are in the download archive, not fetched again: 1, 3, 4, 6",
+                                       "6 首歌中有 4 首在下载存档里，没有再次下载：1, 3, 4, 6")),
+              std::string::npos)
+        << rerun.err;
+    EXPECT_NE(rerun.out.find("2. 小文件002\nhttp://"), std::string::npos) << rerun.out;
+    EXPECT_EQ(rerun.out.find("1. 小文件001"), std::string::npos) << rerun.out;
+    EXPECT_EQ(NamesIn(m_folder), (std::vector<std::string>{"2. 小文件002.mp3", "5. 小文件005.mp3"}));
+    EXPECT_EQ(SongRequests(standIn).size(), 4u);  // two pages and two files
+}
+
+// Ctrl-C halfway: the archive holds exactly the songs whose files got their final names. The
+// same command again fetches the others, and no song is recorded twice.
+TEST_F(Archive, InterruptedRunArchivesExactlyTheSongsSaved)
+{
+    RunningStandin standIn({"--rate", "200000"});  // about six seconds for the album
+    const std::vector<std::string> args{"--download",
+                                        m_folder.string(),
+                                        "--download-archive",
+                                        ArchiveFile().string(),
+                                        "--jobs",
+                                        "2",
+                                        AlbumAddress("Bdownloadsmall001")};
+    ChildProcess interrupted(SORVANE_CLI_PATH, args, CliEnvironment(standIn.ProxyAddress()), ErrorStream::Pipe);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto finalNames = [this] {
+        std::set<int> numbers;
+        std::error_code ignored;
+        if (!fs::exists(m_folder, ignored))
+            return numbers;
+        for (const std::string& name : NamesIn(m_folder)) {
+            if (!name.ends_with(".part"))
+                numbers.insert(std::stoi(name));
+        }
+        return numbers;
+    };
+    while (finalNames().size() < 2 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    interrupted.Stop(SIGINT);
+    ASSERT_EQ(interrupted.Finish().status, 130);
+    const std::set<int> saved = finalNames();
+    ASSERT_GE(saved.size(), 2u);
+    ASSERT_LT(saved.size(), 6u) << "the run ended before it was interrupted";
+    EXPECT_EQ(ArchivedKeys(ArchiveFile()).size(), saved.size());
+
+    std::vector<std::string> rerunArgs(args.begin() + 2, args.end());
+    rerunArgs.insert(rerunArgs.begin(), "--write-playlist");
+    const Finished rerun = Run(standIn, rerunArgs, SORVANE_CLI_PATH);
+    ASSERT_EQ(rerun.status, 0) << rerun.err;
+    const auto document = nlohmann::json::parse(rerun.out);
+    const std::vector<int> archived = document["archived"].get<std::vector<int>>();
+    EXPECT_EQ(std::set<int>(archived.begin(), archived.end()), saved);
+    EXPECT_EQ(document["songs"].size() + archived.size(), 6u);
+    ExpectSavedAsServed(document);
+    const std::multiset<std::string> keys = ArchivedKeys(ArchiveFile());
+    EXPECT_EQ(keys.size(), 6u);
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 6u);
+    // The archived songs' files are still there under their numbers: the playlist has all six.
+    const std::vector<fs::path> entries = PlaylistEntries(m_folder / "小文件.m3u8");
+    ASSERT_EQ(entries.size(), 6u);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(entries[i], m_folder / (std::to_string(i + 1) + ". 小文件00" + std::to_string(i + 1) + ".mp3"));
+}
+
+// Two runs at once, on two albums, share one archive: every line of it is whole, each song once.
+TEST_F(Archive, TwoRunsAtOnceLeaveOnlyWholeLines)
+{
+    RunningStandin standIn;
+    const auto start = [&](const std::string& album) {
+        return std::vector<std::string>{
+            "--download", (m_folder / album).string(), "--download-archive", ArchiveFile().string(), "--jobs",
+            "4",          AlbumAddress(album)};
+    };
+    ChildProcess small(SORVANE_CLI_PATH, start("Bdownloadsmall001"), CliEnvironment(standIn.ProxyAddress()),
+                       ErrorStream::Pipe);
+    ChildProcess hostile(SORVANE_CLI_PATH, start("Bhostilesongids01"), CliEnvironment(standIn.ProxyAddress()),
+                         ErrorStream::Pipe);
+    EXPECT_EQ(small.Finish().status, 0);
+    EXPECT_EQ(hostile.Finish().status, 0);
+    const std::multiset<std::string> keys = ArchivedKeys(ArchiveFile());
+    EXPECT_EQ(keys.size(), 13u);
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 13u);
+    EXPECT_EQ(keys.count(download::ArchiveKey(u"S夜曲id000000000006")), 1u);
+}
+
+// The playlist beside the files: named by the album's title, which it gives after its head, every
+// entry a file that is there, in the album's order, and no temporary file left. With several
+// albums, one in each album's folder.
+TEST_F(Download, PlaylistBesideTheFilesPointsAtEachSavedFileInOrder)
+{
+    RunningStandin standIn;
+    const std::vector<std::string> albums{"Bdownloadsmall001", "Bfilelongnames001"};
+    const std::vector<std::string> titles{"小文件", "很长的歌名"};  // the catalogue's
+    for (const bool several : {false, true}) {
+        SCOPED_TRACE(several ? "several albums" : "one album");
+        std::vector<std::string> args{"--write-playlist", AlbumAddress(albums[0])};
+        if (several)
+            args.push_back(AlbumAddress(albums[1]));
+        const Finished run = Run(standIn, args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        auto document = nlohmann::json::parse(run.out);
+        if (!several)
+            document = nlohmann::json::array({document});
+        for (std::size_t album = 0; album < document.size(); ++album) {
+            const fs::path folder = several ? m_folder / albums[album] : m_folder;
+            const fs::path playlist = folder / (titles[album] + ".m3u8");
+            std::vector<fs::path> files;
+            for (const auto& song : document[album]["songs"])
+                files.emplace_back(song["file"].get<std::string>());
+            EXPECT_EQ(PlaylistEntries(playlist), files);
+            for (const fs::path& file : PlaylistEntries(playlist))
+                EXPECT_TRUE(fs::is_regular_file(file)) << file;
+            for (const std::string& name : NamesIn(folder))
+                EXPECT_TRUE(name.ends_with(".mp3") || name == playlist.filename() ||
+                            (several && fs::is_directory(folder / name)))
+                    << name;
+            EXPECT_TRUE(Contents(playlist).starts_with("#EXTM3U\n#PLAYLIST:" + titles[album] + "\n#EXTINF:-1,1. "))
+                << Contents(playlist);
+        }
+        fs::remove_all(m_folder);
+    }
+}
 
 }  // namespace

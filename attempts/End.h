@@ -1,0 +1,12 @@
+#pragma once
+
+namespace attempts {
+
+// How a run of attempts at one thing ended (attempts::Make).
+enum class End {
+    Done,  // an attempt succeeded
+    GaveUp,  // an attempt gave up, the last one failed, or the attempts were given up between two
+    Stopped,  // the program was interrupted (net::StopTransfers) between two attempts
+};
+
+}  // namespace attempts

@@ -1,0 +1,35 @@
+#include "attempts/Pacing.h"
+
+#include <algorithm>
+
+#include "platform/net/TransferStop.h"
+
+namespace attempts {
+
+Pacing::Pacing(std::chrono::milliseconds wait, Listener listener, GivenUp givenUp)
+    : m_wait(wait), m_listener(std::move(listener)), m_givenUp(std::move(givenUp))
+{
+}
+
+std::optional<End> Pacing::BeforeRetry(int attempt, std::chrono::milliseconds longer) const
+{
+    if (IsGivenUp())
+        return Ending();
+    if (m_listener)
+        m_listener(attempt);
+    if (!net::WaitUnlessStopped(std::max(m_wait, longer)))
+        return End::Stopped;
+    return Ending();
+}
+
+std::optional<End> Pacing::Ending() const
+{
+    // An interrupted program ends the whole run, which outweighs a job given up.
+    if (net::TransfersStopped())
+        return End::Stopped;
+    if (IsGivenUp())
+        return End::GaveUp;
+    return std::nullopt;
+}
+
+}  // namespace attempts

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include "attempts/End.h"
+#include "attempts/GivenUp.h"
+
+namespace attempts {
+
+// What happens between the failed attempts at one thing. The attempt loop (attempts::Make) calls
+// BeforeRetry with the number of the attempt that comes next (2 .. its last): it tells the
+// listener, then waits. By default no one is told and nothing is waited for: the attempts follow
+// at once.
+class Pacing {
+public:
+    using Listener = std::function<void(int attempt)>;
+
+    Pacing() = default;
+    Pacing(std::chrono::milliseconds wait, Listener listener, GivenUp givenUp = {});
+
+    // None when attempt number `attempt` may follow, after the pause (or `longer`, when an attempt
+    // asked for a longer one). Else how the attempts end instead: GaveUp when they are given up,
+    // Stopped when the program was interrupted (net::StopTransfers) before or during the pause.
+    [[nodiscard]] std::optional<End> BeforeRetry(int attempt, std::chrono::milliseconds longer = {}) const;
+
+private:
+    bool IsGivenUp() const { return m_givenUp && m_givenUp(); }
+    // How the attempts end now, if they do.
+    std::optional<End> Ending() const;
+
+    std::chrono::milliseconds m_wait{0};
+    Listener m_listener;
+    GivenUp m_givenUp;
+};
+
+}  // namespace attempts

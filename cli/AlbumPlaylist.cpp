@@ -1,0 +1,102 @@
+#include "cli/AlbumPlaylist.h"
+
+#include <algorithm>
+
+#include "cli/AlbumList.h"
+#include "cli/TextFormats.h"
+#include "download/FileName.h"
+#include "download/SaveError.h"
+#include "download/WholeFile.h"
+#include "text/Utf8.h"
+
+namespace cli {
+namespace {
+
+// Whether a file of the folder may be a song's: not one being fetched, nor a playlist.
+bool MayBeASong(const std::string& name)
+{
+    return !name.ends_with(download::kPartSuffix) && !name.ends_with(download::kPlaylistExtension);
+}
+
+// The names of the files in `folder` that stand under the numbers of the archived songs,
+// by place: each song's number as its file name starts ("07. "), the one file that does.
+std::map<int, std::string> ArchivedFiles(const AlbumJob& job, const std::filesystem::path& folder)
+{
+    std::map<int, std::string> files;
+    if (job.skipped.empty())
+        return files;
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code ignored;
+        const std::string name = entry->path().filename().string();
+        if (entry->is_regular_file(ignored) && MayBeASong(name))
+            names.push_back(name);
+    }
+    for (const std::int32_t place : job.skipped) {
+        const std::string number = download::SongFileName(place + 1, job.nSongCount, u"", u"");
+        const auto numbered = [&number](const std::string& name) { return name.starts_with(number); };
+        if (std::count_if(names.begin(), names.end(), numbered) == 1)
+            files[place] = *std::find_if(names.begin(), names.end(), numbered);
+    }
+    return files;
+}
+
+}  // namespace
+
+std::string AlbumPlaylistText(const AlbumResult& result, const std::map<int, SavedSong>& saved,
+                              const std::filesystem::path& folder)
+{
+    const AlbumJob& job = result.job;
+    std::map<int, std::string> entries;  // by place
+    for (const SongEntry& song : job.songs) {
+        const auto found = saved.find(song.nPlace);
+        if (found != saved.end() && found->second.saved)
+            entries[song.nPlace] = "#EXTINF:-1," + PlaylistTitle(song, job.nSongCount) + "\n" +
+                                   LinkLine(text::FromUtf8(found->second.path.filename().string()));
+    }
+    for (const auto& [place, name] : ArchivedFiles(job, folder))
+        entries[place] = "#EXTINF:-1," + PlaylistText(text::FromUtf8(std::filesystem::path(name).stem().string())) +
+                         "\n" + LinkLine(text::FromUtf8(name));
+    if (entries.empty())
+        return {};
+    std::string text(kM3uHead);
+    if (result.title)
+        text += "#PLAYLIST:" + PlaylistText(*result.title) + "\n";
+    for (const auto& [place, entry] : entries)
+        text += entry;
+    return text;
+}
+
+std::string AlbumPlaylistName(const AlbumResult& result, const std::string& fallback, bool portable)
+{
+    std::string name = result.title ? download::PlaylistFileName(*result.title) : std::string();
+    if (name.empty())
+        name = download::PlaylistFileName(text::FromUtf8(fallback));
+    return portable ? download::PortableFileName(name) : name;
+}
+
+std::optional<std::filesystem::path> WriteAlbumPlaylist(const std::filesystem::path& folder,
+                                                        const std::u16string& address, const SongFileNames& names,
+                                                        const AlbumResult& result,
+                                                        const std::map<int, SavedSong>& saved)
+{
+    const std::string text = AlbumPlaylistText(result, saved, folder);
+    if (text.empty())
+        return std::nullopt;
+    // With several albums the folder is the album's id already; one album takes its id here.
+    const std::string fallback = names.albumFolder.empty() ? AlbumFolderName(address, 1) : names.albumFolder;
+    std::filesystem::path path = folder / AlbumPlaylistName(result, fallback, names.portable);
+    try {
+        download::ReplaceFile(path, text);
+    } catch (const download::SaveError& error) {
+        if (!error.NameRefused() || names.portable)
+            throw;
+        path = folder / AlbumPlaylistName(result, fallback, true);
+        download::ReplaceFile(path, text);
+    }
+    return path;
+}
+
+}  // namespace cli

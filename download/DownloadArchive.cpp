@@ -1,0 +1,192 @@
+#include "download/DownloadArchive.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "download/ArchiveLine.h"
+#include "download/SaveError.h"
+
+namespace download {
+namespace {
+
+constexpr std::size_t kReadBytes = 64 * 1024;
+// Longer than any line of ours, with room for blanks; a longer line is another program's or garbage.
+constexpr std::size_t kLongestLine = 1024;
+
+// Closes the descriptor however reading ends.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(int fd) : m_fd(fd) {}
+    ~ReadOnlyFile() { ::close(m_fd); }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    int Fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Gathers the keys of the lines given piece by piece, whatever the pieces' bounds.
+class LineReader {
+public:
+    explicit LineReader(std::vector<std::string>& keys) : m_keys(keys) {}
+
+    void Add(std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            const auto end = bytes.find('\n');
+            if (end == std::string_view::npos) {
+                Take(bytes);
+                return;
+            }
+            // A line wholly in this piece is read where it stands.
+            if (m_line.empty() && !m_tooLong) {
+                Keep(bytes.substr(0, end));
+            } else {
+                Take(bytes.substr(0, end));
+                EndLine();
+            }
+            bytes.remove_prefix(end + 1);
+        }
+    }
+
+    // Ends the line gathered from earlier pieces: at its line break, or at the end of the file for
+    // a last line without one.
+    void EndLine()
+    {
+        if (!m_tooLong)
+            Keep(m_line);
+        m_line.clear();
+        m_tooLong = false;
+    }
+
+private:
+    void Keep(std::string_view line)
+    {
+        if (line.size() > kLongestLine)
+            return;
+        if (const auto key = ArchivedKey(line))
+            m_keys.emplace_back(*key);
+    }
+
+    void Take(std::string_view piece)
+    {
+        if (m_tooLong)
+            return;
+        if (m_line.size() + piece.size() > kLongestLine) {
+            m_tooLong = true;
+            m_line.clear();
+            return;
+        }
+        m_line.append(piece);
+    }
+
+    std::vector<std::string>& m_keys;
+    std::string m_line;
+    bool m_tooLong = false;
+};
+
+std::vector<std::string> ReadKeys(const std::filesystem::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        const int error = errno;
+        // Missing, it is made by the first line: its folder must be there, or no line could be.
+        std::error_code ignored;
+        const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+        if (error == ENOENT && std::filesystem::is_directory(folder, ignored))
+            return {};
+        throw ArchiveUnreadable(error);
+    }
+    const ReadOnlyFile file(fd);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        throw ArchiveUnreadable(errno);
+    if (S_ISDIR(status.st_mode))
+        throw ArchiveUnreadable(EISDIR);
+    if (!S_ISREG(status.st_mode))
+        throw ArchiveUnreadable(0);
+    std::vector<std::string> keys;
+    LineReader lines(keys);
+    std::string buffer(kReadBytes, '\0');
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw ArchiveUnreadable(errno);
+        if (got == 0)
+            break;
+        lines.Add(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+    }
+    lines.EndLine();
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    keys.shrink_to_fit();
+    return keys;
+}
+
+// Whether the file's last byte ends a line; an empty file has no line to end.
+bool EndsALine(int fd)
+{
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || status.st_size == 0)
+        return true;
+    char last = '\n';
+    return ::pread(fd, &last, 1, status.st_size - 1) != 1 || last == '\n';
+}
+
+}  // namespace
+
+DownloadArchive::DownloadArchive(std::filesystem::path path) : m_path(std::move(path)), m_keys(ReadKeys(m_path)) {}
+
+DownloadArchive::~DownloadArchive()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool DownloadArchive::Contains(std::u16string_view songId) const
+{
+    return std::binary_search(m_keys.begin(), m_keys.end(), ArchiveKey(songId));
+}
+
+void DownloadArchive::OpenForAppending()
+{
+    if (m_fd >= 0)
+        return;
+    m_fd = ::open(m_path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (m_fd < 0)
+        throw SaveError(errno, m_path);
+}
+
+void DownloadArchive::Record(std::u16string_view songId)
+{
+    std::string key = ArchiveKey(songId);
+    const std::scoped_lock lock(m_mutex);
+    if (key.empty() || m_recorded.contains(key))
+        return;
+    OpenForAppending();
+    std::string line = ArchiveLine(songId);
+    // Two runs that both find a line without its end add a blank line between, which is skipped.
+    if (!EndsALine(m_fd))
+        line.insert(0, "\n");
+    ssize_t written = -1;
+    do {
+        written = ::write(m_fd, line.data(), line.size());
+    } while (written < 0 && errno == EINTR);
+    if (written < 0)
+        throw SaveError(errno, m_path);
+    // Only a full disk or a size limit cuts a write to a file short; the next line starts afresh.
+    if (static_cast<std::size_t>(written) != line.size())
+        throw SaveError(ENOSPC, m_path);
+    if (::fdatasync(m_fd) != 0)
+        throw SaveError(errno, m_path);
+    m_recorded.insert(std::move(key));
+}
+
+}  // namespace download

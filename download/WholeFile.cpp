@@ -1,0 +1,79 @@
+#include "download/WholeFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+#include <string>
+
+#include "download/FileName.h"
+#include "download/PartFile.h"
+#include "download/SaveError.h"
+
+namespace download {
+namespace {
+
+constexpr int kNameAttempts = 16;
+
+// path + ".XXXXXX", six random letters and digits: two runs writing the same file never share one.
+std::filesystem::path TemporaryName(const std::filesystem::path& path)
+{
+    constexpr std::string_view kCharacters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::minstd_rand random(std::random_device{}());
+    std::string suffix = ".";
+    while (suffix.size() < kTemporarySuffixBytes)
+        suffix.push_back(kCharacters[random() % kCharacters.size()]);
+    return path.string() + suffix;
+}
+
+// A new file of its own; the permissions are those the user's umask gives.
+int CreateTemporary(const std::filesystem::path& path, std::filesystem::path& temporary)
+{
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        temporary = TemporaryName(path);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// The error of the step that failed, or 0.
+int WriteAndFlush(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return errno;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes)
+{
+    std::filesystem::path temporary;
+    const int fd = CreateTemporary(path, temporary);
+    if (fd < 0)
+        throw SaveError(errno, temporary);
+    int error = WriteAndFlush(fd, bytes);
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        throw SaveError(error, temporary);
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = errno;
+        ::unlink(temporary.c_str());
+        throw SaveError(error, path);
+    }
+    FlushFolder(path.parent_path());
+}
+
+}  // namespace download

@@ -1,0 +1,80 @@
+// ReplaceFile: the name stands for the whole new file or the old one, never for a half-written one,
+// and no temporary file is left, whether it succeeds or not.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "download/SaveError.h"
+#include "download/WholeFile.h"
+#include "tests/support/TempPath.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string WholeFileText(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+std::size_t FilesIn(const fs::path& folder)
+{
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+class WholeFile : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder = ProcessTempPath("whole-file-test");
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    fs::path m_folder;
+};
+
+TEST_F(WholeFile, WritesAndReplacesLeavingNothingElse)
+{
+    const fs::path file = m_folder / "晨光.m3u8";
+    download::ReplaceFile(file, "first\n");
+    EXPECT_EQ(WholeFileText(file), "first\n");
+    const std::string large(1 << 20, 'x');
+    download::ReplaceFile(file, large);
+    EXPECT_EQ(WholeFileText(file), large);
+    EXPECT_EQ(FilesIn(m_folder), 1u);
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(status.st_mode & 0777, 0644 & ~mask);
+}
+
+TEST_F(WholeFile, FailureLeavesTheOldFileAndNoTemporary)
+{
+    const fs::path file = m_folder / "album.m3u8";
+    download::ReplaceFile(file, "old\n");
+    // A folder in the way of the new name: the rename fails once the bytes are written.
+    fs::remove(file);
+    fs::create_directories(file / "inside");
+    EXPECT_THROW(download::ReplaceFile(file, "new\n"), download::SaveError);
+    EXPECT_EQ(FilesIn(m_folder), 1u) << "a temporary file was left";
+
+    try {
+        download::ReplaceFile(m_folder / std::string(250, 'a'), "new\n");
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const download::SaveError& error) {
+        EXPECT_TRUE(error.NameRefused()) << error.what();
+    }
+    EXPECT_THROW(download::ReplaceFile(m_folder / "missing" / "album.m3u8", "new\n"), download::SaveError);
+    EXPECT_EQ(FilesIn(m_folder), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <chrono>
+
+#include "platform/net/CurlTransport.h"
+
+// The internet layer's limits cut short for tests, so that an answer that stalls or grows too
+// large fails soon: 2 s to connect, 300 ms without a byte, a 16 KiB body, no rate to keep.
+inline constexpr net::CurlLimits kShortLimits{.connectTimeout = std::chrono::milliseconds(2000),
+                                              .stallTimeout = std::chrono::milliseconds(300),
+                                              .maxBodyBytes = 16 * 1024,
+                                              .lowSpeedBytesPerSecond = 0,
+                                              .lowSpeedTime = std::chrono::seconds(0)};
