@@ -181,6 +181,18 @@ def same_files(first, second):
     return all((first / name).read_bytes() == (second / name).read_bytes() for name in names)
 
 
+def tagged_files(tagged, plain):
+    """Whether `tagged` holds the files of `plain`, by the same names, each behind an ID3v2 tag."""
+    names = sorted(path.name for path in plain.iterdir())
+    if names != sorted(path.name for path in tagged.iterdir()):
+        return False
+    for name in names:
+        saved, served = (tagged / name).read_bytes(), (plain / name).read_bytes()
+        if not saved.startswith(b"ID3") or not saved.endswith(served) or len(saved) == len(served):
+            return False
+    return True
+
+
 def reset_counts(port):
     subprocess.run(["curl", "-s", "--noproxy", "*", "-o", "/dev/null", f"http://127.0.0.1:{port}/__stats?reset=1"],
                    check=True, timeout=30)
@@ -348,9 +360,10 @@ class Bench:
         return sum(count for key, count in stats(self.connect_port).items() if key.startswith("/"))
 
     def download_runs(self):
-        """On the stand-in with a rate: sorvane-cli --download --jobs 8, aria2c -j 8 fed with
-        sorvane-cli's aria2 output, and sorvane-cli --jobs 8 without --download. Each run starts from
-        an empty folder; the two downloads must leave the same files."""
+        """On the stand-in with a rate: sorvane-cli --download --jobs 8, the same with
+        --embed-metadata, aria2c -j 8 fed with sorvane-cli's aria2 output, and sorvane-cli --jobs 8
+        without --download. Each run starts from an empty folder; the two plain downloads must leave
+        the same files, and the tagged one those files behind an ID3v2 tag."""
         if "download" in self.groups:
             return self.groups["download"]
         work = pathlib.Path(tempfile.mkdtemp(prefix="sorvane-bench-"))
@@ -359,10 +372,10 @@ class Bench:
         finally:
             shutil.rmtree(work, ignore_errors=True)
 
-    def download_command(self, folder):
+    def download_command(self, folder, *options):
         argv = [str(self.build / "cli/sorvane-cli"), "--quiet", "--jobs", "8", "--format", "links",
-                "--download", str(folder), SONGS_DOWNLOAD]
-        return Command("sorvane-cli --download", argv, through(self.rate_port, self.settings),
+                "--download", str(folder), *options, SONGS_DOWNLOAD]
+        return Command(" ".join(["sorvane-cli --download", *options]), argv, through(self.rate_port, self.settings),
                        lambda: shutil.rmtree(folder, ignore_errors=True))
 
     def measure_downloads(self, work):
@@ -373,20 +386,23 @@ class Bench:
         if listed.returncode != 0:
             raise Void(f"sorvane-cli --format aria2 exited with status {listed.returncode}")
         aria2_input.write_text(listed.stdout)
-        cli_folder, aria2_folder = work / "cli", work / "aria2"
+        cli_folder, aria2_folder, tags_folder = work / "cli", work / "aria2", work / "tags"
         commands = {
             "cli": self.download_command(cli_folder),
+            "tags": self.download_command(tags_folder, "--embed-metadata"),
             "aria2": Command("aria2c", ["aria2c", "-j", "8", "-i", str(aria2_input), "-d", str(aria2_folder),
                                         "--quiet=true"], env, lambda: shutil.rmtree(aria2_folder, ignore_errors=True)),
             "links": Command("sorvane-cli", [str(self.build / "cli/sorvane-cli"), "--quiet", "--jobs", "8", "--format",
                                              "links", SONGS_DOWNLOAD], env),
         }
-        for command in (commands["cli"], commands["aria2"]):
+        for command in (commands["cli"], commands["tags"], commands["aria2"]):
             status, _, err = command.output()
             if status != 0:
                 raise Void(f"{command.name} exited with status {status}: {err.strip()[-80:]}")
         if not same_files(cli_folder, aria2_folder):
             raise Void("sorvane-cli and aria2c saved different files")
+        if not tagged_files(tags_folder, aria2_folder):
+            raise Void("sorvane-cli --embed-metadata did not save each file behind its tag")
         runs = {label: [] for label in commands}
         for _ in range(ROUNDS):
             for label, command in commands.items():
@@ -553,6 +569,8 @@ class Bench:
             Figure("download-wall", 1.05, True, ratio(self.download_runs, "cli", "aria2")),
             Figure("download-cpu", 1.0, True, ratio(self.download_runs, "cli", "aria2", "cpu")),
             Figure("download-memory", 1.3, True, ratio(self.download_runs, "cli", "links", "rss")),
+            Figure("tags-wall", 1.05, True, ratio(self.download_runs, "tags", "aria2")),
+            Figure("tags-cpu", 1.0, True, ratio(self.download_runs, "tags", "aria2", "cpu")),
             Figure("resume", 1.05, True, self.resume_ratio),
             Figure("rate-accuracy", 1.02, True, lambda: self.rate_run()["average"], floor=0.95),
             Figure("rate-peak", 1.25, True, lambda: self.rate_run()["peak"]),

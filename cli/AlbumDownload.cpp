@@ -6,16 +6,31 @@
 #include "download/PartFile.h"
 #include "download/SaveError.h"
 #include "extract/Report.h"
+#include "tags/SongTags.h"
 #include "text/Utf8.h"
 
 namespace cli {
+namespace {
+
+// The head that gives the whole file at `whole` its tags, or why it gets none.
+download::HeadChange TaggedHead(const std::filesystem::path& whole, std::uint64_t blockBytes,
+                                const tags::SongTags& tags)
+{
+    tags::TagPlan plan = tags::PlanTags(whole, tags, blockBytes);
+    if (!plan.tag)
+        return {std::nullopt, std::move(plan.note)};
+    return {download::NewHead{std::move(plan.tag->bytes), plan.tag->replaced}, {}};
+}
+
+}  // namespace
 
 AlbumDownload::AlbumDownload(const std::filesystem::path& root, SongFileNames names, const CliOptions& options,
                              download::SaveObserver& observer, download::FileRequestListener* requests,
                              download::DownloadArchive* archive)
     : m_folder(root / names.albumFolder), m_names(std::move(names)), m_force(options.force),
-      m_retryWait(options.job.retryWait), m_maxFileBytes(options.maxFileBytes.value_or(download::kDefaultMaxFileBytes)),
-      m_observer(observer), m_requests(requests), m_archive(archive)
+      m_embedMetadata(options.embedMetadata), m_retryWait(options.job.retryWait),
+      m_maxFileBytes(options.maxFileBytes.value_or(download::kDefaultMaxFileBytes)), m_observer(observer),
+      m_requests(requests), m_archive(archive)
 {
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
@@ -28,6 +43,11 @@ AlbumDownload::AlbumDownload(const std::filesystem::path& root, SongFileNames na
 AlbumDownload::~AlbumDownload()
 {
     download::FlushFolder(m_folder);
+}
+
+void AlbumDownload::AlbumListed(const std::optional<std::u16string>& title)
+{
+    m_albumTitle = title;
 }
 
 void AlbumDownload::Save(const SongEntry& song, int songCount, const attempts::GivenUp& givenUp)
@@ -43,6 +63,12 @@ void AlbumDownload::Save(const SongEntry& song, int songCount, const attempts::G
     policy.retryWait = m_retryWait;
     policy.maxFileBytes = m_maxFileBytes;
     policy.requests = m_requests;
+    if (m_embedMetadata) {
+        const tags::SongTags tags{song.strName, song.nPlace + 1, songCount, m_albumTitle};
+        policy.newHead = [tags](const std::filesystem::path& whole, std::uint64_t blockBytes) {
+            return TaggedHead(whole, blockBytes, tags);
+        };
+    }
     const download::SaveResult result = download::SaveSong(file, policy, m_observer);
     if (result.saved && m_archive) {
         // The archive never names a song whose file a power cut could take back.
@@ -51,8 +77,11 @@ void AlbumDownload::Save(const SongEntry& song, int songCount, const attempts::G
     }
     const std::filesystem::path relative = std::filesystem::path(m_names.albumFolder) / result.path.filename();
     const std::scoped_lock lock(m_mutex);
-    m_results[song.nPlace] = {
-        .path = result.path, .relativePath = relative, .saved = result.saved, .reason = result.reason};
+    m_results[song.nPlace] = {.path = result.path,
+                              .relativePath = relative,
+                              .saved = result.saved,
+                              .reason = result.reason,
+                              .untagged = result.note};
 }
 
 std::map<int, SavedSong> AlbumDownload::Results() const

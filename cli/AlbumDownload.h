@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "cli/Options.h"
@@ -20,18 +21,19 @@ struct SavedSong {
     std::filesystem::path relativePath;  // to the folder given to --download
     bool saved = false;
     std::string reason;  // when not saved
+    std::string untagged{};  // with --embed-metadata, of a file saved without its tags: why
 };
 
-// Saves the songs of an album job into a folder as they resolve: the hook for
-// AlbumJobOptions::songResolved, called on the job's threads.
+// Saves the songs of an album job into a folder as they resolve: the hooks for
+// AlbumJobOptions::albumListed, called first, and songResolved, called on the job's threads.
 class AlbumDownload {
 public:
     // Saves into `root`/`names.albumFolder` (empty: into `root`), made when missing (throws
     // download::SaveError when it cannot), each file named as `names` says. Each song gets as many
-    // attempts as a page, paced by --retry-wait; --force and --max-filesize hold as `options` say.
-    // `requests` (none with --verbose off) hears of every request for a file. Each song saved,
-    // fetched or found there, is recorded in `archive` (none without --download-archive) once its
-    // name is on the disk.
+    // attempts as a page, paced by --retry-wait; --force, --max-filesize and --embed-metadata hold
+    // as `options` say. `requests` (none with --verbose off) hears of every request for a file.
+    // Each song saved, fetched or found there, is recorded in `archive` (none without
+    // --download-archive) once its name is on the disk.
     AlbumDownload(const std::filesystem::path& root, SongFileNames names, const CliOptions& options,
                   download::SaveObserver& observer, download::FileRequestListener* requests,
                   download::DownloadArchive* archive = nullptr);
@@ -41,6 +43,8 @@ public:
     AlbumDownload(const AlbumDownload&) = delete;
     AlbumDownload& operator=(const AlbumDownload&) = delete;
 
+    // The album's title, for the files' tags; before the first Save.
+    void AlbumListed(const std::optional<std::u16string>& title);
     void Save(const SongEntry& song, int songCount, const attempts::GivenUp& givenUp);
     // Where the album's files go.
     const std::filesystem::path& Folder() const { return m_folder; }
@@ -51,6 +55,8 @@ private:
     std::filesystem::path m_folder;
     SongFileNames m_names;
     bool m_force;
+    bool m_embedMetadata;
+    std::optional<std::u16string> m_albumTitle;
     std::chrono::milliseconds m_retryWait;
     std::uint64_t m_maxFileBytes;
     download::SaveObserver& m_observer;

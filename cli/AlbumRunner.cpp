@@ -46,6 +46,7 @@ AlbumEnd ResolveAndSave(const std::u16string& address, const CliOptions& options
     AlbumDownload saver(*options.downloadFolder, names, options,
                         progress ? static_cast<download::SaveObserver&>(*progress) : unseen, verbose.get(), archive);
     AlbumJobOptions job = options.job;
+    job.albumListed = [&saver](const std::optional<std::u16string>& title) { saver.AlbumListed(title); };
     job.songResolved = [&saver](const SongEntry& song, int count, const attempts::GivenUp& givenUp) {
         saver.Save(song, count, givenUp);
     };

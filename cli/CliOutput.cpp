@@ -39,7 +39,7 @@ CliOutput FormatOutcome(OutputFormat format, const std::u16string& address, cons
         return FormatJson(address, result, saved);
     case OutputFormat::M3u: {
         CliOutput output = FormatM3uEntries(result, saved);
-        output.out.insert(0, kM3uHead);
+        output.out.insert(0, M3uHead(result));
         return output;
     }
     case OutputFormat::Report:

@@ -17,8 +17,12 @@ Json SongObject(const SongEntry& song, const std::map<int, SavedSong>* saved)
     object["number"] = song.nPlace + 1;
     object["name"] = text::ToUtf8(song.strName);
     object["link"] = text::ToUtf8(song.strLink);
-    if (saved && saved->contains(song.nPlace))
-        object["file"] = saved->at(song.nPlace).path.string();
+    if (saved && saved->contains(song.nPlace)) {
+        const SavedSong& file = saved->at(song.nPlace);
+        object["file"] = file.path.string();
+        if (!file.untagged.empty())
+            object["untagged"] = file.untagged;
+    }
     return object;
 }
 
@@ -55,6 +59,7 @@ Json AlbumDocument(const std::u16string& address, const AlbumResult& result, con
 {
     Json document;
     document["address"] = text::ToUtf8(address);
+    document["title"] = result.title ? Json(text::ToUtf8(*result.title)) : Json(nullptr);
     document["songCount"] = result.job.nSongCount;
     document["songs"] = Json::array();
     for (const SongEntry& song : result.job.songs)

@@ -10,11 +10,12 @@
 namespace cli {
 
 // One JSON object on standard output, whatever the outcome, with its keys in this order:
-// {"address": ..., "songCount": 11, "songs": [{"number": 1, "name": ..., "link": ...}, ...],
+// {"address": ..., "title": ..., "songCount": 11, "songs": [{"number": 1, "name": ..., "link": ...}, ...],
 //  "failed": [3, 7], "message": null}
-// "failed" holds song numbers counted from 1; "message" is the job's message when it ended with
+// "title" is the album page's title, null when it has none; "failed" holds song numbers counted from 1; "message" is the job's message when it ended with
 // one (the counts are then 0 and the lists empty). Indented by two spaces, one value per line.
-// With `saved` (--download), each song also gives the "file" it was saved as, and the document
+// With `saved` (--download), each song also gives the "file" it was saved as (with
+// --embed-metadata, and "untagged": why, when that file was saved without its tags), and the document
 // ends with "notSaved": [{"number": 3, "reason": ...}], the songs that resolved but were not saved
 // (they are among "failed" too). With --download-archive, the songs that the archive held and that
 // were therefore neither resolved nor fetched follow "failed" as "archived": [2, 5], numbers

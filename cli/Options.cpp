@@ -84,6 +84,7 @@ struct Given {
     bool portableNames = false;
     std::optional<std::string> downloadArchive;
     bool writePlaylist = false;
+    bool embedMetadata = false;
     std::vector<std::string> inputs;
     std::vector<std::string> addresses;
     std::string config;  // read before the others (ConfigChosen); named here so that it is known
@@ -113,6 +114,7 @@ public:
         m_app.add_flag("--portable-names", given.portableNames);
         m_app.add_option("--download-archive", given.downloadArchive);
         m_app.add_flag("--write-playlist", given.writePlaylist);
+        m_app.add_flag("--embed-metadata", given.embedMetadata);
         m_inputs = m_app.add_option("-i,--input", given.inputs)
                        ->expected(1)
                        ->allow_extra_args(false)
@@ -204,6 +206,7 @@ CliOptions Judged(const Given& given, std::vector<AddressSource> sources)
         options.downloadArchive = std::filesystem::path(*given.downloadArchive);
     }
     options.writePlaylist = given.writePlaylist;
+    options.embedMetadata = given.embedMetadata;
     for (const AddressSource& source : sources) {
         if (source.isFile && source.text.empty())
             throw UsageError(Tr("--input needs a file, or - for standard input"));
@@ -225,6 +228,8 @@ void CheckCompanions(const CliOptions& options)
         throw UsageError(Format(Tr("%s goes with --download"), "--download-archive"));
     if (options.writePlaylist && !options.downloadFolder)
         throw UsageError(Format(Tr("%s goes with --download"), "--write-playlist"));
+    if (options.embedMetadata && !options.downloadFolder)
+        throw UsageError(Format(Tr("%s goes with --download"), "--embed-metadata"));
 }
 
 CliOptions ParseArguments(const std::vector<std::string>& args)
@@ -360,6 +365,11 @@ std::string UsageText()
                "                       album's files (ALBUM: the album's title, else its id):\n"
                "                       the songs saved, and the archived ones whose files are\n"
                "                       there under their numbers, in order\n");
+    text += Tr("      --embed-metadata with --download, write tags into each file fetched,\n"
+               "                       before it gets its name (ID3v2.4, with TagLib): the\n"
+               "                       song's name, its number as 3/11 and the album's title,\n"
+               "                       each where the file has none of its own; a file TagLib\n"
+               "                       cannot tag is saved as it is (json: \"untagged\")\n");
     text += Tr("  -q, --quiet          no progress on a terminal\n");
     text += Tr("  -v, --verbose        a line on standard error for every request as it ends\n"
                "                       (what it was for, the attempt, the address, the status\n"

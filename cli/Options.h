@@ -37,6 +37,7 @@ struct CliOptions {
     bool portableNames = false;  // --portable-names
     std::optional<std::filesystem::path> downloadArchive;  // --download-archive: the songs saved before
     bool writePlaylist = false;  // --write-playlist: ALBUM.m3u8 beside each album's files
+    bool embedMetadata = false;  // --embed-metadata: the saved files get their tags
     AlbumJobOptions job;  // --jobs and --retry-wait
     // The albums' addresses in the order given; none: the default album.
     std::vector<AddressSource> sources;

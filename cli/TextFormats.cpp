@@ -71,6 +71,14 @@ CliOutput FormatAria2(const AlbumResult& result, const SongFileNames& names)
     });
 }
 
+std::string M3uHead(const AlbumResult& result)
+{
+    std::string head(kM3uHead);
+    if (result.title)
+        head += "#PLAYLIST:" + PlaylistText(*result.title) + "\n";
+    return head;
+}
+
 CliOutput FormatM3uEntries(const AlbumResult& result, const std::map<int, SavedSong>* saved)
 {
     return ListResolvedSongs(result, [&](const SongEntry& song) {

@@ -33,8 +33,11 @@ CliOutput FormatLinks(const AlbumResult& result);
 CliOutput FormatAria2(const AlbumResult& result, const SongFileNames& names = {});
 // m3u: an extended M3U playlist, UTF-8, for a media player: the head kM3uHead, once for the whole
 // output, then for every resolved song "#EXTINF:-1,NN. NAME" and its link, or with `saved`
-// (--download) the path of its file relative to the download folder.
+// (--download) the path of its file relative to the download folder. The playlist of one album
+// names it after the head, "#PLAYLIST:TITLE", when its page has a title (M3uHead); a playlist of
+// several albums has no such line, since no one album's title names it.
 inline constexpr std::string_view kM3uHead = "#EXTM3U\n";
+std::string M3uHead(const AlbumResult& result);
 CliOutput FormatM3uEntries(const AlbumResult& result, const std::map<int, SavedSong>* saved);
 
 // A playlist title keeps every character a player shows; a line break or another control

@@ -8,6 +8,10 @@ namespace download {
 
 // What a file being fetched carries after its final name: "07. NAME.EXT.part".
 inline constexpr std::string_view kPartSuffix = ".part";
+// What a whole file's new version carries after its final name while it is written apart
+// (PartFile::FinishWithHead); never longer than kPartSuffix, so that it fits wherever that does.
+inline constexpr std::string_view kRewriteSuffix = ".new";
+static_assert(kRewriteSuffix.size() <= kPartSuffix.size());
 
 // The name a song's file is saved under, UTF-8: "07. NAME.EXT", the number with zeros in front as
 // wide as the album's song count, EXT the link's extension. "/", "\" and control characters become

@@ -1,11 +1,14 @@
 #include "download/PartFile.h"
 
 #include <fcntl.h>
+#include <linux/falloc.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "download/FileName.h"
@@ -17,6 +20,85 @@ namespace {
 constexpr const char* kRecordAttribute = "user.sorvane.resume";
 // Larger than any record written; a larger attribute is not ours to trust.
 constexpr std::size_t kMaxRecordBytes = 16 * 1024;
+
+// Writes all of `bytes` at `fd`'s offset; the errno of a write that fails (ENOSPC for one that
+// writes nothing), else 0. `bytes` is left as what was not written.
+int WriteAll(int fd, std::string_view& bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return written < 0 ? errno : ENOSPC;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+// Copies `count` bytes of `from` from `offset` on to `to`'s offset, inside the kernel: the page
+// cache is not read through this process.
+int CopyAll(int from, std::uint64_t offset, std::uint64_t count, int to)
+{
+    auto at = static_cast<off_t>(offset);
+    while (count > 0) {
+        const ssize_t sent = ::sendfile(to, from, &at, std::min<std::uint64_t>(count, 1U << 30));
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return sent < 0 ? errno : EIO;  // the file ended before its size: it changed under us
+        count -= static_cast<std::uint64_t>(sent);
+    }
+    return 0;
+}
+
+// A file written apart, removed unless it is moved to its name.
+class FileApart {
+public:
+    explicit FileApart(std::filesystem::path path) : m_path(std::move(path))
+    {
+        m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (m_fd < 0)
+            throw SaveError(errno, m_path);
+    }
+    ~FileApart()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_moved) {
+            std::error_code ignored;
+            std::filesystem::remove(m_path, ignored);
+        }
+    }
+    FileApart(const FileApart&) = delete;
+    FileApart& operator=(const FileApart&) = delete;
+
+    int Fd() const { return m_fd; }
+    // Throws SaveError naming the file for an errno other than 0.
+    void Check(int error) const
+    {
+        if (error != 0)
+            throw SaveError(error, m_path);
+    }
+    // Flushes and closes the file, then gives it the name `path`, replacing any file there.
+    void MoveTo(const std::filesystem::path& path)
+    {
+        Check(::fsync(m_fd) == 0 ? 0 : errno);
+        const int closed = ::close(m_fd);
+        m_fd = -1;
+        Check(closed == 0 ? 0 : errno);
+        std::error_code error;
+        std::filesystem::rename(m_path, path, error);
+        if (error)
+            throw SaveError(error.value(), path);
+        m_moved = true;
+    }
+
+private:
+    std::filesystem::path m_path;
+    int m_fd = -1;
+    bool m_moved = false;
+};
 
 }  // namespace
 
@@ -73,20 +155,13 @@ void PartFile::Write()
         m_unwritten.clear();
         throw NoRoom("the disk is nearly full");
     }
-    std::string_view bytes = m_unwritten;
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(m_fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            // What did not fit is not kept: Size tells what the file holds.
-            m_size -= bytes.size();
-            m_unwritten.clear();
-            throw SaveError(written < 0 ? errno : ENOSPC, m_partPath);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
+    std::string_view rest = m_unwritten;
+    const int error = WriteAll(m_fd, rest);
+    // What did not fit is not kept: Size tells what the file holds.
+    m_size -= rest.size();
     m_unwritten.clear();
+    if (error != 0)
+        throw SaveError(error, m_partPath);
 }
 
 void PartFile::Clear()
@@ -108,6 +183,71 @@ void PartFile::Finish()
     Forget();
     if (::fsync(m_fd) != 0)
         throw SaveError(errno, m_partPath);
+    GiveFinalName();
+}
+
+void PartFile::FinishWithHead(std::string_view head, std::uint64_t replaced)
+{
+    Write();
+    replaced = std::min(replaced, m_size);
+    if (InsertHead(head, replaced)) {
+        if (::fsync(m_fd) != 0)
+            throw SaveError(errno, m_partPath);
+        GiveFinalName();
+        return;
+    }
+    const std::uint64_t size = head.size() + (m_size - replaced);
+    if (m_keepFree > 0 && FreeBytes() < m_keepFree + size)
+        throw NoRoom("the disk is nearly full");
+    FileApart apart(m_finalPath.string() + std::string(kRewriteSuffix));
+    std::string_view rest = head;
+    apart.Check(WriteAll(apart.Fd(), rest));
+    apart.Check(CopyAll(m_fd, replaced, m_size - replaced, apart.Fd()));
+    // The new file takes the .part's name in one step: the old bytes and their record go with it.
+    apart.MoveTo(m_partPath);
+    GiveFinalName();
+}
+
+// The head in place: the blocks it adds inserted in front of the file's bytes, which stay where
+// they are on the disk, then the head written over the first of them. False, with the file's bytes
+// as they were, where the file system cannot insert them.
+bool PartFile::InsertHead(std::string_view head, std::uint64_t replaced)
+{
+    // A head of the old one's size would be written over the server's bytes in place, which a
+    // crash could leave half done at the very size the record vouches for: that one is copied.
+    const std::uint64_t block = BlockBytes();
+    if (head.size() <= replaced || block == 0 || (head.size() - replaced) % block != 0)
+        return false;
+    // The .part stops being the server's file: its record goes, and the file grows past the size
+    // the record was for, so that a later run never takes what a crash leaves for whole (a resume
+    // from past the server's end is refused, and the file fetched again).
+    Forget();
+    const auto added = static_cast<off_t>(head.size() - replaced);
+    if (::fallocate(m_fd, FALLOC_FL_INSERT_RANGE, 0, added) != 0)
+        return false;
+    m_size += static_cast<std::uint64_t>(added);
+    // Written at the file's start, which an O_APPEND file would not let it be.
+    const int flags = ::fcntl(m_fd, F_GETFL);
+    std::string_view rest = head;
+    int error =
+        flags < 0 || ::fcntl(m_fd, F_SETFL, flags & ~O_APPEND) != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0 ? errno : 0;
+    if (error == 0)
+        error = WriteAll(m_fd, rest);
+    if (error != 0) {
+        Remove();  // neither the server's file nor the tagged one: never to get the final name
+        throw SaveError(error, m_partPath);
+    }
+    return true;
+}
+
+std::uint64_t PartFile::BlockBytes() const
+{
+    struct stat status {};
+    return ::fstat(m_fd, &status) == 0 ? static_cast<std::uint64_t>(status.st_blksize) : 0;
+}
+
+void PartFile::GiveFinalName()
+{
     std::error_code error;
     std::filesystem::rename(m_partPath, m_finalPath, error);
     if (error)

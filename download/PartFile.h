@@ -42,9 +42,23 @@ public:
     void Append(std::string_view bytes);
     // Throws the bytes kept, and the record, away: the next byte written is the file's first.
     void Clear();
+    // Writes the bytes held back, so that the whole file can be read at Path().
+    void Write();
     // Flushes the bytes to the disk, then gives them the final name, without the record. The
     // name is on the disk for good once the folder is flushed (FlushFolder).
     void Finish();
+    // Finish for the file with `head` in place of its first `replaced` bytes. A head that grows the
+    // file by a multiple of BlockBytes() goes into the .part itself where the file system can
+    // insert blocks in front of a file's bytes without moving them (ext4, XFS), once the record is
+    // dropped: what a crash leaves is longer than the server's file, and fetched again. Elsewhere the
+    // new file is written apart (FINAL + kRewriteSuffix) and flushed, then takes the .part's name
+    // and then the final one; a failure leaves the .part as it was, a crash at worst a .part
+    // without a record and the file apart. Either way the final name never holds a file written
+    // halfway. Throws NoRoom, leaving the .part as it was, when a copy would take the reserve.
+    // Nothing more may be written through the object afterwards.
+    void FinishWithHead(std::string_view head, std::uint64_t replaced);
+    // The file system's block: the unit in which FinishWithHead may insert bytes in place.
+    std::uint64_t BlockBytes() const;
     // Removes the .part file: what it holds can never become the file.
     void Remove();
 
@@ -57,8 +71,9 @@ public:
     std::uint64_t FreeBytes() const;
 
 private:
-    void Write();
     void Forget();
+    void GiveFinalName();
+    bool InsertHead(std::string_view head, std::uint64_t replaced);
 
     std::filesystem::path m_finalPath;
     std::filesystem::path m_partPath;

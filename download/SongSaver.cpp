@@ -185,7 +185,29 @@ struct AttemptEnd {
     enum class Kind { Saved, Failed, TransferFailed, GaveUp } kind = Kind::Failed;
     std::string reason{};
     std::optional<std::chrono::seconds> retryAfter{};
+    std::string note{};  // Saved: why the file kept its bytes (SaveResult::note)
 };
+
+// Gives the whole, checked file its final name, with the head the policy gives it when there is
+// room for it.
+AttemptEnd Finish(PartFile& part, const SavePolicy& policy)
+{
+    HeadChange change;
+    if (policy.newHead) {
+        part.Write();
+        change = policy.newHead(part.Path(), part.BlockBytes());
+    }
+    if (change.head) {
+        try {
+            part.FinishWithHead(change.head->bytes, change.head->replaced);
+            return {.kind = AttemptEnd::Kind::Saved};
+        } catch (const NoRoom&) {
+            change.note = NoRoomLeft(policy.keepFree);
+        }
+    }
+    part.Finish();
+    return {.kind = AttemptEnd::Kind::Saved, .note = change.note};
+}
 
 // One request for the file, its body into the .part, and the final name when it is whole.
 // `kept` follows the file the .part holds.
@@ -214,8 +236,7 @@ AttemptEnd Attempt(PartFile& part, const SongFile& song, const SavePolicy& polic
             part.Clear();
         return {.kind = Failed, .reason = *wrong};
     }
-    part.Finish();
-    return {.kind = Saved};
+    return Finish(part, policy);
 }
 
 // The .part of `song`, under its portable name when the file system refuses the first.
@@ -349,7 +370,7 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
         throw net::Stopped();
     if (end == attempts::End::Done) {
         observer.Ended(song.place, true);
-        return {.saved = true, .fetched = true, .path = path};
+        return {.saved = true, .fetched = true, .path = path, .note = last.note};
     }
     observer.Ended(song.place, false);
     return {.saved = false, .fetched = true, .reason = last.reason, .path = path};

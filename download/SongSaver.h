@@ -39,6 +39,18 @@ struct SongFile {
     std::filesystem::path portablePath;
 };
 
+// New first bytes for a whole file (its tags): `bytes` take the place of its first `replaced`.
+struct NewHead {
+    std::string bytes;
+    std::uint64_t replaced = 0;
+};
+
+// What SavePolicy::newHead makes of a whole file.
+struct HeadChange {
+    std::optional<NewHead> head;  // none: the file keeps its bytes
+    std::string note;  // why it keeps them, for the user; empty when there is nothing to say
+};
+
 struct SavePolicy {
     int attempts = 1;
     // Asked before each new attempt: true gives the song up instead (its job is ending elsewhere).
@@ -50,6 +62,12 @@ struct SavePolicy {
     std::uint64_t maxFileBytes = kDefaultMaxFileBytes;
     std::uint64_t keepFree = kDiskReserveBytes;  // what no transfer may take from the disk
     FileRequestListener* requests = nullptr;  // told of every request and wait; none: nothing is measured
+    // Runs on a fetched file that is whole and checked, readable at `whole`, before it has its
+    // final name: the file gets that name with the head it gives, or as it is. A head that grows
+    // the file by a multiple of `blockBytes` costs no copy of the file where the file system can
+    // insert blocks (PartFile::FinishWithHead). Never runs for a file that is there already and
+    // not fetched again.
+    std::function<HeadChange(const std::filesystem::path& whole, std::uint64_t blockBytes)> newHead;
 };
 
 // The longest pause a server's Retry-After is granted; one that asks for more is an attempt that
@@ -61,6 +79,7 @@ struct SaveResult {
     bool fetched = false;  // false when the final name was there already and nothing was asked for
     std::string reason{};  // why it was not saved: the last attempt's failure
     std::filesystem::path path;  // the final name used: SongFile's path, or its portable one
+    std::string note{};  // of a saved file that kept its bytes: why newHead gave it no head
 };
 
 // Saves one song's file: the bytes go to PATH.part, resumed from what it holds with a Range
@@ -69,7 +88,9 @@ struct SaveResult {
 // flushed and renamed to PATH. An answer that is a page, an error or a piece that does not fit is
 // never kept. A file larger than the policy's limit, or than the room left on the disk, fails at
 // once, without another attempt. Throws SaveError when the disk refuses the file, net::Stopped
-// once the run is stopped (StopEverything, download/Stop.h).
+// once the run is stopped (StopEverything, download/Stop.h). The policy's newHead gives the whole
+// file its tags before its final name (PartFile::FinishWithHead); a file without room for them is
+// saved as it came, with a note.
 SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver& observer);
 
 // Holds the files being saved, all of them together, to `bytesPerSecond` from now on (0: no

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "attempts/GivenUp.h"
 #include "extract/AlbumJob.h"
@@ -21,6 +23,9 @@ struct AlbumJobOptions {
     // are fetched while later songs are still being resolved, never more at once than `jobs`. What
     // it throws ends the job as a failed song page read would.
     std::function<void(const SongEntry& song, int songCount, const attempts::GivenUp& givenUp)> songResolved{};
+    // Runs once the album page's songs are listed, before the first is resolved, with the album's
+    // title (AlbumTitle): the terminal front end writes it into the files that songResolved saves.
+    std::function<void(const std::optional<std::u16string>& title)> albumListed{};
     // Hears of every request for a page and of every wait between attempts; none: no request is
     // measured.
     PageRequestListener* requests = nullptr;

@@ -1,5 +1,6 @@
 #include "extract/AlbumRun.h"
 
+#include "extract/AlbumTitle.h"
 #include "extract/PageFetch.h"
 #include "extract/PagePacing.h"
 #include "extract/Report.h"
@@ -16,14 +17,21 @@ AlbumResult RunAlbumJob(const std::u16string& address, AlbumJobObserver* observe
         return {.outcome = AlbumOutcome::PageNotFetched, .text = PageNotFetchedMessage()};
     if (page.text.empty())
         return {.outcome = AlbumOutcome::PageEmpty, .text = PageNotFetchedMessage()};
+    std::optional<std::u16string> title = AlbumTitle(page.text);
     AlbumJob job;
     CountSongs(page.text, job);
     if (job.nSongCount == 0)
-        return {.outcome = AlbumOutcome::NoSongs, .job = std::move(job), .text = NoSongsMessage()};
+        return {.outcome = AlbumOutcome::NoSongs,
+                .job = std::move(job),
+                .text = NoSongsMessage(),
+                .title = std::move(title)};
     // The page is let go once its songs are listed: for a long album it is the largest thing held.
     std::vector<SongEntry> songs = ListSongs(page.text, job.nSongCount);
     std::u16string().swap(page.text);
+    if (options.albumListed)
+        options.albumListed(title);
     ResolveListedSongs(job, std::move(songs), observer, options);
     std::u16string report = BuildReport(job);
-    return {.outcome = AlbumOutcome::Walked, .job = std::move(job), .text = std::move(report)};
+    return {
+        .outcome = AlbumOutcome::Walked, .job = std::move(job), .text = std::move(report), .title = std::move(title)};
 }

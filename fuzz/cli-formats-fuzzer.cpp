@@ -1,5 +1,6 @@
-// sorvane-cli's writers on a walked job with any names and links. json: the document parses back
-// to the same numbers, names and links (as UTF-8; a lone surrogate as U+FFFD) and failed numbers.
+// sorvane-cli's writers on a walked job with any names, links and title. json: the document parses
+// back to the same title (null when none), numbers, names and links (as UTF-8; a lone surrogate as
+// U+FFFD) and failed numbers.
 // links and aria2: one entry for each song with a link, each link a single line that aria2 reads
 // as an address (not blank-led, which would make it an option, nor "#"-led, a comment); aria2
 // follows it with one "  out=" line whose file name is the song's number and at most 255 bytes of
@@ -86,6 +87,7 @@ void CheckJson(const std::u16string& address, const AlbumResult& result)
     const auto document = nlohmann::json::parse(FormatJson(address, result).out, nullptr, false);
     FUZZ_REQUIRE(!document.is_discarded());
     FUZZ_REQUIRE(document["address"] == text::ToUtf8(address));
+    FUZZ_REQUIRE(result.title ? document["title"] == text::ToUtf8(*result.title) : document["title"].is_null());
     FUZZ_REQUIRE(document["songCount"] == result.job.nSongCount);
     FUZZ_REQUIRE(document["message"].is_null());
     const auto& songs = document["songs"];
@@ -138,6 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     result.outcome = AlbumOutcome::Walked;
     result.job = fuzz::ConsumeWalkedJob(input);
     result.text = BuildReport(result.job);
+    if (input.ConsumeBool())
+        result.title = fuzz::ConsumeText(input, 100);
     CheckJson(address, result);
     CheckLinks(result);
     CheckAria2(result);

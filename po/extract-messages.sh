@@ -9,7 +9,7 @@ source_dir=$1
 output=$2
 
 cd "$source_dir"
-files=$(find cli download extract messages platform/net text -name '*.cpp' -o -name '*.h' | LC_ALL=C sort)
+files=$(find cli download extract messages platform/net tags text -name '*.cpp' -o -name '*.h' | LC_ALL=C sort)
 # --keyword= first: gettext's own keywords (_, gettext, ...) are not the program's.
 xgettext --language=C++ --from-code=UTF-8 --keyword= --keyword=Tr --keyword=TrLater \
   --add-comments=TRANSLATORS: --add-location=file --sort-by-file \

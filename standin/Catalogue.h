@@ -50,6 +50,14 @@ enum class FileScenario {
     ChangesNoETag,  // the same, with no ETag on any answer
 };
 
+// What a song's file holds (standin::SongFile), whatever its FileScenario.
+enum class FileContent {
+    Mp3,  // MP3 frames
+    Id3v23,  // an ID3v2.3 tag of the host's own (a title and an artist), then MP3 frames
+    Id3v24,  // an ID3v2.4 tag with a title, a track, an album and an artist, then MP3 frames
+    Aac,  // ADTS frames of AAC audio, which start as MP3 frames do, but are none
+};
+
 // The size of a song's file unless its album says otherwise: eight frames of MP3.
 inline constexpr std::size_t kDefaultSongFileBytes = 3336;
 // The size of a FileScenario::HugeLength file: 10 TB, more than any disk a client saves to.
@@ -72,6 +80,7 @@ struct Song {
     bool brokenBytes = false;  // the page holds malformed UTF-8 and NUL bytes around its markers
     std::size_t fileSize = kDefaultSongFileBytes;  // the album's
     FileScenario fileScenario = FileScenario::Normal;
+    FileContent fileContent = FileContent::Mp3;
     std::chrono::seconds retryAfter{1};  // what FileScenario::UnavailableOnce asks the client to wait
 };
 

@@ -147,6 +147,19 @@ FileScenario FileScenarioNamed(std::string_view name)
     throw CatalogueError("unknown file scenario \"" + std::string(name) + "\"");
 }
 
+FileContent FileContentNamed(std::string_view name)
+{
+    constexpr std::pair<std::string_view, FileContent> kNames[] = {
+        {"mp3", FileContent::Mp3},
+        {"id3v23", FileContent::Id3v23},
+        {"id3v24", FileContent::Id3v24},
+        {"aac", FileContent::Aac},
+    };
+    if (const auto content = Named(kNames, name))
+        return *content;
+    throw CatalogueError("unknown file content \"" + std::string(name) + "\"");
+}
+
 // "retry-after=N" is "503-once" asking for N seconds; a huge file is huge whatever its album says.
 void ApplyFileScenario(std::string_view name, Song& song)
 {
@@ -181,6 +194,8 @@ void ApplySongScenario(std::string_view token, Song& song)
         song.redirect = *location;
     } else if (const auto file = ValueOf(token, "file")) {
         ApplyFileScenario(*file, song);
+    } else if (const auto content = ValueOf(token, "content")) {
+        song.fileContent = FileContentNamed(*content);
     } else if (token == "html-name") {
         song.nameIsHtml = true;
     } else if (token == "broken-bytes") {

@@ -50,7 +50,8 @@ SongFile FileServed(const Song& song, bool firstRequest)
     using enum FileScenario;
     const bool changed = (song.fileScenario == Changes || song.fileScenario == ChangesNoETag) && !firstRequest;
     const int version = changed ? 2 : 1;
-    return song.fileScenario == Endless ? SongFile(song.file, kEndlessBytes, version) : SongFile(song, version);
+    return song.fileScenario == Endless ? SongFile(song.file, kEndlessBytes, version, song.fileContent)
+                                        : SongFile(song, version);
 }
 
 bool HonoursRange(FileScenario scenario)

@@ -30,6 +30,38 @@ std::uint64_t SplitMix64(std::uint64_t seed, std::uint64_t count)
     return z ^ (z >> 31);
 }
 
+constexpr std::array<char, 7> kAdtsHeader = {'\xFF', '\xF1', '\x50', '\x40', '\x34', '\x3F', '\xFC'};
+
+// `value` in four bytes, big-endian, seven bits each when `synchsafe` (ID3v2.4's frame sizes and
+// every tag size), else eight (ID3v2.3's frame sizes).
+std::string SizeBytes(std::size_t value, bool synchsafe)
+{
+    const int bits = synchsafe ? 7 : 8;
+    std::string bytes;
+    for (int shift = 3 * bits; shift >= 0; shift -= bits)
+        bytes.push_back(static_cast<char>((value >> shift) & ((1U << bits) - 1)));
+    return bytes;
+}
+
+// A text frame in ISO-8859-1 (encoding 0), which both versions take.
+std::string TextFrame(const char* id, std::string_view text, bool version4)
+{
+    const std::string data = '\0' + std::string(text);
+    return std::string(id) + SizeBytes(data.size(), version4) + std::string(2, '\0') + data;
+}
+
+// The host's own tag, with 64 bytes of padding as taggers leave it.
+std::string HostTag(FileContent content)
+{
+    const bool version4 = content == FileContent::Id3v24;
+    std::string frames = TextFrame("TIT2", kHostTitle, version4) + TextFrame("TPE1", kHostArtist, version4);
+    if (version4)
+        frames += TextFrame("TRCK", kHostTrack, true) + TextFrame("TALB", kHostAlbum, true);
+    frames += std::string(64, '\0');
+    return std::string("ID3") + (version4 ? '\4' : '\3') + std::string(2, '\0') + SizeBytes(frames.size(), true) +
+           frames;
+}
+
 // Version 1's seed is the address's alone, so that the files of every song stay as they were.
 std::uint64_t SeedOf(std::string_view address, int version)
 {
@@ -38,8 +70,9 @@ std::uint64_t SeedOf(std::string_view address, int version)
 
 }  // namespace
 
-SongFile::SongFile(std::string_view address, std::size_t size, int version)
-    : m_seed(SeedOf(address, version)), m_size(size), m_version(version)
+SongFile::SongFile(std::string_view address, std::size_t size, int version, FileContent content)
+    : m_seed(SeedOf(address, version)), m_size(size), m_version(version), m_content(content),
+      m_tag(content == FileContent::Id3v23 || content == FileContent::Id3v24 ? HostTag(content) : "")
 {
 }
 
@@ -50,21 +83,26 @@ std::string SongFile::Bytes(std::size_t first, std::size_t length) const
     bytes.reserve(end - std::min(first, end));
     std::uint64_t block = 0;
     std::uint64_t blockBytes = SplitMix64(m_seed, block);
-    for (std::size_t at = first; at < end; ++at) {
-        const std::size_t inFrame = at % kMp3FrameBytes;
-        if (inFrame < kFrameHeader.size())
-            bytes.push_back(kFrameHeader[inFrame]);
-        else if (inFrame < kFrameHeader.size() + kSideInformationBytes)
-            bytes.push_back('\0');
-        else {
-            if (at / kBlockBytes != block) {
-                block = at / kBlockBytes;
-                blockBytes = SplitMix64(m_seed, block);
-            }
-            bytes.push_back(static_cast<char>(blockBytes >> (at % kBlockBytes * 8)));
-        }
-    }
+    for (std::size_t at = first; at < end; ++at)
+        bytes.push_back(at < m_tag.size() ? m_tag[at] : FrameByte(at - m_tag.size(), block, blockBytes));
     return bytes;
+}
+
+// Byte `at` of the frames; `block` and `blockBytes` carry the last block of SplitMix64 made.
+char SongFile::FrameByte(std::size_t at, std::uint64_t& block, std::uint64_t& blockBytes) const
+{
+    const std::size_t inFrame = at % kMp3FrameBytes;
+    if (m_content == FileContent::Aac)
+        return inFrame < kAdtsHeader.size() ? kAdtsHeader[inFrame] : '\0';
+    if (inFrame < kFrameHeader.size())
+        return kFrameHeader[inFrame];
+    if (inFrame < kFrameHeader.size() + kSideInformationBytes)
+        return '\0';
+    if (at / kBlockBytes != block) {
+        block = at / kBlockBytes;
+        blockBytes = SplitMix64(m_seed, block);
+    }
+    return static_cast<char>(blockBytes >> (at % kBlockBytes * 8));
 }
 
 std::string SongFile::ETag() const

@@ -25,11 +25,16 @@ inline constexpr const char* kChangedSongFileDate = "Thu, 18 Aug 2011 08:00:00 G
 // that two files, or two versions of one, differ almost everywhere.
 // Version 1 is the file every song has; version 2 is what a file that changes becomes (the file
 // scenario "changes"): the same size, other bytes, another entity tag and date.
+// A file of other content (FileContent) starts with its ID3v2 tag (kHostTitle and the rest), the
+// frames following within the same size, or is made of ADTS frames of AAC (header 0xFF 0xF1 0x50
+// 0x40 0x34 0x3F 0xFC, then zeros): no MP3 frame header anywhere.
 class SongFile {
 public:
-    SongFile(std::string_view address, std::size_t size, int version = 1);
+    SongFile(std::string_view address, std::size_t size, int version = 1, FileContent content = FileContent::Mp3);
     // The file the stand-in serves at the song's address.
-    explicit SongFile(const Song& song, int version = 1) : SongFile(song.file, song.fileSize, version) {}
+    explicit SongFile(const Song& song, int version = 1) : SongFile(song.file, song.fileSize, version, song.fileContent)
+    {
+    }
 
     std::size_t Size() const { return m_size; }
     // Bytes `first` to `first + length`, cut at the end of the file.
@@ -40,10 +45,20 @@ public:
     const char* LastModified() const;
 
 private:
+    char FrameByte(std::size_t at, std::uint64_t& block, std::uint64_t& blockBytes) const;
+
     std::uint64_t m_seed;
     std::size_t m_size;
     int m_version;
+    FileContent m_content;
+    std::string m_tag;  // the file's own ID3v2 tag, before its frames
 };
+
+// What the host's own tags say (FileContent::Id3v23 and Id3v24), ASCII.
+inline constexpr const char* kHostTitle = "Host title";
+inline constexpr const char* kHostArtist = "Host artist";
+inline constexpr const char* kHostTrack = "9/9";  // Id3v24 only
+inline constexpr const char* kHostAlbum = "Host album";  // Id3v24 only
 
 // The whole file the stand-in serves at `song`'s address, version 1 unless said, for tests that
 // check what a client saved.

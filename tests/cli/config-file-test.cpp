@@ -64,6 +64,7 @@ struct SettingsCase {
     int jobs;
     bool quiet;
     std::string folder;  // "" for none
+    bool embedMetadata = false;
 };
 
 const SettingsCase kSettings[] = {
@@ -76,6 +77,13 @@ const SettingsCase kSettings[] = {
      "/tmp/x"},
     {"FlagSetFalse", {{"c", 1, "quiet", "false"}}, {}, 1, false, ""},
     {"ForceWithTheFolderOnTheCommandLine", {{"c", 1, "force", "true"}}, {"--download", "/d"}, 1, false, "/d"},
+    {"EmbedMetadata",
+     {{"c", 1, "embed-metadata", "true"}, {"c", 2, "download", "/music"}},
+     {},
+     1,
+     false,
+     "/music",
+     true},
 };
 
 class Settings : public testing::TestWithParam<SettingsCase> {};
@@ -101,6 +109,7 @@ TEST_P(Settings, MeetTheCommandLine)
     EXPECT_EQ(options.job.jobs, c.jobs);
     EXPECT_EQ(options.quiet, c.quiet);
     EXPECT_EQ(options.downloadFolder.value_or("").string(), c.folder);
+    EXPECT_EQ(options.embedMetadata, c.embedMetadata);
 }
 
 INSTANTIATE_TEST_SUITE_P(Config, Settings, testing::ValuesIn(kSettings), CaseName());
@@ -120,6 +129,7 @@ const BadSettingCase kBadSettings[] = {
     {"FlagThatIsNoBoolean", {"/c", 5, "quiet", "often"}, "/c:5: "},
     {"EmptyValue", {"/c", 6, "retry-wait", ""}, "/c:6: --retry-wait needs a value"},
     {"ArchiveOfNothing", {"/c", 7, "download-archive", ""}, "/c:7: --download-archive needs a value"},
+    {"EmbedMetadataThatIsNoBoolean", {"/c", 7, "embed-metadata", "always"}, "/c:7: "},
 };
 
 class BadSettings : public testing::TestWithParam<BadSettingCase> {};

@@ -58,6 +58,7 @@ TEST(JsonFormat, ResolvedAndFailedSongs)
     const CliOutput output = FormatJson(kSampleAddress, result);
     EXPECT_EQ(output.out, R"({
   "address": "http://music.test/music/album?id=Btestalbum0000001",
+  "title": null,
   "songCount": 4,
   "songs": [
     {
@@ -88,6 +89,17 @@ TEST(JsonFormat, EveryPlaceFailed)
         << output.out;
 }
 
+TEST(JsonFormat, TitleAfterTheAddress)
+{
+    AlbumResult result = Walked(1, {Song(1, u"夜曲", u"http://file1/a.mp3")});
+    result.title = u"十一月的 \"萧邦\"";
+    const CliOutput output = FormatJson(kSampleAddress, result);
+    EXPECT_NE(output.out.find("\"address\": \"http://music.test/music/album?id=Btestalbum0000001\",\n"
+                              "  \"title\": \"十一月的 \\\"萧邦\\\"\",\n  \"songCount\": 1,\n"),
+              std::string::npos)
+        << output.out;
+}
+
 // Archived songs are in neither "songs" nor "failed": "archived" follows "failed", when there are any.
 TEST(JsonFormat, ArchivedSongsFollowTheFailedOnes)
 {
@@ -105,6 +117,7 @@ TEST(JsonFormat, MessageWithCountsOfNothing)
     const CliOutput output = FormatJson(kSampleAddress, EndedWith(u"抱歉\r\n请检查。"));
     EXPECT_EQ(output.out, R"({
   "address": "http://music.test/music/album?id=Btestalbum0000001",
+  "title": null,
   "songCount": 0,
   "songs": [],
   "failed": [],

@@ -184,6 +184,7 @@ const RejectedCase kRejected[] = {
      {"--download", "d", "--max-filesize", "0"},
      "--max-filesize takes a size in bytes, or with K, M or G (8M), got '0'"},
     {"LimitRateWithoutDownload", {"--limit-rate", "500K"}, "--limit-rate goes with --download"},
+    {"EmbedMetadataWithoutDownload", {"--embed-metadata", "-f", "json"}, "--embed-metadata goes with --download"},
     {"LimitRateWithoutValue", {"--download", "d", "--limit-rate"}, "--limit-rate needs a value"},
     {"LimitRateWithTheTimeUnit",
      {"--download", "d", "--limit-rate=500K/s"},
@@ -212,7 +213,7 @@ TEST(DownloadOptions, TakeTheFolderAsGiven)
     EXPECT_FALSE(ParseOptions({"--download", "d"}).force);
 }
 
-// The saving's limits: the largest file, and names every file system takes.
+// The saving's limits: the largest file, and names every file system takes; and the tags.
 TEST(DownloadOptions, TakeTheLimitAndTheNameForm)
 {
     const CliOptions plain = ParseOptions({"--download", "d"});
@@ -223,6 +224,8 @@ TEST(DownloadOptions, TakeTheLimitAndTheNameForm)
     EXPECT_TRUE(limited.portableNames);
     EXPECT_EQ(ParseOptions({"--download=d", "--max-filesize=3336"}).maxFileBytes, 3336u);
     EXPECT_TRUE(ParseOptions({"--portable-names", "--format", "aria2"}).portableNames);
+    EXPECT_FALSE(plain.embedMetadata);
+    EXPECT_TRUE(ParseOptions({"--embed-metadata", "--download", "d"}).embedMetadata);
 }
 
 // The archive's file as given, and the playlist beside the files, both only with --download.

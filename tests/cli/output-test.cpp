@@ -81,6 +81,15 @@ const AlbumResult kAllArchived = Walked(2, {}, {}, {0, 1});
 const std::string kTwoOfFourArchived =
     "sorvane-cli: 2 of 4 songs are in the download archive, not fetched again: 2, 4\n";
 
+AlbumResult WithTitle(AlbumResult result, std::u16string title)
+{
+    result.title = std::move(title);
+    return result;
+}
+
+// A title with a line break, which must not break the playlist's lines.
+const AlbumResult kTitled = WithTitle(kAllResolved, u"城市的\r\n回声");
+
 struct FormatCase {
     const char* name;
     OutputFormat format;
@@ -180,6 +189,21 @@ const FormatCase kFormats[] = {
      "sorvane-cli: 2 of 2 songs are in the download archive, not fetched again: 1, 2\n"},
     {"AllArchivedLinks", OutputFormat::Links, kAllArchived, "",
      "sorvane-cli: 2 of 2 songs are in the download archive, not fetched again: 1, 2\n"},
+    {"UntitledM3u", OutputFormat::M3u, kAllResolved,
+     "#EXTM3U\n"
+     "#EXTINF:-1,1. 晨光\n"
+     "http://file1/a.mp3\n"
+     "#EXTINF:-1,2. 海边的风\n"
+     "http://file1/b.mp3\n",
+     ""},
+    {"TitledM3uNamesThePlaylist", OutputFormat::M3u, kTitled,
+     "#EXTM3U\n"
+     "#PLAYLIST:城市的  回声\n"
+     "#EXTINF:-1,1. 晨光\n"
+     "http://file1/a.mp3\n"
+     "#EXTINF:-1,2. 海边的风\n"
+     "http://file1/b.mp3\n",
+     ""},
 };
 
 class Formats : public testing::TestWithParam<FormatCase> {};
@@ -193,6 +217,17 @@ TEST_P(Formats, PrintExactlyTheseLines)
 }
 
 INSTANTIATE_TEST_SUITE_P(Output, Formats, testing::ValuesIn(kFormats), CaseName());
+
+// The album's title is the playlist's and json's alone: the other formats stay byte for byte.
+TEST(Formats, OtherThanM3uAndJsonIgnoreTheTitle)
+{
+    for (const OutputFormat format : {OutputFormat::Report, OutputFormat::Links, OutputFormat::Aria2}) {
+        const CliOutput titled = FormatOutcome(format, kSampleAddress, kTitled);
+        const CliOutput untitled = FormatOutcome(format, kSampleAddress, kAllResolved);
+        EXPECT_EQ(titled.out, untitled.out) << static_cast<int>(format);
+        EXPECT_EQ(titled.err, untitled.err) << static_cast<int>(format);
+    }
+}
 
 struct MessageCase {
     const char* name;

@@ -774,7 +774,7 @@ TEST_F(Archive, InterruptedRunArchivesExactlyTheSongsSaved)
     EXPECT_EQ(keys.size(), 6u);
     EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 6u);
     // The archived songs' files are still there under their numbers: the playlist has all six.
-    const std::vector<fs::path> entries = PlaylistEntries(m_folder / "Bdownloadsmall001.m3u8");
+    const std::vector<fs::path> entries = PlaylistEntries(m_folder / "小文件.m3u8");
     ASSERT_EQ(entries.size(), 6u);
     for (std::size_t i = 0; i < entries.size(); ++i)
         EXPECT_EQ(entries[i], m_folder / (std::to_string(i + 1) + ". 小文件00" + std::to_string(i + 1) + ".mp3"));
@@ -801,13 +801,14 @@ TEST_F(Archive, TwoRunsAtOnceLeaveOnlyWholeLines)
     EXPECT_EQ(keys.count(download::ArchiveKey(u"S夜曲id000000000006")), 1u);
 }
 
-// The playlist beside the files: named by the album's id (no title in this run), every entry a
-// file that is there, in the album's order, and no temporary file left. With several albums, one
-// in each album's folder.
+// The playlist beside the files: named by the album's title, which it gives after its head, every
+// entry a file that is there, in the album's order, and no temporary file left. With several
+// albums, one in each album's folder.
 TEST_F(Download, PlaylistBesideTheFilesPointsAtEachSavedFileInOrder)
 {
     RunningStandin standIn;
     const std::vector<std::string> albums{"Bdownloadsmall001", "Bfilelongnames001"};
+    const std::vector<std::string> titles{"小文件", "很长的歌名"};  // the catalogue's
     for (const bool several : {false, true}) {
         SCOPED_TRACE(several ? "several albums" : "one album");
         std::vector<std::string> args{"--write-playlist", AlbumAddress(albums[0])};
@@ -820,7 +821,7 @@ TEST_F(Download, PlaylistBesideTheFilesPointsAtEachSavedFileInOrder)
             document = nlohmann::json::array({document});
         for (std::size_t album = 0; album < document.size(); ++album) {
             const fs::path folder = several ? m_folder / albums[album] : m_folder;
-            const fs::path playlist = folder / (albums[album] + ".m3u8");
+            const fs::path playlist = folder / (titles[album] + ".m3u8");
             std::vector<fs::path> files;
             for (const auto& song : document[album]["songs"])
                 files.emplace_back(song["file"].get<std::string>());
@@ -831,7 +832,8 @@ TEST_F(Download, PlaylistBesideTheFilesPointsAtEachSavedFileInOrder)
                 EXPECT_TRUE(name.ends_with(".mp3") || name == playlist.filename() ||
                             (several && fs::is_directory(folder / name)))
                     << name;
-            EXPECT_TRUE(Contents(playlist).starts_with("#EXTM3U\n#EXTINF:-1,1. ")) << Contents(playlist);
+            EXPECT_TRUE(Contents(playlist).starts_with("#EXTM3U\n#PLAYLIST:" + titles[album] + "\n#EXTINF:-1,1. "))
+                << Contents(playlist);
         }
         fs::remove_all(m_folder);
     }

@@ -5,10 +5,14 @@
 #include <iterator>
 #include <string>
 
+#include <fcntl.h>
+#include <linux/falloc.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 
 #include "download/PartFile.h"
 #include "download/SaveError.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TempPath.h"
 
 namespace {
@@ -128,6 +132,134 @@ TEST_F(PartFileTest, KeepsTheRoomItIsToldToKeepFree)
     EXPECT_EQ(part.Size(), 0u);
     EXPECT_EQ(fs::file_size(m_folder / "a.mp3.part"), 0u);
     EXPECT_FALSE(fs::exists(m_folder / "a.mp3"));
+}
+
+// A whole file given a new head (its tags): the bytes written and those still held back alike.
+struct HeadCase {
+    const char* name;
+    std::string written;  // on the disk before
+    std::string held;  // appended, not yet written
+    std::string head;
+    std::uint64_t replaced;
+    std::string finished;
+};
+
+const HeadCase kHeads[] = {
+    {"PutInFront",
+     "\xFF\xFB"
+     "audio",
+     "", "ID3new", 0,
+     "ID3new\xFF\xFB"
+     "audio"},
+    {"TakesTheOldTagsPlace", "ID3old!audio", "", "ID3new", 7, "ID3newaudio"},
+    {"LongerThanTheOldTag", "ID3oaudio", "", "ID3newer", 4, "ID3neweraudio"},
+    {"HeldBytesGoToo", "ID3old", "audio", "ID3new", 6, "ID3newaudio"},
+    {"ReplacedPastTheEndTakesAll", "ID3", "", "ID3new", 100, "ID3new"},
+};
+
+class HeadCases : public PartFileTest, public testing::WithParamInterface<HeadCase> {};
+
+TEST_P(HeadCases, GiveTheFinalNameToTheNewFileAlone)
+{
+    const HeadCase& c = GetParam();
+    const fs::path song = m_folder / "a.mp3";
+    {
+        download::PartFile part(song);
+        part.Remember("record");
+        part.Append(c.written);
+    }
+    download::PartFile part(song);
+    part.Append(c.held);
+    part.FinishWithHead(c.head, c.replaced);
+    EXPECT_EQ(Contents(song), c.finished);
+    EXPECT_EQ(::getxattr(song.c_str(), "user.sorvane.resume", nullptr, 0), -1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1) << "only the song";
+}
+
+INSTANTIATE_TEST_SUITE_P(PartFile, HeadCases, testing::ValuesIn(kHeads), CaseName());
+
+// The final name never gets a file written halfway: when the new file cannot be written, or has no
+// room, the .part stays as it was, for the file to be saved as it came.
+TEST_F(PartFileTest, NewHeadThatCannotBeWrittenLeavesThePartAsItWas)
+{
+    const fs::path song = m_folder / "a.mp3";
+    fs::create_directory(m_folder / "a.mp3.new");  // where the new file would be written
+    download::PartFile part(song);
+    part.Append("ID3audio");
+    EXPECT_THROW(part.FinishWithHead("ID3new", 3), download::SaveError);
+    EXPECT_FALSE(fs::exists(song));
+    EXPECT_EQ(Contents(m_folder / "a.mp3.part"), "ID3audio");
+    part.Finish();
+    EXPECT_EQ(Contents(song), "ID3audio");
+}
+
+TEST_F(PartFileTest, NewHeadWithoutRoomLeavesThePartAsItWas)
+{
+    const fs::path song = m_folder / "a.mp3";
+    {
+        download::PartFile part(song);
+        part.Append("ID3audio");
+    }
+    download::PartFile part(song, 1ULL << 62);  // the file is written; no copy of it fits
+    EXPECT_THROW(part.FinishWithHead(std::string(200, 'h'), 3), download::NoRoom);
+    EXPECT_FALSE(fs::exists(m_folder / "a.mp3.new"));
+    EXPECT_EQ(Contents(m_folder / "a.mp3.part"), "ID3audio");
+}
+
+ino_t InodeOf(const fs::path& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// Whether the folder's file system inserts blocks in front of a file's bytes (ext4 and XFS do,
+// tmpfs does not).
+bool InsertsBlocks(const fs::path& folder, std::uint64_t block)
+{
+    const fs::path probe = folder / "probe";
+    std::ofstream(probe, std::ios::binary) << std::string(2 * block, 'p');
+    const int fd = ::open(probe.c_str(), O_RDWR | O_CLOEXEC);
+    const bool inserts = fd >= 0 && ::fallocate(fd, FALLOC_FL_INSERT_RANGE, 0, static_cast<off_t>(block)) == 0;
+    ::close(fd);
+    fs::remove(probe);
+    return inserts;
+}
+
+// A head that grows the file by whole blocks: where the file system can, it goes into the .part
+// itself, the audio not copied (the saved file is the .part's inode), and the record is gone.
+TEST_F(PartFileTest, HeadOfWholeBlocksGoesInPlace)
+{
+    const fs::path song = m_folder / "a.mp3";
+    const std::string audio(10000, 'a');
+    {
+        download::PartFile part(song);
+        part.Remember("record");
+        part.Append("ID3old" + audio);
+    }
+    download::PartFile part(song);
+    const std::uint64_t block = part.BlockBytes();
+    ASSERT_GT(block, 0u);
+    const ino_t before = InodeOf(m_folder / "a.mp3.part");
+    const std::string head = "ID3" + std::string(block + 3, 'h');  // 6 bytes replaced, a block added
+    part.FinishWithHead(head, 6);
+    EXPECT_EQ(Contents(song), head + audio);
+    EXPECT_EQ(::getxattr(song.c_str(), "user.sorvane.resume", nullptr, 0), -1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1) << "only the song";
+    if (InsertsBlocks(m_folder, block)) {
+        EXPECT_EQ(InodeOf(song), before);
+    }
+}
+
+// What a crash left written apart is written over.
+TEST_F(PartFileTest, NewHeadWritesOverAFileLeftApart)
+{
+    const fs::path song = m_folder / "a.mp3";
+    std::ofstream(m_folder / "a.mp3.new", std::ios::binary) << std::string(5000, 'x');
+    download::PartFile part(song);
+    part.Append("ID3audio");
+    part.FinishWithHead("ID3new", 3);
+    EXPECT_EQ(Contents(song), "ID3newaudio");
+    EXPECT_FALSE(fs::exists(m_folder / "a.mp3.new"));
 }
 
 TEST_F(PartFileTest, MissingFolderIsAnError)

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -271,6 +272,15 @@ const SaverCase kSaverCases[] = {
      {"", ""}},
 };
 
+// One connection for each answer, in order.
+std::vector<CannedReply> Script(const std::vector<std::string>& answers)
+{
+    std::vector<CannedReply> script;
+    for (const std::string& answer : answers)
+        script.push_back({answer});
+    return script;
+}
+
 std::string SavedBytes(const fs::path& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -293,6 +303,8 @@ protected:
         policy.attempts = 3;
         policy.maxFileBytes = m_maxFileBytes;
         policy.keepFree = m_keepFree;
+        policy.force = m_force;
+        policy.newHead = m_newHead;
         return download::SaveSong({.place = 0, .link = m_link, .path = path, .portablePath = portable}, policy,
                                   m_observer);
     }
@@ -309,6 +321,8 @@ protected:
     std::string m_link;
     std::uint64_t m_maxFileBytes = 1 << 20;
     std::uint64_t m_keepFree = 0;
+    bool m_force = false;
+    std::function<download::HeadChange(const fs::path&, std::uint64_t)> m_newHead;
     Observer m_observer;
 };
 
@@ -317,10 +331,7 @@ class SaverCases : public SongSaverTest, public testing::WithParamInterface<Save
 TEST_P(SaverCases, LeaveWhatTheAnswersMake)
 {
     const SaverCase& c = GetParam();
-    std::vector<CannedReply> script;
-    for (const std::string& answer : c.answers)
-        script.push_back({answer});
-    LoopbackServer server(script);
+    LoopbackServer server(Script(c.answers));
     const fs::path song = m_folder / "01. a.mp3";
     const fs::path part = song.string() + ".part";
     const std::string link = "http://" + server.Authority() + "/a.mp3";
@@ -391,6 +402,75 @@ TEST_F(SongSaverTest, RefusedNameIsSavedUnderItsPortableForm)
     EXPECT_TRUE(result.saved) << result.reason;
     EXPECT_EQ(result.path, portable);
     EXPECT_EQ(SavedBytes(portable), kFile);
+}
+
+// The hook before the final name sees the whole file, once it is checked, at the .part's name; the
+// head it gives lands in front of the rest, or the file keeps its bytes with the note it gives.
+struct HeadHookCase {
+    const char* name;
+    std::vector<std::string> answers;
+    download::HeadChange change;
+    std::string savedBytes;
+    std::string note;
+};
+
+const HeadHookCase kHeadHooks[] = {
+    {"HeadInFront", {Whole(kFile)}, {download::NewHead{"ID3tag", 0}, {}}, "ID3tag" + kFile, ""},
+    {"HeadInPlaceOfTheFirstBytes",
+     {Whole(kFile)},
+     {download::NewHead{"ID3tag", 4}, {}},
+     "ID3tag" + kFile.substr(4),
+     ""},
+    {"NoHeadKeepsTheBytesAndTheNote", {Whole(kFile)}, {std::nullopt, "not for tags"}, kFile, "not for tags"},
+    // A cut answer is not whole: the hook sees only the file the second attempt completes.
+    {"OnlyTheWholeFile",
+     {Whole(kFile).substr(0, Whole(kFile).size() - 1000), Rest(kFile, 1000, "\"v1\"")},
+     {download::NewHead{"ID3tag", 0}, {}},
+     "ID3tag" + kFile,
+     ""},
+};
+
+class HeadHookCases : public SongSaverTest, public testing::WithParamInterface<HeadHookCase> {};
+
+TEST_P(HeadHookCases, GiveTheFinalNameItsHead)
+{
+    const HeadHookCase& c = GetParam();
+    LoopbackServer server(Script(c.answers));
+    const fs::path song = m_folder / "01. a.mp3";
+    std::vector<std::string> seen;
+    m_newHead = [&](const fs::path& whole, std::uint64_t) {
+        EXPECT_EQ(whole, song.string() + ".part");
+        seen.push_back(SavedBytes(whole));
+        return c.change;
+    };
+    const download::SaveResult result = Save(server, song);
+    EXPECT_TRUE(result.saved) << result.reason;
+    EXPECT_EQ(seen, std::vector<std::string>{kFile});
+    EXPECT_EQ(SavedBytes(song), c.savedBytes);
+    EXPECT_EQ(result.note, c.note);
+    EXPECT_FALSE(fs::exists(song.string() + ".part"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Download, HeadHookCases, testing::ValuesIn(kHeadHooks), CaseName());
+
+// A file already saved is not fetched and not given a head again; --force fetches it and does.
+TEST_F(SongSaverTest, HeadOnlyForAFileFetched)
+{
+    LoopbackServer server({{Whole(kFile)}});
+    const fs::path song = m_folder / "01. a.mp3";
+    std::ofstream(song, std::ios::binary) << "ID3saved";
+    int calls = 0;
+    m_newHead = [&calls](const fs::path&, std::uint64_t) {
+        ++calls;
+        return download::HeadChange{download::NewHead{"ID3tag", 0}, {}};
+    };
+    EXPECT_TRUE(Save(server, song).saved);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(SavedBytes(song), "ID3saved");
+    m_force = true;
+    EXPECT_TRUE(Save(server, song).saved);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(SavedBytes(song), "ID3tag" + kFile);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +27,15 @@ const std::u16string kNotAnAlbum = u"抱歉，恐怕你输入的不是Google音�
 struct RecordingObserver : AlbumJobObserver {
     void AlbumPageFetched(bool fetched) override { events << "fetched " << fetched << ";"; }
     void SongStarted(int place, int) override { events << "start " << place << ";"; }
+    // Options whose albumListed hook is heard among the observer's calls.
+    AlbumJobOptions Listening()
+    {
+        AlbumJobOptions options;
+        options.albumListed = [this](const std::optional<std::u16string>& title) {
+            events << "listed " << (title ? text::ToUtf8(*title) : "none") << ";";
+        };
+        return options;
+    }
     std::ostringstream events;
 };
 
@@ -37,14 +47,15 @@ struct EndCase {
     AlbumOutcome outcome;
     std::u16string text;
     std::string events;
+    std::optional<std::u16string> title = std::nullopt;
 };
 
 const EndCase kEnds[] = {
     {"NeverOpened", ScriptedAnswer::Refused(), AlbumOutcome::PageNotFetched, kNotAnAddress, "fetched 0;"},
     {"OpenedToNothing", ScriptedAnswer::NoFile(), AlbumOutcome::PageNotFetched, kNotAnAddress, "fetched 0;"},
     {"EmptyBody", ScriptedAnswer::Page(""), AlbumOutcome::PageEmpty, kNotAnAddress, "fetched 1;"},
-    {"NoSongMarker", ScriptedAnswer::Page("<html>no songs here</html>"), AlbumOutcome::NoSongs, kNotAnAlbum,
-     "fetched 1;"},
+    {"NoSongMarker", ScriptedAnswer::Page("<html><title>No songs</title>no songs here</html>"), AlbumOutcome::NoSongs,
+     kNotAnAlbum, "fetched 1;", u"No songs"},
 };
 
 class AlbumRunEnds : public testing::TestWithParam<EndCase> {
@@ -59,11 +70,12 @@ TEST_P(AlbumRunEnds, WithTheirMessage)
     transport.Script(kAlbumUrl, {c.albumPage});
     RecordingObserver observer;
 
-    const AlbumResult result = RunAlbumJob(kAlbumAddress, &observer);
+    const AlbumResult result = RunAlbumJob(kAlbumAddress, &observer, observer.Listening());
 
     EXPECT_EQ(result.outcome, c.outcome);
     EXPECT_EQ(result.text, c.text);
     EXPECT_EQ(observer.events.str(), c.events);
+    EXPECT_EQ(result.title, c.title);
     EXPECT_EQ(result.job.nSongCount, 0);
     EXPECT_TRUE(result.job.songs.empty());
     EXPECT_TRUE(result.job.failed.empty());
@@ -81,9 +93,10 @@ TEST(AlbumRun, WalkedJobEndsWithTheReport)
         transport.Script(songPageBase + number, {ScriptedAnswer::Page(LoadFixture("extract/fixtures/song-page.html"))});
     RecordingObserver observer;
 
-    const AlbumResult result = RunAlbumJob(kAlbumAddress, &observer);
+    const AlbumResult result = RunAlbumJob(kAlbumAddress, &observer, observer.Listening());
 
     EXPECT_EQ(result.outcome, AlbumOutcome::Walked);
+    EXPECT_EQ(result.title, u"十一月的萧邦 - Google 音乐");
     EXPECT_EQ(result.job.nSongCount, 5);
     EXPECT_EQ(result.job.songs.size(), 4u);
     EXPECT_EQ(result.job.failed, std::vector<std::int32_t>{2});
@@ -91,7 +104,9 @@ TEST(AlbumRun, WalkedJobEndsWithTheReport)
         << text::ToUtf8(result.text);
     EXPECT_TRUE(result.text.ends_with(u"\r\n5. 夜曲\r\nhttp://file3.top100.cn/201108/A0f3/Yequ.mp3\r\n"))
         << text::ToUtf8(result.text);
-    EXPECT_EQ(observer.events.str(), "fetched 1;start 0;start 1;start 2;start 3;start 4;");
+    // The title is known before the first song is resolved, and so before any is saved.
+    EXPECT_EQ(observer.events.str(),
+              "fetched 1;listed 十一月的萧邦 - Google 音乐;start 0;start 1;start 2;start 3;start 4;");
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ expected=(
   ./usr/share/doc/sorvane/copyright ./usr/share/doc/sorvane/changelog.gz
   ./usr/share/sorvane/catalogue.txt
   ./usr/share/locale/zh_CN/LC_MESSAGES/sorvane.mo
+  ./usr/libexec/sorvane/sorvane-tags.so
 )
 for program in sorvane-cli sorvane-standin; do
   expected+=(
@@ -76,7 +77,7 @@ done
 info=$(dpkg-deb -I "$deb")
 depends=$(grep '^ Depends:' <<<"$info" || true)
 echo "$depends"
-for package in libcurl libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 fonts-wqy-microhei qt6-translations-l10n; do
+for package in libcurl libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 libtag1v5 fonts-wqy-microhei qt6-translations-l10n; do
   grep -q -- "[ ,]$package" <<<"$depends" || fail "Depends names no $package"
 done
 grep -q '^ Recommends:.*fonts-noto-color-emoji' <<<"$info" || fail "Recommends names no fonts-noto-color-emoji"
@@ -134,3 +135,14 @@ links=$(through_standin "$cli" --quiet --format links "http://www.google.cn/musi
   fail "sorvane-cli through the unpacked stand-in ended with status $?"
 [[ "$links" == "http://file1.top100.cn/unpacked/catalogue.mp3" ]] || fail "the album's links: $links"
 echo "the unpacked sorvane-cli resolved the unpacked stand-in's album"
+
+# The tags come from the module installed beside the program, not the build folder's (the dynamic
+# loader names each file it opens): a file without them would say why in "untagged".
+saved=$(LD_DEBUG=files through_standin "$cli" --quiet --format json --download "$work/saved" --embed-metadata \
+  "http://www.google.cn/music/album?id=Bunpackedcatalog1" 2>"$work/loaded.log") ||
+  fail "sorvane-cli --embed-metadata ended with status $?"
+grep -q "file=$root/usr/libexec/sorvane/sorvane-tags.so" "$work/loaded.log" ||
+  fail "the unpacked sorvane-cli did not open the module installed beside it: $(grep 'sorvane-tags' "$work/loaded.log")"
+[[ "$saved" != *'"untagged"'* ]] || fail "the unpacked sorvane-cli saved the song without tags: $saved"
+[[ "$(head -c 3 "$work/saved/1. 安装的歌.mp3")" == "ID3" ]] || fail "the saved song starts without an ID3v2 tag"
+echo "the unpacked sorvane-cli tagged the song with the module installed beside it"

@@ -137,6 +137,31 @@ INSTANTIATE_TEST_SUITE_P(
                     FileTokenCase{"ChangesNoETag", "file=changes-no-etag", FileScenario::ChangesNoETag}),
     CaseName());
 
+struct ContentTokenCase {
+    const char* name;
+    const char* token;
+    standin::FileContent content;
+};
+
+class ContentTokenTest : public testing::TestWithParam<ContentTokenCase> {};
+
+TEST_P(ContentTokenTest, SetsWhatTheFileHoldsAndLeavesTheRestAlone)
+{
+    const Catalogue catalogue = ParseCatalogueText(AfterAlbum(SongLine(GetParam().token)));
+    const standin::Song& song = *catalogue.FindSong("Ssong000000000001");
+    EXPECT_EQ(song.fileContent, GetParam().content);
+    EXPECT_EQ(song.fileScenario, FileScenario::Normal);
+    EXPECT_EQ(BehaviourOf(song), (Behaviour{0, 0ms, Delivery::Whole}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, ContentTokenTest,
+                         testing::Values(ContentTokenCase{"Unsaid", "normal", standin::FileContent::Mp3},
+                                         ContentTokenCase{"Mp3", "content=mp3", standin::FileContent::Mp3},
+                                         ContentTokenCase{"Id3v23", "content=id3v23", standin::FileContent::Id3v23},
+                                         ContentTokenCase{"Id3v24", "content=id3v24", standin::FileContent::Id3v24},
+                                         ContentTokenCase{"Aac", "content=aac", standin::FileContent::Aac}),
+                         CaseName());
+
 struct RetryAfterTokenCase {
     const char* name;
     const char* token;
@@ -259,6 +284,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCatalogueCase{"UnknownAlbumScenario", "album Balbum00000000001 status A\n", "unknown scenario \"status\""},
         BadCatalogueCase{"UnknownFileScenario", AfterAlbum(SongLine("file=sometimes")),
                          "line 2: unknown file scenario \"sometimes\""},
+        BadCatalogueCase{"UnknownFileContent", AfterAlbum(SongLine("content=flac")),
+                         "line 2: unknown file content \"flac\""},
         BadCatalogueCase{"UnknownAlbumScenarioInAList", "album Balbum00000000001 generate=2,bogus A\n",
                          "line 1: unknown scenario \"bogus\""},
         BadCatalogueCase{"EmptyAlbumScenarioInAList", "album Balbum00000000001 normal, A\n",

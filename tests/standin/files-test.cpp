@@ -124,6 +124,33 @@ TEST(SongFileTest, SongFileBytesIsTheSongsAddressAtItsSizeInTheVersionAsked)
     EXPECT_NE(standin::SongFileBytes(song, 2), standin::SongFileBytes(song));
 }
 
+// The host's own tags: "ID3", the version, no flags, the synchsafe size of the frames and the
+// padding that follow; the MP3 frames start right after, and the file keeps its size. An AAC file
+// starts with ADTS headers and holds no MP3 frame header.
+TEST(SongFileTest, ContentsOtherThanMp3KeepTheSize)
+{
+    const std::string address = "http://file1.top100.cn/owntags/a.mp3";
+    for (const auto content : {standin::FileContent::Id3v23, standin::FileContent::Id3v24}) {
+        const std::string bytes = SongFile(address, 3000, 1, content).Bytes(0, 3000);
+        ASSERT_EQ(bytes.size(), 3000u);
+        EXPECT_EQ(bytes.substr(0, 6),
+                  std::string("ID3") + (content == standin::FileContent::Id3v23 ? '\3' : '\4') + std::string(2, '\0'));
+        std::size_t size = 0;
+        for (int i = 6; i < 10; ++i) {
+            EXPECT_LT(static_cast<unsigned char>(bytes[i]), 0x80);
+            size = size << 7 | static_cast<unsigned char>(bytes[i]);
+        }
+        EXPECT_EQ(bytes.substr(10 + size, kFrameHeader.size()), kFrameHeader);
+        EXPECT_NE(bytes.find(standin::kHostTitle), std::string::npos);
+        EXPECT_EQ(bytes.find(standin::kHostAlbum) != std::string::npos, content == standin::FileContent::Id3v24);
+        EXPECT_EQ(SongFile(address, 3000, 1, content).Bytes(2000, 1000), bytes.substr(2000));
+    }
+    const std::string aac = SongFile(address, 3000, 1, standin::FileContent::Aac).Bytes(0, 3000);
+    EXPECT_EQ(aac.substr(0, 2), "\xFF\xF1");
+    EXPECT_EQ(aac.substr(kMp3FrameBytes, 2), "\xFF\xF1");
+    EXPECT_EQ(aac.find(kFrameHeader.substr(0, 2)), std::string::npos);
+}
+
 struct RangeHeaderCase {
     const char* name;
     const char* header;

@@ -1,0 +1,112 @@
+#include "tags/SongTags.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <system_error>
+#include <variant>
+
+#include "messages/Translate.h"
+#include "tags/TagsModule.h"
+#include "text/ControlCharacter.h"
+#include "text/Utf8.h"
+
+namespace tags {
+namespace {
+
+// The installed module beside the program (a path from its folder, so that any prefix works),
+// else the build's own.
+std::filesystem::path ModulePath()
+{
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return SORVANE_BUILD_TAGS_MODULE;
+    const auto installed = (executable.parent_path() / SORVANE_INSTALLED_TAGS_MODULE).lexically_normal();
+    return std::filesystem::exists(installed, error) ? installed : std::filesystem::path(SORVANE_BUILD_TAGS_MODULE);
+}
+
+// The module's entry point, or why it could not be opened.
+std::variant<ModuleEntry, std::string> OpenModule()
+{
+    // Never closed: TagLib stays for the rest of the process, as a linked library would.
+    void* module = dlopen(ModulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr)
+        return std::string(dlerror());
+    const auto entry = reinterpret_cast<ModuleEntry>(dlsym(module, kModuleEntry));
+    if (entry == nullptr)
+        return std::string(dlerror());
+    return entry;
+}
+
+const std::variant<ModuleEntry, std::string>& Module()
+{
+    static const std::variant<ModuleEntry, std::string> module = OpenModule();
+    return module;
+}
+
+// A tag's text: control characters, which a player would show as boxes or take for line
+// breaks, as blanks.
+std::string TagText(std::u16string text)
+{
+    std::replace_if(text.begin(), text.end(), text::IsControlCharacter, u' ');
+    return text::ToUtf8(text);
+}
+
+std::string RefusalNote(ModuleAnswer::Refusal refusal)
+{
+    switch (refusal) {
+    case ModuleAnswer::Refusal::None:
+        break;
+    case ModuleAnswer::Refusal::CannotOpen:
+        return messages::Tr("TagLib could not open the file");
+    case ModuleAnswer::Refusal::NotMp3:
+        return messages::Tr("TagLib does not take the file for an MP3 file");
+    case ModuleAnswer::Refusal::CannotRead:
+        return messages::Tr("TagLib could not read the file");
+    case ModuleAnswer::Refusal::TagNotAtStart:
+        return messages::Tr("the file's ID3v2 tag does not stand at its start");
+    }
+    return {};
+}
+
+// Pads `tag` with zeros, its header's size told, to `replaced` bytes and a multiple of `block`.
+// A tag with a footer may have no padding, and stays as it is.
+void PadToBlocks(std::string& tag, std::uint64_t replaced, std::uint64_t block)
+{
+    constexpr std::size_t kHeaderBytes = 10;
+    constexpr std::uint64_t kLargestTagBody = (1U << 28) - 1;  // what the header's 28 bits can say
+    if (block == 0 || block > kLargestPaddedBlock || tag.size() < kHeaderBytes ||
+        (static_cast<unsigned char>(tag[5]) & 0x10) != 0)
+        return;
+    std::uint64_t size = std::max<std::uint64_t>(tag.size(), replaced);
+    size += (block - (size - replaced) % block) % block;
+    if (size - kHeaderBytes > kLargestTagBody)
+        return;
+    tag.resize(size, '\0');
+    for (int i = 0; i < 4; ++i)
+        tag[6 + i] = static_cast<char>(((size - kHeaderBytes) >> (7 * (3 - i))) & 0x7F);
+}
+
+}  // namespace
+
+TagPlan PlanTags(const std::filesystem::path& path, const SongTags& tags, std::uint64_t blockBytes)
+{
+    const auto& module = Module();
+    if (const auto* why = std::get_if<std::string>(&module))
+        return {std::nullopt, messages::Format(messages::Tr("TagLib could not be loaded: %s"), why->c_str())};
+    ModuleRequest request{path.string(), TagText(tags.title),
+                          std::to_string(tags.number) + "/" + std::to_string(tags.count), std::nullopt};
+    if (tags.album)
+        request.album = TagText(*tags.album);
+    ModuleAnswer answer;
+    std::get<ModuleEntry>(module)(&request, &answer);
+    if (answer.refusal != ModuleAnswer::Refusal::None)
+        return {std::nullopt, RefusalNote(answer.refusal)};
+    if (!answer.changed)
+        return {};
+    PadToBlocks(answer.tag, answer.replaced, blockBytes);
+    return {NewTag{std::move(answer.tag), answer.replaced}, {}};
+}
+
+}  // namespace tags
