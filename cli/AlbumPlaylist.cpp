@@ -61,9 +61,7 @@ std::string AlbumPlaylistText(const AlbumResult& result, const std::map<int, Sav
                          "\n" + LinkLine(text::FromUtf8(name));
     if (entries.empty())
         return {};
-    std::string text(kM3uHead);
-    if (result.title)
-        text += "#PLAYLIST:" + PlaylistText(*result.title) + "\n";
+    std::string text = M3uHead(result);
     for (const auto& [place, entry] : entries)
         text += entry;
     return text;
