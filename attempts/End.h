@@ -6,7 +6,6 @@ namespace attempts {
 enum class End {
     Done,  // an attempt succeeded
     GaveUp,  // an attempt gave up, the last one failed, or the attempts were given up between two
-    Stopped,  // the program was interrupted (net::StopTransfers) between two attempts
 };
 
 }  // namespace attempts

@@ -18,15 +18,14 @@ std::optional<End> Pacing::BeforeRetry(int attempt, std::chrono::milliseconds lo
     if (m_listener)
         m_listener(attempt);
     if (!net::WaitUnlessStopped(std::max(m_wait, longer)))
-        return End::Stopped;
+        throw net::Stopped();
     return Ending();
 }
 
 std::optional<End> Pacing::Ending() const
 {
-    // An interrupted program ends the whole run, which outweighs a job given up.
-    if (net::TransfersStopped())
-        return End::Stopped;
+    // A stop ends the whole run, which outweighs a job given up.
+    net::ThrowIfStopped();
     if (IsGivenUp())
         return End::GaveUp;
     return std::nullopt;

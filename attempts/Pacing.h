@@ -21,13 +21,13 @@ public:
     Pacing(std::chrono::milliseconds wait, Listener listener, GivenUp givenUp = {});
 
     // None when attempt number `attempt` may follow, after the pause (or `longer`, when an attempt
-    // asked for a longer one). Else how the attempts end instead: GaveUp when they are given up,
-    // Stopped when the program was interrupted (net::StopTransfers) before or during the pause.
+    // asked for a longer one); GaveUp when the attempts are given up. Throws net::Stopped when the
+    // program is stopped (net::StopTransfers) before or during the pause.
     [[nodiscard]] std::optional<End> BeforeRetry(int attempt, std::chrono::milliseconds longer = {}) const;
 
 private:
     bool IsGivenUp() const { return m_givenUp && m_givenUp(); }
-    // How the attempts end now, if they do.
+    // How the attempts end now, if they do; throws net::Stopped once stopped.
     std::optional<End> Ending() const;
 
     std::chrono::milliseconds m_wait{0};

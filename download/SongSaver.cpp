@@ -366,8 +366,6 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
         granted = GrantedPause(policy, last.retryAfter);
         return attempts::Outcome::Retry(granted.value_or(std::chrono::seconds(0)));
     });
-    if (end == attempts::End::Stopped)
-        throw net::Stopped();
     if (end == attempts::End::Done) {
         observer.Ended(song.place, true);
         return {.saved = true, .fetched = true, .path = path, .note = last.note};

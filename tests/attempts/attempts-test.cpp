@@ -120,13 +120,18 @@ TEST_F(AttemptStop, DuringThePauseEndsTheAttempts)
                 std::this_thread::sleep_for(100ms);
                 net::StopTransfers();
             });
-            const End end =
-                attempts::Make(26, attempts::Pacing(1h, [&](int attempt) { told.push_back(attempt); }), [&](int) {
-                    ++made;
-                    return Outcome::Retry();
-                });
+            bool stopped = false;
+            try {
+                (void)attempts::Make(26, attempts::Pacing(1h, [&](int attempt) { told.push_back(attempt); }),
+                                     [&](int) {
+                                         ++made;
+                                         return Outcome::Retry();
+                                     });
+            } catch (const net::Stopped&) {
+                stopped = true;
+            }
             stopper.join();
-            std::exit(end == End::Stopped && made == 1 && told == std::vector<int>{2} ? 0 : 1);
+            std::exit(stopped && made == 1 && told == std::vector<int>{2} ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }
@@ -138,11 +143,16 @@ TEST_F(AttemptStop, OutweighsAJobGivenUp)
         {
             net::StopTransfers();
             int made = 0;
-            const End end = attempts::Make(26, attempts::Pacing(0ms, {}, [] { return true; }), [&](int) {
-                ++made;
-                return Outcome::Retry();
-            });
-            std::exit(end == End::Stopped && made == 1 ? 0 : 1);
+            bool stopped = false;
+            try {
+                (void)attempts::Make(26, attempts::Pacing(0ms, {}, [] { return true; }), [&](int) {
+                    ++made;
+                    return Outcome::Retry();
+                });
+            } catch (const net::Stopped&) {
+                stopped = true;
+            }
+            std::exit(stopped && made == 1 ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }
