@@ -11,11 +11,13 @@ werror=-DSORVANE_WARNINGS_AS_ERRORS=ON
 # Line tables only: failures, sanitizer reports and debuggers still name the file and line, and
 # the compiler spends about a seventh less time than with full debug information.
 lines=-DCMAKE_CXX_FLAGS_DEBUG=-g1
-# Unity builds: each target's files compiled together, a few to a file, so that the templates they
-# share (GoogleTest's, the standard library's, Qt's) are instantiated once, not once a file.
+# Unity builds: all of a target's files compiled together as one, so that the headers and templates
+# they share (GoogleTest's, the standard library's, Qt's) are read and instantiated once a target,
+# not once a file.
 unity=-DCMAKE_UNITY_BUILD=ON
+whole=-DCMAKE_UNITY_BUILD_BATCH_SIZE=0
 
-scripts/setup.sh build Debug "$werror" "$lines" "$unity" -DSORVANE_DEVELOPER_TOOLS=ON
+scripts/setup.sh build Debug "$werror" "$lines" "$unity" "$whole" -DSORVANE_DEVELOPER_TOOLS=ON
 # Most tests wait on sockets and child processes rather than compute: twice as many as there are
 # cores keep the cores busy.
 ctest --test-dir build --output-on-failure --parallel "$((jobs * 2))"
@@ -27,7 +29,7 @@ ctest --test-dir build --output-on-failure --parallel "$((jobs * 2))"
 # Each fuzz target runs for 10 seconds on a scratch copy of its corpus (scripts/fuzz.sh runs them
 # longer). The end-to-end cases' second run, under zh_CN.UTF-8, checks the messages' language, which
 # the first stage did: here they run once.
-scripts/setup.sh build-asan Debug "$werror" "$lines" "$unity" -DCMAKE_CXX_COMPILER=clang++ \
+scripts/setup.sh build-asan Debug "$werror" "$lines" "$unity" "$whole" -DCMAKE_CXX_COMPILER=clang++ \
   -DSORVANE_SANITIZE=ON -DSORVANE_FUZZ=ON -DSORVANE_FUZZ_SECONDS=10 -DSORVANE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS=-O1
 ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \

@@ -14,7 +14,6 @@ namespace {
 using httplib::Request;
 using httplib::Response;
 
-constexpr const char* kHtml = "text/html; charset=utf-8";
 // An endless body is the file made too long ever to end.
 constexpr std::size_t kEndlessBytes = std::numeric_limits<std::size_t>::max();
 

@@ -5,6 +5,9 @@
 
 namespace standin {
 
+// The Content-Type of every page the stand-in serves.
+inline constexpr const char* kHtml = "text/html; charset=utf-8";
+
 // Escapes text for HTML content and attribute values; UTF-8 passes unchanged.
 std::string EscapeHtml(std::string_view text);
 

@@ -30,7 +30,6 @@ constexpr int kWaitingConnections = 64;
 // not cut; a connection idle for this long is closed.
 constexpr std::size_t kKeepAliveRequests = 1'000'000;
 constexpr time_t kKeepAliveSeconds = 5;
-constexpr std::string_view kHtml = "text/html; charset=utf-8";
 
 // Decoded as httplib decodes request paths, so "%E5%A4%9C.mp3" matches the request for it.
 std::map<std::string, const Song*, std::less<>> SongFiles(const Catalogue& catalogue)
@@ -49,7 +48,7 @@ bool IsServed(const Request& request)
 
 void SetPage(Response& response, const std::string& page)
 {
-    response.set_content(page, std::string(kHtml));
+    response.set_content(page, kHtml);
 }
 
 void SetErrorPage(Response& response, int status)
@@ -62,7 +61,7 @@ void SetErrorPage(Response& response, int status)
 void SetCutPage(Response& response, std::string page)
 {
     const std::size_t length = page.size();
-    response.set_content_provider(length, std::string(kHtml),
+    response.set_content_provider(length, kHtml,
                                   [page = std::move(page)](std::size_t, std::size_t, httplib::DataSink& sink) {
                                       sink.write(page.data(), page.size() / 2);
                                       return false;
@@ -82,7 +81,7 @@ void SetDrippingPage(Response& response, std::string page, std::chrono::millisec
 {
     const std::size_t length = page.size();
     response.set_content_provider(
-        length, std::string(kHtml),
+        length, kHtml,
         [page = std::move(page), interval, &stop](std::size_t offset, std::size_t, httplib::DataSink& sink) {
             return stop.Sleep(interval) && sink.write(page.data() + offset, 1);
         });
@@ -202,7 +201,7 @@ void StandinServer::AnswerAlbum(const std::string& id, Response& response) const
     if (album == nullptr || album->status != 200)
         SetErrorPage(response, album == nullptr ? 404 : album->status);
     else if (album->emptyBody)
-        response.set_content("", std::string(kHtml));
+        response.set_content("", kHtml);
     else
         SetPage(response, AlbumPage(*album, m_catalogue));
 }

@@ -15,6 +15,7 @@
 #include "standin/CatalogueFile.h"
 #include "standin/SongPage.h"
 #include "standin/StandinServer.h"
+#include "tests/standin/SongPageAddress.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/HttpExchange.h"
 #include "tests/support/LoopbackSocket.h"
@@ -25,7 +26,6 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kAlbum = "http://www.google.cn/music/album?id=B65d782a644a84a7e";
-constexpr const char* kSongPage = "http://www.google.cn/music/top100/musicdownload?id=";
 
 // One connection to the server on which request after request is sent, each answer read whole
 // (by its Content-Length) before the next request.

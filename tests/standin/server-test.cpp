@@ -13,6 +13,7 @@
 #include "standin/SongFile.h"
 #include "standin/SongPage.h"
 #include "standin/StandinServer.h"
+#include "tests/standin/SongPageAddress.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/HttpExchange.h"
 #include "tests/support/ProxyEnvironment.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr const char* kDefaultAlbum = "http://www.google.cn/music/album?id=B65d782a644a84a7e";
-constexpr const char* kSongPage = "http://www.google.cn/music/top100/musicdownload?id=";
 constexpr const char* kDownloadIcon = "/music/images/download_icon.gif";
 
 // The server on a free port with the shipped catalogue, fresh counts for each test.
