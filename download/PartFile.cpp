@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "download/FileApart.h"
 #include "download/FileName.h"
 #include "download/SaveError.h"
 
@@ -20,21 +21,6 @@ namespace {
 constexpr const char* kRecordAttribute = "user.sorvane.resume";
 // Larger than any record written; a larger attribute is not ours to trust.
 constexpr std::size_t kMaxRecordBytes = 16 * 1024;
-
-// Writes all of `bytes` at `fd`'s offset; the errno of a write that fails (ENOSPC for one that
-// writes nothing), else 0. `bytes` is left as what was not written.
-int WriteAll(int fd, std::string_view& bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return written < 0 ? errno : ENOSPC;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
-}
 
 // Copies `count` bytes of `from` from `offset` on to `to`'s offset, inside the kernel: the page
 // cache is not read through this process.
@@ -51,54 +37,6 @@ int CopyAll(int from, std::uint64_t offset, std::uint64_t count, int to)
     }
     return 0;
 }
-
-// A file written apart, removed unless it is moved to its name.
-class FileApart {
-public:
-    explicit FileApart(std::filesystem::path path) : m_path(std::move(path))
-    {
-        m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (m_fd < 0)
-            throw SaveError(errno, m_path);
-    }
-    ~FileApart()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (!m_moved) {
-            std::error_code ignored;
-            std::filesystem::remove(m_path, ignored);
-        }
-    }
-    FileApart(const FileApart&) = delete;
-    FileApart& operator=(const FileApart&) = delete;
-
-    int Fd() const { return m_fd; }
-    // Throws SaveError naming the file for an errno other than 0.
-    void Check(int error) const
-    {
-        if (error != 0)
-            throw SaveError(error, m_path);
-    }
-    // Flushes and closes the file, then gives it the name `path`, replacing any file there.
-    void MoveTo(const std::filesystem::path& path)
-    {
-        Check(::fsync(m_fd) == 0 ? 0 : errno);
-        const int closed = ::close(m_fd);
-        m_fd = -1;
-        Check(closed == 0 ? 0 : errno);
-        std::error_code error;
-        std::filesystem::rename(m_path, path, error);
-        if (error)
-            throw SaveError(error.value(), path);
-        m_moved = true;
-    }
-
-private:
-    std::filesystem::path m_path;
-    int m_fd = -1;
-    bool m_moved = false;
-};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "download/FileApart.h"
 #include "download/FileName.h"
 #include "download/PartFile.h"
 #include "download/SaveError.h"
@@ -39,20 +40,6 @@ int CreateTemporary(const std::filesystem::path& path, std::filesystem::path& te
     return -1;
 }
 
-// The error of the step that failed, or 0.
-int WriteAndFlush(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return errno;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return ::fsync(fd) == 0 ? 0 : errno;
-}
-
 }  // namespace
 
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes)
@@ -61,18 +48,10 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes)
     const int fd = CreateTemporary(path, temporary);
     if (fd < 0)
         throw SaveError(errno, temporary);
-    int error = WriteAndFlush(fd, bytes);
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        throw SaveError(error, temporary);
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = errno;
-        ::unlink(temporary.c_str());
-        throw SaveError(error, path);
-    }
+    FileApart apart(temporary, fd);
+    std::string_view rest = bytes;
+    apart.Check(WriteAll(apart.Fd(), rest));
+    apart.MoveTo(path);
     FlushFolder(path.parent_path());
 }
 
