@@ -1,7 +1,6 @@
 #include "cli/DownloadProgress.h"
 
 #include <cstdio>
-#include <numeric>
 
 #include "extract/UserTexts.h"
 #include "messages/Translate.h"
@@ -31,6 +30,13 @@ std::string Duration(double seconds)
 
 DownloadProgress::DownloadProgress(std::ostream& terminal, std::string label) : m_line(terminal, std::move(label)) {}
 
+DownloadProgress::~DownloadProgress()
+{
+    const std::scoped_lock lock(m_mutex);
+    if (m_changed)
+        Draw(true);
+}
+
 void DownloadProgress::AlbumPageFetched(bool fetched)
 {
     if (fetched)
@@ -56,15 +62,31 @@ void DownloadProgress::SongSkipped(int, int count)
 void DownloadProgress::FileLength(int place, std::optional<std::uint64_t> total, std::uint64_t kept)
 {
     const std::scoped_lock lock(m_mutex);
+    ForgetFile(place);
     if (total) {
         m_lengths[place] = *total;
+        m_knownBytes += *total;
+        ++m_begun;
         m_lengthUnknown.erase(place);
     } else {
-        m_lengths.erase(place);
         m_lengthUnknown.insert(place);
     }
     m_kept[place] = kept;
+    m_keptBytes += kept;
     Draw(false);
+}
+
+void DownloadProgress::ForgetFile(int place)
+{
+    if (const auto length = m_lengths.find(place); length != m_lengths.end()) {
+        m_knownBytes -= length->second;
+        --m_begun;
+        m_lengths.erase(length);
+    }
+    if (const auto kept = m_kept.find(place); kept != m_kept.end()) {
+        m_keptBytes -= kept->second;
+        m_kept.erase(kept);
+    }
 }
 
 void DownloadProgress::Received(std::uint64_t bytes)
@@ -94,8 +116,11 @@ void DownloadProgress::Ended(int place, bool saved)
     m_retrying.erase(place);
     m_waitingUntil.erase(place);
     m_lengthUnknown.erase(place);
+    // The file's length and kept bytes stay in the sums: what is left counts them as done.
+    m_lengths.erase(place);
+    m_kept.erase(place);
     m_saved += saved ? 1 : 0;
-    Draw(true);
+    Draw(false);
 }
 
 void DownloadProgress::WriteAbove(std::string_view line)
@@ -108,9 +133,11 @@ void DownloadProgress::WriteAbove(std::string_view line)
 void DownloadProgress::Draw(bool now)
 {
     const Clock::time_point time = Clock::now();
+    m_changed = true;
     if (!now && time - m_drawn < kRedrawEvery)
         return;
     m_drawn = time;
+    m_changed = false;
     m_line.Draw(Line(), true, false);
 }
 
@@ -125,16 +152,11 @@ std::string DownloadProgress::Line() const
     const double rate = seconds > 0 ? static_cast<double>(m_received) / seconds : 0;
     line += "  " + Mebibytes(rate) + "/s";
     // What is left: the rest of the files begun, and for the others the mean length of those.
-    if (!m_lengths.empty() && m_lengthUnknown.empty() && rate > 0) {
-        const std::uint64_t known =
-            std::accumulate(m_lengths.begin(), m_lengths.end(), std::uint64_t{0},
-                            [](std::uint64_t sum, const auto& file) { return sum + file.second; });
-        const std::uint64_t kept =
-            std::accumulate(m_kept.begin(), m_kept.end(), std::uint64_t{0},
-                            [](std::uint64_t sum, const auto& file) { return sum + file.second; });
-        const double mean = static_cast<double>(known) / static_cast<double>(m_lengths.size());
-        const int notBegun = std::max(0, m_songCount - m_archived - static_cast<int>(m_lengths.size()));
-        const double left = static_cast<double>(known) - static_cast<double>(kept + m_received) + mean * notBegun;
+    if (m_begun > 0 && m_lengthUnknown.empty() && rate > 0) {
+        const double mean = static_cast<double>(m_knownBytes) / m_begun;
+        const int notBegun = std::max(0, m_songCount - m_archived - m_begun);
+        const double left =
+            static_cast<double>(m_knownBytes) - static_cast<double>(m_keptBytes + m_received) + mean * notBegun;
         line += "  " + Format(Tr("%s left"), Duration(std::max(0.0, left) / rate).c_str());
     }
     if (!m_retrying.empty()) {

@@ -25,6 +25,8 @@ class DownloadProgress : public AlbumJobObserver, public download::SaveObserver,
 public:
     // `label` goes before every line: "[album 2/5] " when the command runs several albums.
     explicit DownloadProgress(std::ostream& terminal, std::string label = {});
+    // Draws what a throttled redraw left out, before the line is ended.
+    ~DownloadProgress() override;
     DownloadProgress(const DownloadProgress&) = delete;
     DownloadProgress& operator=(const DownloadProgress&) = delete;
 
@@ -47,17 +49,25 @@ private:
     // Rewrites the line; unless `now`, only when the last time was long enough ago.
     void Draw(bool now);
     std::string Line() const;
+    // Takes `place`'s length and kept bytes out of the running sums.
+    void ForgetFile(int place);
 
     std::mutex m_mutex;
     OpenLine m_line;
     const Clock::time_point m_started = Clock::now();
     Clock::time_point m_drawn{};
+    bool m_changed = false;  // since the line was last drawn
     int m_songCount = 0;
     int m_saved = 0;  // the archived songs too
     int m_archived = 0;  // the songs the download archive held, never fetched
     std::uint64_t m_received = 0;  // bytes written in this run
-    std::map<int, std::uint64_t> m_lengths;  // the whole length of each file begun
-    std::map<int, std::uint64_t> m_kept;  // the bytes of each file unfinished on the disk
+    // Running sums over every file begun, so that a redraw costs the same at any album's size;
+    // the maps hold only the files under way, whose lengths may still change.
+    int m_begun = 0;  // the files begun whose length is known
+    std::uint64_t m_knownBytes = 0;  // their whole lengths
+    std::uint64_t m_keptBytes = 0;  // the bytes they had on the disk when begun
+    std::map<int, std::uint64_t> m_lengths;
+    std::map<int, std::uint64_t> m_kept;
     std::set<int> m_retrying;
     std::set<int> m_lengthUnknown;  // files begun whose server did not say how long they are
     std::map<int, Clock::time_point> m_waitingUntil;

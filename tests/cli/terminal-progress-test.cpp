@@ -184,6 +184,28 @@ TEST(DownloadProgress, OneLineRewrittenInPlace)
     EXPECT_TRUE(last.ends_with("\x1B[K\n")) << last;
 }
 
+// A large album: files ending back to back redraw the line at most a few times a second, not
+// once a file, and the line shown last counts every file.
+TEST(DownloadProgress, FilesEndingBackToBackAreDrawnThrottledAndTheLastStateShown)
+{
+    constexpr int kFiles = 5000;
+    std::ostringstream terminal;
+    {
+        DownloadProgress progress(terminal);
+        for (int place = 0; place < kFiles; ++place) {
+            progress.SongStarted(place, kFiles);
+            progress.FileLength(place, 1024, 0);
+            progress.Received(1024);
+            progress.Ended(place, true);
+        }
+    }
+    const std::string shown = terminal.str();
+    EXPECT_LT(std::count(shown.begin(), shown.end(), '\r'), kFiles / 10);
+    const std::string last = shown.substr(shown.rfind('\r') + 1);
+    EXPECT_TRUE(last.starts_with("saved 5000/5000  4.9 MiB  ")) << last;
+    EXPECT_TRUE(last.ends_with("\x1B[K\n")) << last;
+}
+
 // A file whose length the server did not tell leaves the time left untold, never a wrong one; a
 // file held back by its server's Retry-After says so, with how long.
 TEST(DownloadProgress, TellsNoTimeLeftForAFileOfUntoldLengthAndShowsWaits)
