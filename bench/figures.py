@@ -12,6 +12,7 @@ import argparse
 import json
 import os
 import pathlib
+import pty
 import re
 import shutil
 import signal
@@ -29,6 +30,7 @@ SONGS_300 = ALBUM + "Bbenchmark300song"
 SONGS_3000 = ALBUM + "Bbenchmk3000songs"
 SONGS_RETRY = ALBUM + "Bbenchmk100verify"  # every song answers on its 26th request
 SONGS_DOWNLOAD = ALBUM + "Bdownloads300x1mb"  # 300 songs of 1 MiB each
+SMALL_FILES = {1000: ALBUM + "Bdownload01000x4k", 10000: ALBUM + "Bdownload10000x4k"}  # files of 4 KiB
 RATE_LIMIT = 8 << 20  # the --limit-rate of the rate figures, in bytes a second
 RATE_LOOK = 0.1  # seconds between two looks at the bytes the stand-in sent, while the limited run runs
 RATIO_BENCHMARKS = "^(FindOnPage|StringViewFindOnPage|CountAndStepThroughSongs|Decode/References)/"
@@ -65,11 +67,32 @@ def median_run(runs):
     return Run(*(statistics.median(getattr(run, field) for run in runs) for field in ("wall", "cpu", "rss")))
 
 
-def run_to_end(argv, env):
+def drain(descriptor):
+    """Reads a pseudo-terminal's side until its other side is closed, as a terminal would."""
+    try:
+        while os.read(descriptor, 65536):
+            pass
+    except OSError:  # EIO once the program is gone
+        pass
+    finally:
+        os.close(descriptor)
+
+
+def run_to_end(argv, env, terminal=False):
     """The exit status of argv, or None when it ran over TIMEOUT and was killed. One blocking wait
     sees the end at once; subprocess's wait with a time-out polls in steps of up to 50 ms, which
-    would round every wall time up to the next step."""
-    process = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    would round every wall time up to the next step. With `terminal`, standard error is a
+    pseudo-terminal that is read as fast as the program writes."""
+    reader, stderr = None, subprocess.DEVNULL
+    if terminal:
+        master, stderr = pty.openpty()
+        reader = threading.Thread(target=drain, args=(master,))
+        reader.start()
+    try:
+        process = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=stderr)
+    finally:
+        if terminal:
+            os.close(stderr)
     expired = threading.Event()
 
     def kill():
@@ -82,13 +105,16 @@ def run_to_end(argv, env):
         status = process.wait()
     finally:
         guard.cancel()
+        if reader:
+            reader.join()
     return None if expired.is_set() else status
 
 
 class Command:
-    def __init__(self, name, argv, env, before=None, is_reference=False):
+    def __init__(self, name, argv, env, before=None, is_reference=False, terminal=False):
         self.name, self.argv, self.env, self.before = name, argv, env, before
         self.is_reference = is_reference  # sorvane-cli as every peer is compared with
+        self.terminal = terminal  # standard error on a pseudo-terminal, where the progress line shows
 
     def output(self):
         """Runs once untimed: (exit status, standard output, standard error)."""
@@ -105,7 +131,8 @@ class Command:
             self.before()
         with tempfile.NamedTemporaryFile("r") as usage:
             start = time.perf_counter()
-            status = run_to_end(["/usr/bin/time", "-f", "%e %U %S %M", "-o", usage.name, *self.argv], self.env)
+            status = run_to_end(["/usr/bin/time", "-f", "%e %U %S %M", "-o", usage.name, *self.argv], self.env,
+                                self.terminal)
             wall = time.perf_counter() - start
             if status is None:
                 raise Void(f"{self.name} took over {TIMEOUT} s")
@@ -410,6 +437,32 @@ class Bench:
         self.groups["download"] = Runs({label: median_run(label_runs) for label, label_runs in runs.items()})
         return self.groups["download"]
 
+    def terminal_runs(self):
+        """sorvane-cli --download --jobs 8 of 4 KiB files on the plain stand-in: 1000 and 10000 of
+        them with standard error on a pseudo-terminal, where the progress line is drawn, and 10000
+        with --quiet. Each run starts from an empty folder."""
+        if "terminal" in self.groups:
+            return self.groups["terminal"]
+        work = pathlib.Path(tempfile.mkdtemp(prefix="sorvane-bench-"))
+        try:
+            def saving(label, songs, *options, terminal=True):
+                folder = work / label
+                argv = [str(self.build / "cli/sorvane-cli"), "--jobs", "8", "--format", "links", "--download",
+                        str(folder), *options, SMALL_FILES[songs]]
+                return Command(f"sorvane-cli --download {' '.join(options)}", argv, through(self.port, self.settings),
+                               lambda: shutil.rmtree(folder, ignore_errors=True), terminal=terminal)
+
+            commands = {"tty1000": saving("tty1000", 1000), "tty10000": saving("tty10000", 10000),
+                        "quiet10000": saving("quiet10000", 10000, "--quiet", terminal=False)}
+            runs = {label: [] for label in commands}
+            for _ in range(ROUNDS):
+                for label, command in commands.items():
+                    runs[label].append(command.timed())
+            self.groups["terminal"] = Runs({label: median_run(label_runs) for label, label_runs in runs.items()})
+            return self.groups["terminal"]
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
     def resume_ratio(self):
         """Bytes the stand-in sent for a download interrupted halfway and run again, against one
         whole run."""
@@ -572,6 +625,8 @@ class Bench:
             Figure("tags-wall", 1.05, True, ratio(self.download_runs, "tags", "aria2")),
             Figure("tags-cpu", 1.0, True, ratio(self.download_runs, "tags", "aria2", "cpu")),
             Figure("resume", 1.05, True, self.resume_ratio),
+            Figure("tty-scaling", 1.10, True, ratio(self.terminal_runs, "tty10000", "tty1000", "cpu", 1_000 / 10_000)),
+            Figure("tty-cost", 1.10, True, ratio(self.terminal_runs, "tty10000", "quiet10000", "cpu")),
             Figure("rate-accuracy", 1.02, True, lambda: self.rate_run()["average"], floor=0.95),
             Figure("rate-peak", 1.25, True, lambda: self.rate_run()["peak"]),
             Figure("verify-storm", 1.15, True,
