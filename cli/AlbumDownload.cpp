@@ -32,11 +32,19 @@ AlbumDownload::AlbumDownload(const std::filesystem::path& root, SongFileNames na
       m_maxFileBytes(options.maxFileBytes.value_or(download::kDefaultMaxFileBytes)), m_observer(observer),
       m_requests(requests), m_archive(archive)
 {
+    // The folder given is the user's, links and all; the album's own, made here, is never a link.
     std::error_code error;
-    std::filesystem::create_directories(m_folder, error);
+    std::filesystem::create_directories(root, error);
+    if (error)
+        throw download::SaveError(error.value(), root);
+    if (!std::filesystem::is_directory(root, error))
+        throw download::SaveError(ENOTDIR, root);
+    if (m_names.albumFolder.empty())
+        return;
+    std::filesystem::create_directory(m_folder, error);
     if (error)
         throw download::SaveError(error.value(), m_folder);
-    if (!std::filesystem::is_directory(m_folder, error))
+    if (std::filesystem::symlink_status(m_folder, error).type() != std::filesystem::file_type::directory)
         throw download::SaveError(ENOTDIR, m_folder);
 }
 

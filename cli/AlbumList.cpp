@@ -1,8 +1,10 @@
 #include "cli/AlbumList.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <fstream>
+#include <set>
 
 #include "download/FileName.h"
 #include "extract/DefaultAlbum.h"
@@ -65,6 +67,30 @@ std::string AlbumFolderName(const std::u16string& address, int place)
         rest = end == std::u16string_view::npos ? std::u16string_view() : rest.substr(end + 1);
     }
     return "album-" + std::to_string(place);
+}
+
+std::vector<std::string> AlbumFolderNames(const std::vector<std::u16string>& addresses, bool portable)
+{
+    std::vector<std::string> folders;
+    std::set<std::string> taken;  // as the file system compares them
+    const auto compared = [portable](std::string name) {
+        if (portable)
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return name;
+    };
+    for (std::size_t place = 0; place < addresses.size(); ++place) {
+        const std::string number = std::to_string(place + 1);
+        std::string name = AlbumFolderName(addresses[place], static_cast<int>(place) + 1);
+        if (portable)
+            name = download::PortableFileName(name);
+        const std::string first = name;
+        for (int again = 1; taken.contains(compared(name)); ++again)
+            name = download::WithSuffix(first, "-" + number + (again > 1 ? "-" + std::to_string(again) : ""));
+        taken.insert(compared(name));
+        folders.push_back(std::move(name));
+    }
+    return folders;
 }
 
 }  // namespace cli

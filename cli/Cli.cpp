@@ -12,7 +12,6 @@
 #include "cli/ExitStatus.h"
 #include "cli/Interruption.h"
 #include "cli/Options.h"
-#include "download/FileName.h"
 #include "download/SongSaver.h"
 #include "download/Stop.h"
 #include "messages/Translate.h"
@@ -38,12 +37,11 @@ ExitStatus RunAlbums(const std::vector<std::u16string>& addresses, const CliOpti
     if (options.limitRate)
         download::LimitSavingRate(*options.limitRate);
     const bool several = addresses.size() > 1;
+    const std::vector<std::string> folders = several ? AlbumFolderNames(addresses, options.portableNames)
+                                                     : std::vector<std::string>(addresses.size());
     std::vector<AlbumEnd> albums;
     for (std::size_t place = 0; place < addresses.size(); ++place) {
-        SongFileNames names{.albumFolder = several ? AlbumFolderName(addresses[place], static_cast<int>(place) + 1) : "",
-                            .portable = options.portableNames};
-        if (names.portable && !names.albumFolder.empty())
-            names.albumFolder = download::PortableFileName(names.albumFolder);
+        const SongFileNames names{.albumFolder = folders[place], .portable = options.portableNames};
         const std::string label =
             several ? "[album " + std::to_string(place + 1) + "/" + std::to_string(addresses.size()) + "] " : "";
         albums.push_back(RunOneAlbum(addresses[place], options, names, archive, err, showProgress, label));

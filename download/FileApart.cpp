@@ -25,7 +25,10 @@ int WriteAll(int fd, std::string_view& bytes)
 
 FileApart::FileApart(std::filesystem::path path) : m_path(std::move(path))
 {
-    m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // What stands under the name is an earlier file apart, or a link: made anew, never written
+    // through.
+    ::unlink(m_path.c_str());
+    m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (m_fd < 0)
         throw SaveError(errno, m_path);
 }
@@ -51,9 +54,6 @@ void FileApart::Check(int error) const
 void FileApart::MoveTo(const std::filesystem::path& path)
 {
     Check(::fsync(m_fd) == 0 ? 0 : errno);
-    const int closed = ::close(m_fd);
-    m_fd = -1;
-    Check(closed == 0 ? 0 : errno);
     std::error_code error;
     std::filesystem::rename(m_path, path, error);
     if (error)

@@ -13,7 +13,8 @@ int WriteAll(int fd, std::string_view& bytes);
 // crash or an error leaves half written never stands under the name.
 class FileApart {
 public:
-    // Opens `path` anew, truncated when it is there; throws SaveError when it cannot.
+    // Makes `path` anew, whatever was there (a link is removed, never followed); throws SaveError
+    // when it cannot.
     explicit FileApart(std::filesystem::path path);
     // Takes over `fd`, open for writing at `path`.
     FileApart(std::filesystem::path path, int fd);
@@ -24,7 +25,8 @@ public:
     int Fd() const { return m_fd; }
     // Throws SaveError naming the file for an errno other than 0.
     void Check(int error) const;
-    // Flushes and closes the file, then gives it the name `path`, replacing any file there.
+    // Flushes the file, then gives it the name `path`, replacing any file there. The file stays
+    // open, with any lock taken on it, until the object goes.
     void MoveTo(const std::filesystem::path& path);
 
 private:

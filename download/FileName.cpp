@@ -65,6 +65,12 @@ void TruncateUtf8(std::string& text, std::size_t limit)
 
 }  // namespace
 
+std::string WithSuffix(std::string name, std::string_view suffix)
+{
+    TruncateUtf8(name, kMaxFileNameBytes > suffix.size() ? kMaxFileNameBytes - suffix.size() : 0);
+    return name.append(suffix);
+}
+
 std::string SafeFileNamePart(std::u16string_view text)
 {
     std::string part = SafeUtf8(text);

@@ -32,6 +32,10 @@ inline constexpr std::string_view kPlaylistExtension = ".m3u8";
 inline constexpr std::size_t kTemporarySuffixBytes = 7;
 std::string PlaylistFileName(std::u16string_view name);
 
+// `name` (UTF-8) cut, without splitting a character, so that it fits 255 bytes with `suffix`,
+// then `suffix`.
+std::string WithSuffix(std::string name, std::string_view suffix);
+
 // `text` as one part of a path, UTF-8: "/", "\" and control characters become "_", cut to 255
 // bytes; empty for a text that would name no file of its own ("", "." and "..").
 std::string SafeFileNamePart(std::u16string_view text);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/falloc.h>
+#include <sys/file.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -10,10 +11,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 #include "download/FileApart.h"
 #include "download/FileName.h"
+#include "download/NameUnusable.h"
 #include "download/SaveError.h"
+#include "messages/Translate.h"
 
 namespace download {
 namespace {
@@ -21,6 +25,14 @@ namespace {
 constexpr const char* kRecordAttribute = "user.sorvane.resume";
 // Larger than any record written; a larger attribute is not ours to trust.
 constexpr std::size_t kMaxRecordBytes = 16 * 1024;
+// Each time, the run that held the .part gave it its final name or removed it just as this one
+// opened it; more than a few in a row is a run that saves the same file again and again.
+constexpr int kOpenAttempts = 4;
+
+bool SameFile(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
 
 // Copies `count` bytes of `from` from `offset` on to `to`'s offset, inside the kernel: the page
 // cache is not read through this process.
@@ -40,20 +52,68 @@ int CopyAll(int from, std::uint64_t offset, std::uint64_t count, int to)
 
 }  // namespace
 
-PartFile::PartFile(std::filesystem::path finalPath, std::uint64_t keepFree)
+PartFile::PartFile(std::filesystem::path finalPath, std::uint64_t keepFree, FinalName finalName)
     : m_finalPath(std::move(finalPath)), m_partPath(m_finalPath.string() + std::string(kPartSuffix)),
-      m_keepFree(keepFree)
+      m_keepFree(keepFree), m_mayReplace(finalName == FinalName::MayReplace)
 {
-    m_fd = ::open(m_partPath.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (m_fd < 0)
+    const std::filesystem::path folder = m_finalPath.parent_path();
+    m_folderFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_folderFd < 0)
         throw SaveError(errno, m_partPath);
     struct stat status {};
-    if (::fstat(m_fd, &status) != 0) {
-        const int error = errno;
-        ::close(m_fd);
-        throw SaveError(error, m_partPath);
+    try {
+        m_fd = OpenLocked();
+        if (::fstat(m_fd, &status) != 0)
+            throw SaveError(errno, m_partPath);
+    } catch (...) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        ::close(m_folderFd);
+        throw;
     }
     m_size = static_cast<std::uint64_t>(status.st_size);
+}
+
+// The .part, a regular file opened without following a link (O_NONBLOCK: a FIFO or a device is
+// never waited for, only refused) and locked for this process; the name still names it once the
+// lock is taken.
+int PartFile::OpenLocked() const
+{
+    const std::string name = m_partPath.filename().string();
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+        const int fd = ::openat(m_folderFd, name.c_str(),
+                                O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+        struct stat opened {};
+        if (fd < 0 || ::fstat(fd, &opened) != 0) {
+            const int error = errno;
+            if (fd >= 0)
+                ::close(fd);
+            else if (::fstatat(m_folderFd, name.c_str(), &opened, AT_SYMLINK_NOFOLLOW) == 0)
+                if (const auto why = WhyNotAFile(opened, m_partPath))
+                    throw NameUnusable(*why);
+            throw SaveError(error, m_partPath);
+        }
+        if (const auto why = WhyNotAFile(opened, m_partPath)) {
+            ::close(fd);
+            throw NameUnusable(*why);
+        }
+        // A file system that keeps no locks (ENOLCK) leaves the file unguarded, as before locks.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            ::close(fd);
+            throw NameUnusable(SavedElsewhere());
+        }
+        // The process that held the lock may have renamed or removed the file before letting go:
+        // the lock then guards a file the name no longer stands for.
+        struct stat named {};
+        if (::fstatat(m_folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(named, opened)) {
+            const int flags = ::fcntl(fd, F_GETFL);
+            if (flags >= 0)
+                ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+            return fd;
+        }
+        ::close(fd);
+    }
+    throw NameUnusable(SavedElsewhere());
 }
 
 PartFile::~PartFile()
@@ -65,6 +125,7 @@ PartFile::~PartFile()
         // starts there.
     }
     ::close(m_fd);
+    ::close(m_folderFd);
 }
 
 std::string PartFile::FirstBytes(std::size_t count)
@@ -138,6 +199,8 @@ void PartFile::FinishWithHead(std::string_view head, std::uint64_t replaced)
     if (m_keepFree > 0 && FreeBytes() < m_keepFree + size)
         throw NoRoom("the disk is nearly full");
     FileApart apart(m_finalPath.string() + std::string(kRewriteSuffix));
+    // Under the .part's name the new file is held as the old one was, until it has the final name.
+    ::flock(apart.Fd(), LOCK_EX | LOCK_NB);
     std::string_view rest = head;
     apart.Check(WriteAll(apart.Fd(), rest));
     apart.Check(CopyAll(m_fd, replaced, m_size - replaced, apart.Fd()));
@@ -184,20 +247,49 @@ std::uint64_t PartFile::BlockBytes() const
     return ::fstat(m_fd, &status) == 0 ? static_cast<std::uint64_t>(status.st_blksize) : 0;
 }
 
+// Without MayReplace the final name is taken only while it is free, in one step
+// (RENAME_NOREPLACE), so that a file another run or program put there meanwhile is never lost.
 void PartFile::GiveFinalName()
 {
-    std::error_code error;
-    std::filesystem::rename(m_partPath, m_finalPath, error);
-    if (error)
-        throw SaveError(error.value(), m_finalPath);
+    const std::string part = m_partPath.filename().string();
+    const std::string final = m_finalPath.filename().string();
+    int error = 0;
+    if (m_mayReplace)
+        error = ::renameat(m_folderFd, part.c_str(), m_folderFd, final.c_str()) == 0 ? 0 : errno;
+    else if (::renameat2(m_folderFd, part.c_str(), m_folderFd, final.c_str(), RENAME_NOREPLACE) != 0)
+        error = errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ? MoveWithoutReplacing() : errno;
+    if (error == EEXIST)
+        throw NameUnusable(messages::Format(
+            messages::Tr("%s appeared while the file was fetched; the file fetched stays as %s"), final.c_str(),
+            part.c_str()));
+    if (error != 0)
+        throw SaveError(error, m_finalPath);
+}
+
+// For a file system that refuses RENAME_NOREPLACE: a second name (a hard link fails when the
+// name is taken), then the .part's removed; where there are no hard links either (FAT), a look
+// at the name just before the rename. The errno, EEXIST when the name is taken, else 0.
+int PartFile::MoveWithoutReplacing() const
+{
+    const std::string part = m_partPath.filename().string();
+    const std::string final = m_finalPath.filename().string();
+    if (::linkat(m_folderFd, part.c_str(), m_folderFd, final.c_str(), 0) == 0) {
+        ::unlinkat(m_folderFd, part.c_str(), 0);
+        return 0;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK)
+        return errno;
+    struct stat status {};
+    if (::fstatat(m_folderFd, final.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+        return EEXIST;
+    return ::renameat(m_folderFd, part.c_str(), m_folderFd, final.c_str()) == 0 ? 0 : errno;
 }
 
 void PartFile::Remove()
 {
     m_unwritten.clear();
     m_size = 0;
-    std::error_code ignored;
-    std::filesystem::remove(m_partPath, ignored);
+    ::unlinkat(m_folderFd, m_partPath.filename().c_str(), 0);
 }
 
 std::optional<std::string> PartFile::Recorded() const

@@ -21,6 +21,11 @@ public:
 // kWriteBytes, and whatever is left when the object goes; only Finish gives the final name, once
 // the bytes are on the disk. Every failure of the disk throws SaveError naming the file.
 //
+// The .part is held for this process alone while the object lives (an exclusive flock, which goes
+// with the process however it ends), so that two runs saving into one folder never write one
+// file: the second is refused (NameUnusable) rather than kept waiting. Every name is opened,
+// renamed and removed from the folder's descriptor without following a symbolic link.
+//
 // A .part carries a small record of what it holds (Remember), as a user extended attribute, so
 // that a later run can tell whether the server still has the same file (docs/design.md).
 class PartFile {
@@ -28,9 +33,15 @@ public:
     // Pieces of the network's size would cost a system call each for a few kilobytes.
     static constexpr std::size_t kWriteBytes = 128 * 1024;
 
+    // Whether the final name may replace a file there (--force), or only take a name that is free.
+    enum class FinalName { New, MayReplace };
+
     // Opens `finalPath` + ".part", made empty when missing. No piece is written that would leave
-    // fewer than `keepFree` bytes free on its file system (NoRoom).
-    explicit PartFile(std::filesystem::path finalPath, std::uint64_t keepFree = 0);
+    // fewer than `keepFree` bytes free on its file system (NoRoom). Throws NameUnusable when the
+    // name is not a regular file's (a link, a folder, a FIFO, a device) or another process holds
+    // it.
+    explicit PartFile(std::filesystem::path finalPath, std::uint64_t keepFree = 0,
+                      FinalName finalName = FinalName::New);
     ~PartFile();
     PartFile(const PartFile&) = delete;
     PartFile& operator=(const PartFile&) = delete;
@@ -45,7 +56,9 @@ public:
     // Writes the bytes held back, so that the whole file can be read at Path().
     void Write();
     // Flushes the bytes to the disk, then gives them the final name, without the record. The
-    // name is on the disk for good once the folder is flushed (FlushFolder).
+    // name is on the disk for good once the folder is flushed (FlushFolder). Throws NameUnusable,
+    // leaving the whole file under its .part name, when the final name was taken meanwhile and
+    // may not be replaced.
     void Finish();
     // Finish for the file with `head` in place of its first `replaced` bytes. A head that grows the
     // file by a multiple of BlockBytes() goes into the .part itself where the file system can
@@ -71,13 +84,17 @@ public:
     std::uint64_t FreeBytes() const;
 
 private:
+    int OpenLocked() const;
     void Forget();
     void GiveFinalName();
+    int MoveWithoutReplacing() const;
     bool InsertHead(std::string_view head, std::uint64_t replaced);
 
     std::filesystem::path m_finalPath;
     std::filesystem::path m_partPath;
     std::uint64_t m_keepFree;
+    bool m_mayReplace;
+    int m_folderFd = -1;  // the folder of both names
     int m_fd = -1;
     std::uint64_t m_size = 0;  // with the bytes not yet written
     std::string m_unwritten;

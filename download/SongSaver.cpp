@@ -1,5 +1,8 @@
 #include "download/SongSaver.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <exception>
 #include <memory>
 #include <optional>
@@ -7,6 +10,7 @@
 #include "attempts/Attempts.h"
 #include "download/AudioStart.h"
 #include "download/BodyUse.h"
+#include "download/NameUnusable.h"
 #include "download/PartFile.h"
 #include "download/ResumeRecord.h"
 #include "download/RetryAfter.h"
@@ -242,15 +246,16 @@ AttemptEnd Attempt(PartFile& part, const SongFile& song, const SavePolicy& polic
 // The .part of `song`, under its portable name when the file system refuses the first.
 std::unique_ptr<PartFile> OpenPart(const SongFile& song, const SavePolicy& policy, std::filesystem::path& used)
 {
+    const auto finalName = policy.force ? PartFile::FinalName::MayReplace : PartFile::FinalName::New;
     try {
         used = song.path;
-        return std::make_unique<PartFile>(song.path, policy.keepFree);
+        return std::make_unique<PartFile>(song.path, policy.keepFree, finalName);
     } catch (const SaveError& error) {
         if (!error.NameRefused() || song.portablePath.empty() || song.portablePath == song.path)
             throw;
     }
     used = song.portablePath;
-    return std::make_unique<PartFile>(song.portablePath, policy.keepFree);
+    return std::make_unique<PartFile>(song.portablePath, policy.keepFree, finalName);
 }
 
 // The validator the bytes a .part holds from an earlier run belong to. A .part whose record is
@@ -310,16 +315,24 @@ std::string NotCounted(const AttemptEnd& end)
     return end.reason;
 }
 
-bool AlreadySaved(const SongFile& song, std::filesystem::path& found)
+// What stands under the song's final names (the first, then the portable one), links not
+// followed: `found` is the first of them there.
+struct FinalNames {
+    bool saved = false;  // a regular file: the song's, from an earlier run or another one
+    std::optional<std::string> unusable{};  // why the name found is no file of the song's
+    std::filesystem::path found{};
+};
+
+FinalNames LookAtFinalNames(const SongFile& song)
 {
-    std::error_code ignored;
     for (const std::filesystem::path& path : {song.path, song.portablePath}) {
-        if (!path.empty() && std::filesystem::exists(path, ignored)) {
-            found = path;
-            return true;
-        }
+        struct stat status {};
+        if (path.empty() || ::fstatat(AT_FDCWD, path.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const auto why = WhyNotAFile(status, path);
+        return {.saved = !why, .unusable = why, .found = path};
     }
-    return false;
+    return {};
 }
 
 }  // namespace
@@ -331,12 +344,35 @@ void LimitSavingRate(std::uint64_t bytesPerSecond)
 
 SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver& observer)
 {
-    std::filesystem::path path;
-    if (!policy.force && AlreadySaved(song, path)) {
+    FinalNames there = LookAtFinalNames(song);
+    const auto notSaved = [&](std::string reason, const std::filesystem::path& path) {
+        observer.Ended(song.place, false);
+        return SaveResult{.saved = false, .fetched = false, .reason = std::move(reason), .path = path};
+    };
+    const auto savedAlready = [&] {
         observer.Ended(song.place, true);
-        return {.saved = true, .fetched = false, .path = path};
+        return SaveResult{.saved = true, .fetched = false, .path = there.found};
+    };
+    if (there.unusable)
+        return notSaved(*there.unusable, there.found);
+    if (there.saved && !policy.force)
+        return savedAlready();
+    std::filesystem::path path;
+    std::unique_ptr<PartFile> part;
+    try {
+        part = OpenPart(song, policy, path);
+    } catch (const NameUnusable& unusable) {
+        return notSaved(unusable.what(), path);
     }
-    const std::unique_ptr<PartFile> part = OpenPart(song, policy, path);
+    // Another run may have given the file its final name between the first look and the lock.
+    there = LookAtFinalNames(song);
+    if (there.unusable)
+        return notSaved(*there.unusable, there.found);
+    if (there.saved && !policy.force) {
+        if (part->Size() == 0)
+            part->Remove();
+        return savedAlready();
+    }
     KeptFile kept{.validator = KeptValidator(*part, song.link)};
     AttemptEnd last;
     std::optional<std::chrono::seconds> granted;  // the pause the last attempt's server asked for
@@ -348,6 +384,8 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
             last = Attempt(*part, song, policy, kept, observer);
         } catch (const NoRoom&) {
             last = {.kind = AttemptEnd::Kind::GaveUp, .reason = NoRoomLeft(policy.keepFree)};
+        } catch (const NameUnusable& unusable) {
+            last = {.kind = AttemptEnd::Kind::GaveUp, .reason = unusable.what()};
         } catch (...) {
             // A stop or a disk error ends the run; the request is told all the same.
             told.Told({});

@@ -90,7 +90,8 @@ struct SaveResult {
 // once, without another attempt. Throws SaveError when the disk refuses the file, net::Stopped
 // once the run is stopped (StopEverything, download/Stop.h). The policy's newHead gives the whole
 // file its tags before its final name (PartFile::FinishWithHead); a file without room for them is
-// saved as it came, with a note.
+// saved as it came, with a note. A name that is not a regular file's, or a .part another process
+// holds, is a song not saved, with why (NameUnusable), before any request.
 SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver& observer);
 
 // Holds the files being saved, all of them together, to `bytesPerSecond` from now on (0: no

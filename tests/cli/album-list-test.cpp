@@ -99,4 +99,39 @@ TEST_P(AlbumFolders, AreNamedAfterTheAlbumsId)
 
 INSTANTIATE_TEST_SUITE_P(AlbumList, AlbumFolders, testing::ValuesIn(kFolders), CaseName());
 
+// Two albums of one run never share a folder, whatever their ids become as names: the later one's
+// name gets its place in the run.
+struct FolderSetCase {
+    const char* name;
+    std::vector<std::u16string> ids;  // each "id=" of an address; empty: an address without one
+    bool portable;
+    std::vector<std::string> folders;
+};
+
+const FolderSetCase kFolderSets[] = {
+    {"DistinctIdsKeepTheirNames", {u"Ba", u"Bb", u"Bc"}, false, {"Ba", "Bb", "Bc"}},
+    {"PortableFormsThatMeet", {u"B:x", u"B_x", u"B?x"}, true, {"B_x", "B_x-2", "B_x-3"}},
+    {"WithoutPortableTheyStayApart", {u"B:x", u"B_x"}, false, {"B:x", "B_x"}},
+    {"SlashesThatMeet", {u"a/b", u"a_b"}, false, {"a_b", "a_b-2"}},
+    {"CaseOnlyUnderPortable", {u"Bab", u"BAB"}, true, {"Bab", "BAB-2"}},
+    {"CaseKeptApartOtherwise", {u"Bab", u"BAB"}, false, {"Bab", "BAB"}},
+    {"TrailingDotDropped", {u"Bx.", u"Bx"}, true, {"Bx", "Bx-2"}},
+    {"NoIdMeetsAnId", {u"album-2", u""}, false, {"album-2", "album-2-2"}},
+    {"SuffixTakenToo", {u"B-3", u"B", u"B"}, false, {"B-3", "B", "B-3-2"}},
+    {"LongIdsCutToMakeRoom", {std::u16string(300, u'x'), std::u16string(301, u'x')}, false,
+     {std::string(255, 'x'), std::string(253, 'x') + "-2"}},
+};
+
+class AlbumFolderSets : public testing::TestWithParam<FolderSetCase> {};
+
+TEST_P(AlbumFolderSets, GiveEachAlbumAFolderOfItsOwn)
+{
+    std::vector<std::u16string> addresses;
+    for (const std::u16string& id : GetParam().ids)
+        addresses.push_back(id.empty() ? u"http://h/album" : u"http://h/album?id=" + id);
+    EXPECT_EQ(AlbumFolderNames(addresses, GetParam().portable), GetParam().folders);
+}
+
+INSTANTIATE_TEST_SUITE_P(AlbumList, AlbumFolderSets, testing::ValuesIn(kFolderSets), CaseName());
+
 }  // namespace

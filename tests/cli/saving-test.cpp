@@ -801,6 +801,41 @@ TEST_F(Archive, TwoRunsAtOnceLeaveOnlyWholeLines)
     EXPECT_EQ(keys.count(download::ArchiveKey(u"S夜曲id000000000006")), 1u);
 }
 
+// The same command twice at once into one folder, each run two songs at a time and held back so
+// that they overlap: each song is written by one run alone, whose file is the server's byte for
+// byte, and the other leaves it to it with a note (or finds it saved); the archive names each
+// song, and no .part is left.
+TEST_F(Archive, TwoRunsIntoOneFolderWriteEachFileOnce)
+{
+    RunningStandin standIn;
+    const std::vector<std::string> args{"--download",   m_folder.string(), "--download-archive",
+                                        ArchiveFile().string(), "--format", "json", "--jobs", "2", "--limit-rate",
+                                        "256K",         AlbumAddress("Bdownloadsmall001")};
+    ChildProcess first(SORVANE_CLI_PATH, args, CliEnvironment(standIn.ProxyAddress()), ErrorStream::Pipe);
+    ChildProcess second(SORVANE_CLI_PATH, args, CliEnvironment(standIn.ProxyAddress()), ErrorStream::Pipe);
+    std::set<int> saved;  // song numbers, by either run
+    int leftToTheOther = 0;
+    for (ChildProcess* run : {&first, &second}) {
+        const Finished finished = run->Finish();
+        const auto document = nlohmann::json::parse(finished.out);
+        ExpectSavedAsServed(document);
+        for (const auto& song : document["songs"])
+            saved.insert(song["number"].get<int>());
+        for (const auto& song : document["notSaved"]) {
+            EXPECT_EQ(song["reason"], Localized("another run is saving this file at the same time; run again once "
+                                                "it has ended",
+                                                "另一次运行正在同时保存这个文件；等它结束后再运行一次"));
+            ++leftToTheOther;
+        }
+        EXPECT_EQ(finished.status, document["notSaved"].empty() ? 0 : 3) << finished.err;
+    }
+    EXPECT_EQ(saved, (std::set<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_GT(leftToTheOther, 0) << "the runs did not overlap";
+    EXPECT_EQ(NamesIn(m_folder).size(), 6u);
+    const std::multiset<std::string> keys = ArchivedKeys(ArchiveFile());
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 6u);
+}
+
 // The playlist beside the files: named by the album's title, which it gives after its head, every
 // entry a file that is there, in the album's order, and no temporary file left. With several
 // albums, one in each album's folder.

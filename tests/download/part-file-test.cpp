@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include "download/NameUnusable.h"
 #include "download/PartFile.h"
 #include "download/SaveError.h"
 #include "tests/support/CaseName.h"
@@ -105,6 +106,59 @@ TEST_F(PartFileTest, KeepsItsRecordUntilClearedOrFinished)
     resumed.Finish();
     EXPECT_EQ(::getxattr(song.c_str(), "user.sorvane.resume", nullptr, 0), -1);
     EXPECT_FALSE(fs::exists(m_folder / "a.mp3.part"));
+}
+
+// One .part is written by one holder at a time, whoever else opens it (another run, another thread):
+// the second is refused at once, and takes the file once the first has let it go.
+TEST_F(PartFileTest, IsHeldByOneAtATime)
+{
+    const fs::path song = m_folder / "a.mp3";
+    {
+        download::PartFile first(song);
+        first.Append("ID3first");
+        try {
+            download::PartFile second(song);
+            ADD_FAILURE() << "a .part held by another was opened";
+        } catch (const download::NameUnusable& error) {
+            EXPECT_EQ(error.what(), download::SavedElsewhere());
+        }
+    }
+    download::PartFile second(song);
+    EXPECT_EQ(second.Size(), 8u);
+}
+
+// The final name is taken only while it is free, unless it may be replaced (--force): a file put
+// there while the .part was written stays, and the .part keeps the bytes.
+TEST_F(PartFileTest, FinalNameThatAppearedMeanwhileIsKept)
+{
+    const fs::path song = m_folder / "a.mp3";
+    {
+        download::PartFile part(song);
+        part.Append("ID3fetched");
+        std::ofstream(song, std::ios::binary) << "ID3other";
+        EXPECT_THROW(part.Finish(), download::NameUnusable);
+    }
+    EXPECT_EQ(Contents(song), "ID3other");
+    EXPECT_EQ(Contents(m_folder / "a.mp3.part"), "ID3fetched");
+    download::PartFile forced(song, 0, download::PartFile::FinalName::MayReplace);
+    forced.Finish();
+    EXPECT_EQ(Contents(song), "ID3fetched");
+    EXPECT_FALSE(fs::exists(m_folder / "a.mp3.part"));
+}
+
+// A file left apart by a crash that is now a link: the link goes, its target is never written.
+TEST_F(PartFileTest, NewHeadNeverWritesThroughALinkLeftApart)
+{
+    const fs::path song = m_folder / "a.mp3";
+    const fs::path victim = m_folder / "victim";
+    std::ofstream(victim, std::ios::binary) << "precious";
+    fs::create_symlink(victim, m_folder / "a.mp3.new");
+    download::PartFile part(song);
+    part.Append("ID3audio");
+    part.FinishWithHead("ID3new", 3);
+    EXPECT_EQ(Contents(song), "ID3newaudio");
+    EXPECT_EQ(Contents(victim), "precious");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(m_folder / "a.mp3.new")));
 }
 
 TEST_F(PartFileTest, RemoveLeavesNothing)

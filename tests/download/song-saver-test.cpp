@@ -3,6 +3,7 @@
 // saving gives up.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/xattr.h>
 
 #include <chrono>
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "download/NameUnusable.h"
+#include "download/PartFile.h"
 #include "download/ResumeRecord.h"
 #include "download/SongSaver.h"
 #include "tests/support/CaseName.h"
@@ -402,6 +405,93 @@ TEST_F(SongSaverTest, RefusedNameIsSavedUnderItsPortableForm)
     EXPECT_TRUE(result.saved) << result.reason;
     EXPECT_EQ(result.path, portable);
     EXPECT_EQ(SavedBytes(portable), kFile);
+}
+
+// A name that stands for something other than a regular file (a link, whatever it points at, a
+// folder, a FIFO) is that song's "not saved", with why, before any request: nothing is written
+// through it, nothing it points at changes, and it is never counted as saved, with --force too.
+struct OddNameCase {
+    const char* name;
+    const char* taken;  // "part", "final" or "portable": which name stands for it
+    std::function<void(const fs::path& at, const fs::path& victim)> make;
+    std::string reason;  // for the name "01. a.mp3" (its .part, its portable form "01. b.mp3")
+    bool force = false;
+};
+
+const OddNameCase kOddNames[] = {
+    {"PartIsALinkToAFile", "part", [](const fs::path& at, const fs::path& victim) { fs::create_symlink(victim, at); },
+     "01. a.mp3.part is a symbolic link, which is never followed"},
+    {"PartIsALinkToNothing", "part",
+     [](const fs::path& at, const fs::path& victim) { fs::create_symlink(victim.string() + ".new", at); },
+     "01. a.mp3.part is a symbolic link, which is never followed"},
+    {"PartIsALinkToADevice", "part", [](const fs::path& at, const fs::path&) { fs::create_symlink("/dev/null", at); },
+     "01. a.mp3.part is a symbolic link, which is never followed"},
+    {"PartIsAFolder", "part", [](const fs::path& at, const fs::path&) { fs::create_directory(at); },
+     "01. a.mp3.part is a folder, not a file"},
+    {"PartIsAFifo", "part", [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
+     "01. a.mp3.part is not a regular file"},
+    {"FinalIsALinkToAFile", "final", [](const fs::path& at, const fs::path& victim) { fs::create_symlink(victim, at); },
+     "01. a.mp3 is a symbolic link, which is never followed"},
+    {"FinalIsALinkForced", "final", [](const fs::path& at, const fs::path& victim) { fs::create_symlink(victim, at); },
+     "01. a.mp3 is a symbolic link, which is never followed", true},
+    {"FinalIsAFolder", "final", [](const fs::path& at, const fs::path&) { fs::create_directory(at); },
+     "01. a.mp3 is a folder, not a file"},
+    {"FinalIsAFolderForced", "final", [](const fs::path& at, const fs::path&) { fs::create_directory(at); },
+     "01. a.mp3 is a folder, not a file", true},
+    {"FinalIsAFifo", "final", [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
+     "01. a.mp3 is not a regular file"},
+    {"PortableIsALink", "portable",
+     [](const fs::path& at, const fs::path& victim) { fs::create_symlink(victim, at); },
+     "01. b.mp3 is a symbolic link, which is never followed"},
+};
+
+class OddNames : public SongSaverTest, public testing::WithParamInterface<OddNameCase> {};
+
+TEST_P(OddNames, AreNotSavedAndNeverFollowed)
+{
+    const OddNameCase& c = GetParam();
+    LoopbackServer server({{Whole(kFile)}});
+    const fs::path song = m_folder / "01. a.mp3";
+    const fs::path portable = m_folder / "01. b.mp3";
+    const fs::path victim = m_folder / "victim";
+    std::ofstream(victim, std::ios::binary) << "precious";
+    const std::string taken = c.taken;
+    const fs::path at = taken == "part" ? fs::path(song.string() + ".part") : taken == "final" ? song : portable;
+    c.make(at, victim);
+    m_force = c.force;
+    const download::SaveResult result = Save(server, song, portable);
+    EXPECT_FALSE(result.saved);
+    EXPECT_FALSE(result.fetched);
+    EXPECT_EQ(result.reason, c.reason);
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_EQ(SavedBytes(victim), "precious");
+    EXPECT_FALSE(fs::exists(victim.string() + ".new"));
+    EXPECT_NE(fs::symlink_status(at).type(), fs::file_type::regular) << "the odd name was replaced";
+    if (taken != "final") {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(song)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Download, OddNames, testing::ValuesIn(kOddNames), CaseName());
+
+// A .part another saver holds is left to it: not saved, with why, and nothing asked for; once it
+// is let go, the next run resumes it.
+TEST_F(SongSaverTest, PartHeldElsewhereIsLeftToItsHolder)
+{
+    LoopbackServer server({{Rest(kFile, 1000, "\"v1\"")}});
+    const fs::path song = m_folder / "01. a.mp3";
+    {
+        download::PartFile held(song);
+        held.Append(kHalf);
+        held.Remember(*download::FormatResumeRecord({"http://" + server.Authority() + "/a.mp3", "\"v1\""}));
+        const download::SaveResult refused = Save(server, song);
+        EXPECT_FALSE(refused.saved);
+        EXPECT_EQ(refused.reason, download::SavedElsewhere());
+        EXPECT_TRUE(server.Requests().empty());
+    }
+    const download::SaveResult resumed = Save(server, song);
+    EXPECT_TRUE(resumed.saved) << resumed.reason;
+    EXPECT_EQ(SavedBytes(song), kFile);
 }
 
 // The hook before the final name sees the whole file, once it is checked, at the .part's name; the

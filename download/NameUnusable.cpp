@@ -1,0 +1,24 @@
+#include "download/NameUnusable.h"
+
+#include "messages/Translate.h"
+
+namespace download {
+
+std::optional<std::string> WhyNotAFile(const struct stat& status, const std::filesystem::path& path)
+{
+    const std::string name = path.filename().string();
+    if (S_ISREG(status.st_mode))
+        return std::nullopt;
+    if (S_ISLNK(status.st_mode))
+        return messages::Format(messages::Tr("%s is a symbolic link, which is never followed"), name.c_str());
+    if (S_ISDIR(status.st_mode))
+        return messages::Format(messages::Tr("%s is a folder, not a file"), name.c_str());
+    return messages::Format(messages::Tr("%s is not a regular file"), name.c_str());
+}
+
+std::string SavedElsewhere()
+{
+    return messages::Tr("another run is saving this file at the same time; run again once it has ended");
+}
+
+}  // namespace download
