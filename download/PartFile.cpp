@@ -219,14 +219,15 @@ bool PartFile::InsertHead(std::string_view head, std::uint64_t replaced)
     const std::uint64_t block = BlockBytes();
     if (head.size() <= replaced || block == 0 || (head.size() - replaced) % block != 0)
         return false;
-    // The .part stops being the server's file: its record goes, and the file grows past the size
-    // the record was for, so that a later run never takes what a crash leaves for whole (a resume
-    // from past the server's end is refused, and the file fetched again).
-    Forget();
+    // Where the file system refuses, the .part is the server's file still, its record with it.
     const auto added = static_cast<off_t>(head.size() - replaced);
     if (::fallocate(m_fd, FALLOC_FL_INSERT_RANGE, 0, added) != 0)
         return false;
     m_size += static_cast<std::uint64_t>(added);
+    // The .part stops being the server's file: its record goes. A crash before then leaves the
+    // file longer than the size the record was for, which a later run never takes for whole (a
+    // resume from past the server's end is refused, and the file fetched again).
+    Forget();
     // Written at the file's start, which an O_APPEND file would not let it be.
     const int flags = ::fcntl(m_fd, F_GETFL);
     std::string_view rest = head;

@@ -62,8 +62,9 @@ public:
     void Finish();
     // Finish for the file with `head` in place of its first `replaced` bytes. A head that grows the
     // file by a multiple of BlockBytes() goes into the .part itself where the file system can
-    // insert blocks in front of a file's bytes without moving them (ext4, XFS), once the record is
-    // dropped: what a crash leaves is longer than the server's file, and fetched again. Elsewhere the
+    // insert blocks in front of a file's bytes without moving them (ext4, XFS), and the record is
+    // dropped once they are in: what a crash leaves is longer than the server's file, and fetched
+    // again. Elsewhere the
     // new file is written apart (FINAL + kRewriteSuffix) and flushed, then takes the .part's name
     // and then the final one; a failure leaves the .part as it was, a crash at worst a .part
     // without a record and the file apart. Either way the final name never holds a file written

@@ -66,18 +66,18 @@ std::string RefusalNote(ModuleAnswer::Refusal refusal)
         return messages::Tr("TagLib could not read the file");
     case ModuleAnswer::Refusal::TagNotAtStart:
         return messages::Tr("the file's ID3v2 tag does not stand at its start");
+    case ModuleAnswer::Refusal::TagNotWhole:
+        return messages::Tr("TagLib cannot read the file's ID3v2 tag whole");
     }
     return {};
 }
 
 // Pads `tag` with zeros, its header's size told, to `replaced` bytes and a multiple of `block`.
-// A tag with a footer may have no padding, and stays as it is.
 void PadToBlocks(std::string& tag, std::uint64_t replaced, std::uint64_t block)
 {
     constexpr std::size_t kHeaderBytes = 10;
     constexpr std::uint64_t kLargestTagBody = (1U << 28) - 1;  // what the header's 28 bits can say
-    if (block == 0 || block > kLargestPaddedBlock || tag.size() < kHeaderBytes ||
-        (static_cast<unsigned char>(tag[5]) & 0x10) != 0)
+    if (block == 0 || block > kLargestPaddedBlock || tag.size() < kHeaderBytes)
         return;
     std::uint64_t size = std::max<std::uint64_t>(tag.size(), replaced);
     size += (block - (size - replaced) % block) % block;

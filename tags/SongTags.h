@@ -34,7 +34,8 @@ struct TagPlan {
 // TIT2 (the title), TRCK ("3/11") and TALB (the album) those it lacks added, control characters
 // as blanks. ID3v2.4, or 2.3 when the file's own tag is 2.3, so that its frames keep their form.
 // A file that TagLib does not take for MP3, that it cannot read, or whose ID3v2 tag does not
-// stand at its start gets no tag and a note. The tag is padded so that it grows the file by a
+// stand at its start or that TagLib cannot read whole (its bytes walked frame by frame say more
+// than TagLib would write back: see tags/Id3Layout.h) gets no tag and a note. The tag is padded so that it grows the file by a
 // multiple of `blockBytes` (the file system's block, when it is at most kLargestPaddedBlock), for
 // the saver to insert it without moving the audio after it.
 TagPlan PlanTags(const std::filesystem::path& path, const SongTags& tags, std::uint64_t blockBytes = 0);

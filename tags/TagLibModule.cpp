@@ -8,7 +8,10 @@
 #include <taglib/tfilestream.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "tags/Id3Layout.h"
 #include "tags/TagsModule.h"
 
 namespace {
@@ -28,10 +31,43 @@ bool AddMissing(TagLib::ID3v2::Tag& tag, const char* id, const std::string& text
     return true;
 }
 
-bool StartsWithTag(TagLib::FileStream& stream)
+std::string ReadBytes(TagLib::FileStream& stream, std::uint64_t count)
 {
     stream.seek(0);
-    return stream.readBlock(3) == TagLib::ID3v2::Header::fileIdentifier();
+    const TagLib::ByteVector bytes = stream.readBlock(static_cast<unsigned long>(count));
+    return {bytes.data(), bytes.size()};
+}
+
+// The file's own tag as its bytes tell it, for the new tag to take the place of exactly those
+// bytes: TagLib's header says the size of the tag it renders once it has rendered one.
+struct OwnTag {
+    std::uint64_t bytes = 0;
+    std::size_t frames = 0;
+};
+
+// The tag at the start of the file, when TagLib reads it whole: it fits in the file and, walked
+// along its own frames' sizes, holds frames and then only padding. An ID3v2.3 extended header
+// TagLib 1.13 takes for shorter than it is, and reads frames from inside it, or none.
+std::optional<OwnTag> ReadOwnTag(TagLib::FileStream& stream)
+{
+    const auto header = tags::ReadId3Header(ReadBytes(stream, tags::kId3HeaderBytes));
+    if (!header || header->tagBytes > static_cast<std::uint64_t>(stream.length()) ||
+        (header->version == 3 && header->HasExtendedHeader()))
+        return std::nullopt;
+    const auto frames = tags::CountId3Frames(ReadBytes(stream, header->tagBytes));
+    if (!frames)
+        return std::nullopt;
+    return OwnTag{header->tagBytes, *frames};
+}
+
+// TagLib renders a footer for a tag that had one, and leaves no padding then; at the start of a
+// file a footer serves no reader, and without it the tag can be padded to whole blocks.
+void DropFooter(std::string& tag)
+{
+    if (const auto header = tags::ReadId3Header(tag); header && header->HasFooter()) {
+        tag.resize(tag.size() - tags::kId3HeaderBytes);
+        tag[5] = static_cast<char>(header->flags & ~0x10);
+    }
 }
 
 void Plan(const ModuleRequest& request, ModuleAnswer& answer)
@@ -53,23 +89,36 @@ void Plan(const ModuleRequest& request, ModuleAnswer& answer)
     // A tag TagLib found further on, or "ID3" at the start that it cannot read as a tag: either
     // way the new tag could not simply take the old one's place.
     const bool hadTag = file.hasID3v2Tag();
-    if (hadTag != StartsWithTag(stream)) {
+    if (hadTag != ReadBytes(stream, 3).starts_with("ID3")) {
         answer.refusal = ModuleAnswer::Refusal::TagNotAtStart;
         return;
     }
+    const std::optional<OwnTag> own = hadTag ? ReadOwnTag(stream) : OwnTag{};
+    if (!own) {
+        answer.refusal = ModuleAnswer::Refusal::TagNotWhole;
+        return;
+    }
     TagLib::ID3v2::Tag& tag = *file.ID3v2Tag(true);
-    bool added = AddMissing(tag, "TIT2", request.title);
-    added |= AddMissing(tag, "TRCK", request.track);
+    std::size_t added = AddMissing(tag, "TIT2", request.title);
+    added += AddMissing(tag, "TRCK", request.track);
     if (request.album)
-        added |= AddMissing(tag, "TALB", *request.album);
-    if (!added)
+        added += AddMissing(tag, "TALB", *request.album);
+    if (added == 0)
         return;
     // ID3v2.4, but for a file whose own tag is 2.3: its frames keep their form.
     const bool version3 = hadTag && tag.header()->majorVersion() == 3;
     const TagLib::ByteVector rendered = tag.render(version3 ? TagLib::ID3v2::v3 : TagLib::ID3v2::v4);
+    std::string newTag(rendered.data(), rendered.size());
+    DropFooter(newTag);
+    // Every frame the file had is in the new tag, beside ours: TagLib drops frames it cannot read,
+    // and some it reads (the obsolete ones of older versions) when it renders.
+    if (tags::CountId3Frames(newTag) != own->frames + added) {
+        answer.refusal = ModuleAnswer::Refusal::TagNotWhole;
+        return;
+    }
     answer.changed = true;
-    answer.tag.assign(rendered.data(), rendered.size());
-    answer.replaced = hadTag ? tag.header()->completeTagSize() : 0;
+    answer.tag = std::move(newTag);
+    answer.replaced = own->bytes;
 }
 
 }  // namespace

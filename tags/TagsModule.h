@@ -18,7 +18,7 @@ struct ModuleRequest {
 };
 
 struct ModuleAnswer {
-    enum class Refusal { None, CannotOpen, NotMp3, CannotRead, TagNotAtStart } refusal = Refusal::None;
+    enum class Refusal { None, CannotOpen, NotMp3, CannotRead, TagNotAtStart, TagNotWhole } refusal = Refusal::None;
     bool changed = false;  // a frame was missing: `tag` is the file's new tag
     std::string tag;
     std::uint64_t replaced = 0;  // the bytes of the file's own tag, which `tag` replaces

@@ -1,7 +1,9 @@
 // sorvane-cli --download --embed-metadata through the real stand-in: the tags read back with
 // TagLib, and with mutagen (python3-mutagen), which shares no code with it; the host's own tags
 // kept; a file that is no MP3 saved as it came, with a note; a rerun that leaves a saved file as it
-// is, and --force, which fetches and tags it anew; names that would break a tag's line.
+// is, and --force, which fetches and tags it anew; names that would break a tag's line. Then the
+// odd shapes of tag a host may send, planned and written the way the saver does it, both in place
+// and copied apart.
 #include <gtest/gtest.h>
 
 #include <taglib/id3v2frame.h>
@@ -22,12 +24,16 @@
 #include <string>
 #include <vector>
 
+#include "download/PartFile.h"
 #include "standin/SongFile.h"
+#include "tags/SongTags.h"
 #include "tests/cli/AlbumAddress.h"
 #include "tests/cli/RunLocale.h"
+#include "tests/support/BlockInsertion.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RunningStandin.h"
 #include "tests/support/TextLines.h"
+#include "tests/support/TmpfsMount.h"
 #include "text/Utf8.h"
 
 namespace {
@@ -238,5 +244,202 @@ TEST_F(Tags, ControlCharactersOfNamesBecomeBlanks)
         EXPECT_TRUE(read->frames.contains("TALB")) << song;
     }
 }
+
+// `value` in `count` bytes, most significant first, of `bits` bits each.
+std::string BigEndian(std::uint64_t value, int count, int bits)
+{
+    std::string bytes;
+    for (int i = count - 1; i >= 0; --i)
+        bytes.push_back(static_cast<char>((value >> (i * bits)) & ((1U << bits) - 1)));
+    return bytes;
+}
+
+// A frame of ID3v2.`version`: its size synchsafe in 2.4, three bytes in 2.2 (whose ids have three
+// letters and whose frames no flags).
+std::string Frame(unsigned version, const std::string& id, const std::string& data, const std::string& flags = {2, '\0'})
+{
+    if (version == 2)
+        return id + BigEndian(data.size(), 3, 8) + data;
+    return id + BigEndian(data.size(), 4, version == 4 ? 7 : 8) + flags + data;
+}
+
+// A text frame in ISO-8859-1.
+std::string Text(unsigned version, const std::string& id, const std::string& text)
+{
+    return Frame(version, id, '\0' + text);
+}
+
+// Each 0xFF followed by a byte that could be read as a frame sync (or by 0x00) gets a 0x00 between.
+std::string Unsynchronised(const std::string& bytes)
+{
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        out.push_back(bytes[i]);
+        const unsigned next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+        if (static_cast<unsigned char>(bytes[i]) == 0xFF && (next >= 0xE0 || next == 0))
+            out.push_back('\0');
+    }
+    return out;
+}
+
+// The header "ID3", then `body`; a footer ("3DI" and the header's other bytes) when the flags say.
+std::string Tag(unsigned version, unsigned char flags, const std::string& body, std::size_t declared = SIZE_MAX)
+{
+    const std::string rest = std::string(1, static_cast<char>(version)) + '\0' + static_cast<char>(flags) +
+                             BigEndian(declared == SIZE_MAX ? body.size() : declared, 4, 7);
+    return "ID3" + rest + body + ((flags & 0x10) != 0 ? "3DI" + rest : "");
+}
+
+// An ID3v1 tag: "TAG", title, artist, album (30 bytes each), year, comment, genre (none).
+std::string Id3v1()
+{
+    std::string tag = "TAG" + std::string("v1 title").append(22, '\0') + std::string("v1 artist").append(21, '\0');
+    tag.append(30 + 4 + 30, '\0');
+    return tag + '\xFF';
+}
+
+std::string LittleEndian(std::uint32_t value)
+{
+    return {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
+            static_cast<char>(value >> 24)};
+}
+
+// An APEv2 tag with one item, and its footer.
+std::string Ape()
+{
+    const std::string item = LittleEndian(9) + LittleEndian(0) + "Artist" + '\0' + "ape-owner";
+    return item + "APETAGEX" + LittleEndian(2000) + LittleEndian(static_cast<std::uint32_t>(item.size() + 32)) +
+           LittleEndian(1) + LittleEndian(0) + std::string(8, '\0');
+}
+
+const tags::SongTags kShapeTags{u"晨光", 3, 11, u"城市的回声"};
+const Frames kOurs{{"TIT2", "晨光"}, {"TRCK", "3/11"}, {"TALB", "城市的回声"}};
+
+Frames With(Frames frames, const Frames& own)
+{
+    for (const auto& [id, text] : own)
+        frames[id] = text;
+    return frames;
+}
+
+// A file as a host may send it: a tag of some shape, MP3 frames, and maybe a tag at its end.
+struct ShapeCase {
+    const char* name;
+    std::string tag;
+    std::string trailer;
+    Frames frames;  // what the saved file's tag holds; none: it is saved as it came, with `note`
+    const char* note = nullptr;
+};
+
+const std::string kPerformer = "Host artist";
+const std::string kWhole = "TagLib cannot read the file's ID3v2 tag whole";
+
+const ShapeCase kShapes[] = {
+    {"EmptyTag", Tag(4, 0, ""), "", kOurs},
+    {"TightVersion3", Tag(3, 0, Text(3, "TPE1", kPerformer) + Text(3, "TIT2", "Host title")), "",
+     With(kOurs, {{"TPE1", kPerformer}, {"TIT2", "Host title"}})},
+    {"TightVersion4", Tag(4, 0, Text(4, "TPE1", kPerformer) + Text(4, "TALB", "Host album")), "",
+     With(kOurs, {{"TPE1", kPerformer}, {"TALB", "Host album"}})},
+    {"Version2", Tag(2, 0, Text(2, "TP1", kPerformer) + Text(2, "TT2", "Host title")), "",
+     With(kOurs, {{"TPE1", kPerformer}, {"TIT2", "Host title"}})},
+    {"ExtendedHeaderVersion4", Tag(4, 0x40, BigEndian(6, 4, 7) + "\x01" + '\0' + Text(4, "TPE1", kPerformer)), "",
+     With(kOurs, {{"TPE1", kPerformer}})},
+    {"UnsynchronisedVersion3", Tag(3, 0x80, Unsynchronised(Text(3, "TPE1", "\xFF\xE9t\xFF"))), "",
+     With(kOurs, {{"TPE1", "ÿétÿ"}})},
+    {"UnsynchronisedVersion4",
+     Tag(4, 0x80, Frame(4, "TPE1", Unsynchronised(std::string(1, '\0') + "\xFF\xE9t"), {'\0', '\x02'})), "",
+     With(kOurs, {{"TPE1", "ÿét"}})},
+    {"Footer", Tag(4, 0x10, Text(4, "TPE1", kPerformer)), "", With(kOurs, {{"TPE1", kPerformer}})},
+    {"Id3v1AtTheEnd", Tag(4, 0, Text(4, "TPE1", kPerformer)), Id3v1(), With(kOurs, {{"TPE1", kPerformer}})},
+    {"ApeAtTheEnd", Tag(3, 0, Text(3, "TPE1", kPerformer)), Ape(), With(kOurs, {{"TPE1", kPerformer}})},
+    // TagLib 1.13 reads an ID3v2.3 extended header as 6 bytes where it has 10, and then no frame.
+    {"ExtendedHeaderVersion3",
+     Tag(3, 0x40,
+         BigEndian(6, 4, 8) + std::string(6, '\0') + Text(3, "TPE1", kPerformer) +
+             Frame(3, "APIC", std::string("\0image/png\0\x03\0", 13) + "\x89PNG")),
+     "", {}, kWhole.c_str()},
+    // TSIZ is read, but not written back.
+    {"ObsoleteFrame", Tag(3, 0, Text(3, "TSIZ", "3336") + Text(3, "TPE1", kPerformer)), "", {}, kWhole.c_str()},
+    // TagLib stops at a frame without bytes, and loses those after it.
+    {"EmptyFrame", Tag(4, 0, Frame(4, "TPE2", "") + Text(4, "TPE1", kPerformer)), "", {}, kWhole.c_str()},
+    {"TagLongerThanTheFile", Tag(4, 0, Text(4, "TPE1", kPerformer), 1 << 20), "", {},
+     "TagLib does not take the file for an MP3 file"},
+    // Its size takes in the first frames of the audio, which are no ID3 frames.
+    {"TagReachingIntoTheAudio", Tag(4, 0, Text(4, "TPE1", kPerformer), 22 + 1000), "", {}, kWhole.c_str()},
+    {"BytesAfterThePadding", Tag(4, 0, Text(4, "TPE1", kPerformer) + std::string(8, '\0') + "junk"), "", {},
+     kWhole.c_str()},
+};
+
+enum class WritePath { InPlace, CopiedApart };
+
+class TagShapes : public testing::TestWithParam<std::tuple<ShapeCase, WritePath>> {
+protected:
+    void SetUp() override
+    {
+        m_folder = fs::temp_directory_path() / ("tag-shapes-test-" + std::to_string(::getpid()));
+        fs::create_directories(m_folder);
+    }
+    void TearDown() override
+    {
+        UnmountTmpfs(m_folder);
+        fs::remove_all(m_folder);
+    }
+
+    fs::path m_folder;
+};
+
+ino_t InodeOf(const fs::path& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// The saver's steps for a whole file: the tag planned on the .part, then written in front of it,
+// inserted in place (ext4, XFS) or copied apart (tmpfs). Either way the bytes after the new tag are
+// the server's after its own, the tag at the end with them; a tag TagLib cannot read whole is left
+// as it came.
+TEST_P(TagShapes, KeepEveryByteAfterTheTag)
+{
+    const auto& [c, path] = GetParam();
+    if (path == WritePath::CopiedApart && !MountTmpfs(m_folder, "size=4m"))
+        GTEST_SKIP() << "this machine does not let the test mount a tmpfs";
+    const std::string served =
+        c.tag + standin::SongFile("http://file1.top100.cn/shapes/" + std::string(c.name), 3336).Bytes(0, 3336) +
+        c.trailer;
+    const fs::path song = m_folder / "3. 晨光.mp3";
+    download::PartFile part(song);
+    const std::uint64_t block = part.BlockBytes();
+    if (path == WritePath::InPlace && !InsertsBlocks(m_folder, block))
+        GTEST_SKIP() << "the temporary folder's file system does not insert blocks";
+    ASSERT_EQ(path == WritePath::InPlace, InsertsBlocks(m_folder, block));
+    part.Append(served);
+    part.Write();
+    const ino_t before = InodeOf(part.Path());
+    const tags::TagPlan plan = tags::PlanTags(part.Path(), kShapeTags, block);
+    ASSERT_EQ(plan.tag.has_value(), c.note == nullptr) << plan.note;
+    if (!plan.tag) {
+        EXPECT_EQ(plan.note, c.note);
+        part.Finish();
+        EXPECT_EQ(FileBytes(song), served);
+        return;
+    }
+    EXPECT_EQ(plan.tag->replaced, c.tag.size());
+    part.FinishWithHead(plan.tag->bytes, plan.tag->replaced);
+    EXPECT_EQ(InodeOf(song) == before, path == WritePath::InPlace);
+    const std::string saved = FileBytes(song);
+    EXPECT_EQ(saved.substr(TagBytes(saved)), served.substr(TagBytes(served)));
+    EXPECT_TRUE(saved.ends_with(c.trailer));
+    const auto read = TagLibReads(song);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->frames, c.frames);
+    EXPECT_EQ(MutagenReads(song), c.frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tags, TagShapes, testing::Combine(testing::ValuesIn(kShapes),
+                                                           testing::Values(WritePath::InPlace, WritePath::CopiedApart)),
+                         [](const testing::TestParamInfo<TagShapes::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == WritePath::InPlace ? "InPlace" : "CopiedApart");
+                         });
 
 }  // namespace

@@ -5,16 +5,16 @@
 #include <iterator>
 #include <string>
 
-#include <fcntl.h>
-#include <linux/falloc.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
 #include "download/NameUnusable.h"
 #include "download/PartFile.h"
 #include "download/SaveError.h"
+#include "tests/support/BlockInsertion.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TempPath.h"
+#include "tests/support/TmpfsMount.h"
 
 namespace {
 
@@ -33,7 +33,11 @@ protected:
         m_folder = ProcessTempPath("part-file-test");
         fs::create_directories(m_folder);
     }
-    void TearDown() override { fs::remove_all(m_folder); }
+    void TearDown() override
+    {
+        UnmountTmpfs(m_folder / "tmpfs");
+        fs::remove_all(m_folder);
+    }
 
     fs::path m_folder;
 };
@@ -266,19 +270,6 @@ ino_t InodeOf(const fs::path& path)
     return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
 }
 
-// Whether the folder's file system inserts blocks in front of a file's bytes (ext4 and XFS do,
-// tmpfs does not).
-bool InsertsBlocks(const fs::path& folder, std::uint64_t block)
-{
-    const fs::path probe = folder / "probe";
-    std::ofstream(probe, std::ios::binary) << std::string(2 * block, 'p');
-    const int fd = ::open(probe.c_str(), O_RDWR | O_CLOEXEC);
-    const bool inserts = fd >= 0 && ::fallocate(fd, FALLOC_FL_INSERT_RANGE, 0, static_cast<off_t>(block)) == 0;
-    ::close(fd);
-    fs::remove(probe);
-    return inserts;
-}
-
 // A head that grows the file by whole blocks: where the file system can, it goes into the .part
 // itself, the audio not copied (the saved file is the .part's inode), and the record is gone.
 TEST_F(PartFileTest, HeadOfWholeBlocksGoesInPlace)
@@ -302,6 +293,28 @@ TEST_F(PartFileTest, HeadOfWholeBlocksGoesInPlace)
     if (InsertsBlocks(m_folder, block)) {
         EXPECT_EQ(InodeOf(song), before);
     }
+}
+
+// A head of whole blocks where the file system refuses to insert them (tmpfs) takes the copy; when
+// the copy fails too, the .part is as it was, its record with it, for a later run to resume.
+TEST_F(PartFileTest, HeadThatCannotBeInsertedNorCopiedKeepsTheRecord)
+{
+    const fs::path mounted = m_folder / "tmpfs";
+    if (!MountTmpfs(mounted, "size=1m"))
+        GTEST_SKIP() << "this machine does not let the test mount a tmpfs";
+    const fs::path song = mounted / "a.mp3";
+    {
+        download::PartFile part(song);
+        part.Remember("record");
+        part.Append("ID3old!audio");
+    }
+    fs::create_directory(mounted / "a.mp3.new");  // where the copy would be written
+    download::PartFile part(song);
+    const std::uint64_t block = part.BlockBytes();
+    ASSERT_FALSE(InsertsBlocks(mounted, block));
+    EXPECT_THROW(part.FinishWithHead("ID3" + std::string(block + 4, 'h'), 7), download::SaveError);
+    EXPECT_EQ(Contents(mounted / "a.mp3.part"), "ID3old!audio");
+    EXPECT_EQ(part.Recorded(), "record");
 }
 
 // What a crash left written apart is written over.
