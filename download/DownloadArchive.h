@@ -23,11 +23,24 @@ private:
     int m_error;
 };
 
+// The archive cannot take a line: the file, or the folder it would be made in, cannot be written.
+// Error(): the system's error number.
+class ArchiveUnwritable : public std::runtime_error {
+public:
+    explicit ArchiveUnwritable(int error) : std::runtime_error("download archive unwritable"), m_error(error) {}
+    int Error() const { return m_error; }
+
+private:
+    int m_error;
+};
+
 class DownloadArchive {
 public:
     // Reads the archive at `path` once, line by line (ArchivedKey), however large, holding only
     // the keys of its lines; a line too long to be ours is passed over. A missing file is an
-    // empty archive, made by the first Record, when its folder is there. Throws ArchiveUnreadable.
+    // empty archive, made by the first Record, when its folder is there. Throws ArchiveUnreadable,
+    // and ArchiveUnwritable when the file (or, missing, its folder) cannot be written: a run
+    // learns that before it saves a song it could not record.
     explicit DownloadArchive(std::filesystem::path path);
     ~DownloadArchive();
     DownloadArchive(const DownloadArchive&) = delete;
