@@ -12,26 +12,27 @@
 // run fetches none of them again, wherever their files have gone since.
 namespace download {
 
-// The archive file cannot be read. Error(): the system's error number, or 0 when the name is not
-// a regular file's (a device, a pipe): such a file may never end, or not be the same when read again.
-class ArchiveUnreadable : public std::runtime_error {
+// The archive cannot be used; Error(): the system's error number.
+class ArchiveError : public std::runtime_error {
 public:
-    explicit ArchiveUnreadable(int error) : std::runtime_error("download archive unreadable"), m_error(error) {}
+    ArchiveError(const char* what, int error) : std::runtime_error(what), m_error(error) {}
     int Error() const { return m_error; }
 
 private:
     int m_error;
 };
 
-// The archive cannot take a line: the file, or the folder it would be made in, cannot be written.
-// Error(): the system's error number.
-class ArchiveUnwritable : public std::runtime_error {
+// The archive file cannot be read. Error() is 0 when the name is not a regular file's (a device, a
+// pipe): such a file may never end, or not be the same when read again.
+class ArchiveUnreadable : public ArchiveError {
 public:
-    explicit ArchiveUnwritable(int error) : std::runtime_error("download archive unwritable"), m_error(error) {}
-    int Error() const { return m_error; }
+    explicit ArchiveUnreadable(int error) : ArchiveError("download archive unreadable", error) {}
+};
 
-private:
-    int m_error;
+// The archive cannot take a line: the file, or the folder it would be made in, cannot be written.
+class ArchiveUnwritable : public ArchiveError {
+public:
+    explicit ArchiveUnwritable(int error) : ArchiveError("download archive unwritable", error) {}
 };
 
 class DownloadArchive {
