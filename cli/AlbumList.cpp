@@ -8,6 +8,7 @@
 
 #include "download/FileName.h"
 #include "extract/DefaultAlbum.h"
+#include "messages/Translate.h"
 #include "text/Blanks.h"
 #include "text/Utf8.h"
 
@@ -38,10 +39,15 @@ std::vector<std::u16string> AlbumAddresses(const std::vector<AddressSource>& sou
             if (!file)
                 throw CannotRead(source.text, errno);
             ReadAddresses(file, addresses);
+            // A folder opens, and fails at its first read (EISDIR).
+            if (file.bad())
+                throw CannotRead(source.text, errno);
         }
     }
     if (sources.empty())
         addresses.emplace_back(kDefaultAlbumAddress);
+    if (addresses.empty())
+        throw UsageError(messages::Tr("--input gave no album address: no line that is not blank or a # comment"));
     // The same address twice is run once, where it first stands.
     std::vector<std::u16string> once;
     for (std::u16string& address : addresses) {

@@ -11,7 +11,7 @@ namespace cli {
 // The albums to run, in the order given, each address once: the addresses typed, as typed, and
 // the lines of the --input files ("-": `standardInput`), blanks around them dropped, blank lines
 // and lines starting with "#" skipped. The default album when nothing is given. Throws UsageError
-// naming a file that cannot be read.
+// naming a file that cannot be read, and when the files give no address at all.
 std::vector<std::u16string> AlbumAddresses(const std::vector<AddressSource>& sources, std::istream& standardInput);
 
 // The folder an album's songs go into when several albums are saved: the album's id (the value of

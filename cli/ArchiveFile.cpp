@@ -1,5 +1,7 @@
 #include "cli/ArchiveFile.h"
 
+#include <cstring>
+
 #include "messages/Translate.h"
 
 namespace cli {
@@ -13,8 +15,11 @@ std::unique_ptr<download::DownloadArchive> OpenDownloadArchive(const CliOptions&
     } catch (const download::ArchiveUnreadable& error) {
         const std::string file = options.downloadArchive->string();
         if (error.Error() == 0)
-            throw UsageError(messages::Format(messages::Tr("cannot read '%s': not a regular file"), file.c_str()));
+            throw NotARegularFile(file);
         throw CannotRead(file, error.Error());
+    } catch (const download::ArchiveUnwritable& error) {
+        throw UsageError(messages::Format(messages::Tr("cannot add to the download archive '%s': %s"),
+                                          options.downloadArchive->c_str(), std::strerror(error.Error())));
     }
 }
 

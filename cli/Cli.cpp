@@ -1,6 +1,8 @@
 #include "cli/Cli.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <optional>
 
@@ -9,6 +11,7 @@
 #include "cli/ArchiveFile.h"
 #include "cli/CliOutput.h"
 #include "cli/ConfigFile.h"
+#include "cli/DownloadFolder.h"
 #include "cli/ExitStatus.h"
 #include "cli/Interruption.h"
 #include "cli/Options.h"
@@ -21,10 +24,25 @@ namespace cli {
 
 namespace {
 
-void Write(const CliOutput& output, std::ostream& out, std::ostream& err)
+// Writes `text` to standard output: the errno of a write that failed (a full disk, a closed
+// descriptor, a pipe whose reader left while SIGPIPE is ignored), else 0.
+int WriteOut(std::ostream& out, const std::string& text)
 {
-    out << output.out << std::flush;
-    err << output.err << std::flush;
+    errno = 0;
+    if (out << text << std::flush)
+        return 0;
+    return errno == 0 ? EIO : errno;
+}
+
+// The command's status once its standard output got `error` (WriteOut): a failed write ends it
+// with an error, said on standard error, whatever the job gave.
+ExitStatus Written(int error, ExitStatus status, std::ostream& err)
+{
+    if (error == 0)
+        return status;
+    err << "sorvane-cli: " << messages::Format(messages::Tr("cannot write standard output: %s"), std::strerror(error))
+        << '\n';
+    return ExitStatus::Error;
 }
 
 // The albums one after another, each as a single album runs; the output once all have run.
@@ -59,13 +77,18 @@ ExitStatus RunAlbums(const std::vector<std::u16string>& addresses, const CliOpti
         if (albums.back().endsRun)
             break;
     }
-    Write(several ? FormatAlbums(options.format, albums) : FormatAlbum(options.format, albums.front()), out, err);
-    return WorstStatus(albums);
+    const CliOutput output =
+        several ? FormatAlbums(options.format, albums) : FormatAlbum(options.format, albums.front());
+    const int outError = WriteOut(out, output.out);
+    err << output.err << std::flush;
+    return Written(outError, WorstStatus(albums), err);
 }
 
 // The settings of the config file the arguments choose: none when they ask for help or for none.
 std::vector<ConfigSetting> ConfigSettings(const std::vector<std::string>& args)
 {
+    if (HelpOrVersionAsked(args) != args.end())
+        return {};
     const ConfigChoice choice = ConfigChosen(args);
     const char* home = std::getenv("HOME");
     const std::string homeFolder = home ? home : "";
@@ -96,6 +119,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         options = ParseOptions(args, ConfigSettings(args));
         if (options.action == CliOptions::Action::Run) {
             addresses = AlbumAddresses(options.sources, in);
+            CheckDownloadFolder(options);
             archive = OpenDownloadArchive(options);
         }
     } catch (const UsageError& error) {
@@ -104,11 +128,9 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     }
     switch (options.action) {
     case CliOptions::Action::Help:
-        out << UsageText();
-        return static_cast<int>(ExitStatus::Success);
+        return static_cast<int>(Written(WriteOut(out, UsageText()), ExitStatus::Success, err));
     case CliOptions::Action::Version:
-        out << "sorvane-cli " SORVANE_VERSION "\n";
-        return static_cast<int>(ExitStatus::Success);
+        return static_cast<int>(Written(WriteOut(out, "sorvane-cli " SORVANE_VERSION "\n"), ExitStatus::Success, err));
     case CliOptions::Action::Run:
         break;
     }

@@ -11,6 +11,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// A text from outside, bytes as they came (a file's path, a reason naming it): nlohmann-json takes
+// only UTF-8, so bytes that are not are read as every page is, each bad sequence U+FFFD.
+Json Text(std::string_view bytes)
+{
+    return text::ToUtf8(text::FromUtf8(bytes));
+}
+
 Json SongObject(const SongEntry& song, const std::map<int, SavedSong>* saved)
 {
     Json object;
@@ -19,9 +26,9 @@ Json SongObject(const SongEntry& song, const std::map<int, SavedSong>* saved)
     object["link"] = text::ToUtf8(song.strLink);
     if (saved && saved->contains(song.nPlace)) {
         const SavedSong& file = saved->at(song.nPlace);
-        object["file"] = file.path.string();
+        object["file"] = Text(file.path.string());
         if (!file.untagged.empty())
-            object["untagged"] = file.untagged;
+            object["untagged"] = Text(file.untagged);
     }
     return object;
 }
@@ -31,7 +38,7 @@ Json NotSaved(const std::map<int, SavedSong>& saved)
     Json songs = Json::array();
     for (const auto& [place, song] : saved) {
         if (!song.saved)
-            songs.push_back({{"number", place + 1}, {"reason", song.reason}});
+            songs.push_back({{"number", place + 1}, {"reason", Text(song.reason)}});
     }
     return songs;
 }
@@ -87,7 +94,7 @@ std::string FormatJsonAlbums(const std::vector<AlbumEnd>& albums)
         if (album.result)
             documents.push_back(AlbumDocument(album.address, *album.result, album.saved ? &*album.saved : nullptr));
         else
-            documents.push_back({{"address", text::ToUtf8(album.address)}, {"error", album.error}});
+            documents.push_back({{"address", text::ToUtf8(album.address)}, {"error", Text(album.error)}});
     }
     return documents.dump(2) + "\n";
 }

@@ -53,19 +53,16 @@ std::uint64_t SizeOption(const char* name, const std::string& value)
 {
     if (const auto size = download::ParseSize(value))
         return *size;
-    throw UsageError(Format(Tr("%s takes a size in bytes, or with K, M or G (8M), got '%s'"), name, value.c_str()));
+    throw UsageError(
+        Format(Tr("%s takes a size in bytes, or with K, M, G or T (8M), got '%s'"), name, value.c_str()));
 }
 
 std::uint64_t RateOption(const char* name, const std::string& value)
 {
     if (const auto rate = download::ParseSize(value))
         return *rate;
-    throw UsageError(Format(Tr("%s takes bytes a second, or with K or M (500K), got '%s'"), name, value.c_str()));
-}
-
-bool AsksForHelpOrVersion(std::string_view arg)
-{
-    return arg == "-h" || arg == "--help" || arg == "-V" || arg == "--version";
+    throw UsageError(
+        Format(Tr("%s takes bytes a second, or with K, M, G or T (500K), got '%s'"), name, value.c_str()));
 }
 
 // What the parser gathers, as typed, before it is judged and turned into CliOptions.
@@ -128,12 +125,22 @@ public:
     // Throws UsageError for any argument the command does not take.
     void Parse(const std::vector<std::string>& args)
     {
+        RefuseEmptyValues(args);
         std::vector<std::string> reversed(args.rbegin(), args.rend());  // as CLI11 reads a vector
         try {
             m_app.parse(reversed);
         } catch (const CLI::ArgumentMismatch& error) {
             const std::string what = error.what();
             throw UsageError(Format(Tr("%s needs a value"), what.substr(0, what.find(':')).c_str()));
+        } catch (const CLI::ConversionError& error) {
+            // Only a flag's value is converted by CLI11 ("Could not convert: --quiet = maybe").
+            const std::string what = error.what();
+            const auto name = what.find("--");
+            const auto equals = what.find(" = ", name);
+            if (name == std::string::npos || equals == std::string::npos)
+                throw UsageError(what);
+            throw UsageError(Format(Tr("%s takes true or false, got '%s'"),
+                                    what.substr(name, equals - name).c_str(), what.substr(equals + 3).c_str()));
         } catch (const CLI::ParseError& error) {
             throw UsageError(error.what());
         }
@@ -166,6 +173,19 @@ public:
     }
 
 private:
+    // "--name=" of an option that takes a value: CLI11 would take the next argument for that value.
+    void RefuseEmptyValues(const std::vector<std::string>& args) const
+    {
+        for (auto arg = args.begin(); arg != args.end() && *arg != "--"; ++arg) {
+            if (!arg->starts_with("--") || !arg->ends_with("="))
+                continue;
+            const std::string name = arg->substr(0, arg->size() - 1);
+            const CLI::Option* option = m_app.get_option_no_throw(name);
+            if (option && option->get_expected_min() > 0)
+                throw UsageError(Format(Tr("%s needs a value"), name.c_str()));
+        }
+    }
+
     CLI::App m_app{"", "sorvane-cli"};
     CLI::Option* m_inputs = nullptr;
     CLI::Option* m_addresses = nullptr;
@@ -274,6 +294,11 @@ UsageError CannotRead(const std::string& file, int error)
     return UsageError(Format(Tr("cannot read '%s': %s"), file.c_str(), std::strerror(error)));
 }
 
+UsageError NotARegularFile(const std::string& file)
+{
+    return UsageError(Format(Tr("cannot read '%s': not a regular file"), file.c_str()));
+}
+
 ConfigChoice ConfigChosen(const std::vector<std::string>& args)
 {
     ConfigChoice choice;
@@ -289,12 +314,20 @@ ConfigChoice ConfigChosen(const std::vector<std::string>& args)
     return choice;
 }
 
+std::vector<std::string>::const_iterator HelpOrVersionAsked(const std::vector<std::string>& args)
+{
+    const auto end = std::find(args.begin(), args.end(), "--");
+    const auto asked = std::find_if(args.begin(), end, [](std::string_view arg) {
+        return arg == "-h" || arg == "--help" || arg == "-V" || arg == "--version";
+    });
+    return asked == end ? args.end() : asked;
+}
+
 CliOptions ParseOptions(const std::vector<std::string>& args, const std::vector<ConfigSetting>& settings)
 {
     // As getopt reads them: a mistake before --help is reported, anything after it is not read.
-    const auto end = std::find(args.begin(), args.end(), "--");
-    const auto asked = std::find_if(args.begin(), end, AsksForHelpOrVersion);
-    if (asked != end) {
+    const auto asked = HelpOrVersionAsked(args);
+    if (asked != args.end()) {
         CliOptions options = ParseArguments({args.begin(), asked});
         options.action =
             (*asked == "-h" || *asked == "--help") ? CliOptions::Action::Help : CliOptions::Action::Version;
@@ -345,13 +378,14 @@ std::string UsageText()
     text += Tr("      --force          with --download, fetch files again even when they are\n"
                "                       there\n");
     text += Tr("      --max-filesize SIZE  with --download, fail at once a file larger than\n"
-               "                       SIZE bytes (or with K, M, G: 8M; default 4G), and stop\n"
-               "                       one that grows past it; a file larger than the free room\n"
-               "                       on the disk, less 64 MiB kept free, fails at once too\n"
-               "                       (that song is not saved, the others go on)\n");
+               "                       SIZE bytes (or with K, M, G, T: 8M; default 4G), and\n"
+               "                       stop one that grows past it; a file larger than the free\n"
+               "                       room on the disk, less 64 MiB kept free, fails at once\n"
+               "                       too (that song is not saved, the others go on)\n");
     text += Tr("      --limit-rate RATE  with --download, fetch files at no more than RATE\n"
-               "                       bytes a second (or with K, M: 500K, 2M) for all of them\n"
-               "                       together, whatever --jobs; the pages are not held back\n");
+               "                       bytes a second (or with K, M, G, T: 500K, 2M) for all of\n"
+               "                       them together, whatever --jobs; the pages are not held\n"
+               "                       back\n");
     text += Tr("      --portable-names name files as FAT, exFAT and NTFS take them: < > : \" \\ |\n"
                "                       ? * become _, no dot or blank at the end (a song whose\n"
                "                       name the file system refuses gets that form anyway)\n");
@@ -383,7 +417,9 @@ std::string UsageText()
     text += Tr("Settings: the config file $XDG_CONFIG_HOME/sorvane/config (without that\n"
                "variable, ~/.config/sorvane/config), when there, holds one setting a line,\n"
                "\"name = value\", named as the long options (jobs = 8, download = ~/Music,\n"
-               "quiet = true); # starts a comment; the command line wins over it.\n");
+               "quiet = true); a # at the start of a line or after a blank starts a comment,\n"
+               "unless within quotes around the value, which are dropped (download =\n"
+               "\"~/Music #2\"); the command line wins over it.\n");
     text += Tr("With several albums, report separates them by a line \"==> ADDRESS <==\", and\n"
                "links, aria2 and m3u list every album's songs in order; an album that fails\n"
                "does not stop the others, and standard error names it.\n");

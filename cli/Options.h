@@ -56,6 +56,9 @@ public:
 
 // The usage error for a file that cannot be read, with the system's text for `error` (an errno).
 UsageError CannotRead(const std::string& file, int error);
+// The usage error for a file that is not a regular file's name (a device, a pipe): such a file may
+// never end, or block the command before it starts.
+UsageError NotARegularFile(const std::string& file);
 
 // Which config file the arguments ask for: `--config FILE` (read, and it must be there),
 // `--no-config` (none), or neither (the default file, when there is one).
@@ -65,9 +68,13 @@ struct ConfigChoice {
 };
 ConfigChoice ConfigChosen(const std::vector<std::string>& args);
 
+// The first "-h", "--help", "-V" or "--version" before "--"; args.end() when there is none.
+std::vector<std::string>::const_iterator HelpOrVersionAsked(const std::vector<std::string>& args);
+
 // Reads the settings of a config file, then the arguments after the program's name, as getopt
 // does: short options ("-j 8", "-j8", "-qj8"), long ones with their value next or after "=",
-// "--" ending the options, so that an address may begin with "-". The arguments win over the
+// "--" ending the options, so that an address may begin with "-"; "--name=" is the option without
+// its value, whatever argument follows. The arguments win over the
 // settings; a setting is named as its long option ("jobs", "retry-wait"). "--help" and
 // "--version" win unless an argument before them is wrong.
 CliOptions ParseOptions(const std::vector<std::string>& args, const std::vector<ConfigSetting>& settings = {});

@@ -4,10 +4,12 @@
 #include <iostream>
 
 #include "cli/Cli.h"
+#include "cli/StandardDescriptors.h"
 #include "messages/Catalogues.h"
 
 int main(int argc, char** argv)
 {
+    cli::TakeClosedStandardDescriptors();
     // A locale that is not installed leaves C, and the messages in English.
     std::setlocale(LC_ALL, "");
     // Numbers are written as in C whatever the locale ("12.3 MiB"), so that only the messages change.

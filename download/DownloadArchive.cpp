@@ -142,7 +142,18 @@ bool EndsALine(int fd)
 
 }  // namespace
 
-DownloadArchive::DownloadArchive(std::filesystem::path path) : m_path(std::move(path)), m_keys(ReadKeys(m_path)) {}
+DownloadArchive::DownloadArchive(std::filesystem::path path) : m_path(std::move(path)), m_keys(ReadKeys(m_path))
+{
+    m_fd = ::open(m_path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+    if (m_fd >= 0)
+        return;
+    if (errno != ENOENT)
+        throw ArchiveUnwritable(errno);
+    // Missing: the first Record makes it in its folder (ReadKeys found that folder there).
+    const std::filesystem::path folder = m_path.parent_path().empty() ? "." : m_path.parent_path();
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        throw ArchiveUnwritable(errno);
+}
 
 DownloadArchive::~DownloadArchive()
 {

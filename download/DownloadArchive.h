@@ -12,22 +12,36 @@
 // run fetches none of them again, wherever their files have gone since.
 namespace download {
 
-// The archive file cannot be read. Error(): the system's error number, or 0 when the name is not
-// a regular file's (a device, a pipe): such a file may never end, or not be the same when read again.
-class ArchiveUnreadable : public std::runtime_error {
+// The archive cannot be used; Error(): the system's error number.
+class ArchiveError : public std::runtime_error {
 public:
-    explicit ArchiveUnreadable(int error) : std::runtime_error("download archive unreadable"), m_error(error) {}
+    ArchiveError(const char* what, int error) : std::runtime_error(what), m_error(error) {}
     int Error() const { return m_error; }
 
 private:
     int m_error;
 };
 
+// The archive file cannot be read. Error() is 0 when the name is not a regular file's (a device, a
+// pipe): such a file may never end, or not be the same when read again.
+class ArchiveUnreadable : public ArchiveError {
+public:
+    explicit ArchiveUnreadable(int error) : ArchiveError("download archive unreadable", error) {}
+};
+
+// The archive cannot take a line: the file, or the folder it would be made in, cannot be written.
+class ArchiveUnwritable : public ArchiveError {
+public:
+    explicit ArchiveUnwritable(int error) : ArchiveError("download archive unwritable", error) {}
+};
+
 class DownloadArchive {
 public:
     // Reads the archive at `path` once, line by line (ArchivedKey), however large, holding only
     // the keys of its lines; a line too long to be ours is passed over. A missing file is an
-    // empty archive, made by the first Record, when its folder is there. Throws ArchiveUnreadable.
+    // empty archive, made by the first Record, when its folder is there. Throws ArchiveUnreadable,
+    // and ArchiveUnwritable when the file (or, missing, its folder) cannot be written: a run
+    // learns that before it saves a song it could not record.
     explicit DownloadArchive(std::filesystem::path path);
     ~DownloadArchive();
     DownloadArchive(const DownloadArchive&) = delete;

@@ -56,10 +56,43 @@ TEST_F(AlbumListTest, NothingGivenIsTheDefaultAlbum)
     EXPECT_EQ(AlbumAddresses({}, none), std::vector<std::u16string>{std::u16string(kDefaultAlbumAddress)});
 }
 
-TEST_F(AlbumListTest, AnEmptyListIsNoAlbum)
+struct NoAddressCase {
+    const char* name;
+    std::string file;  // "-": standard input
+    std::string standardInput;
+    std::string why;
+};
+
+const std::string kNoAddress = "--input gave no album address: no line that is not blank or a # comment";
+
+const NoAddressCase kNoAddresses[] = {
+    {"OnlyCommentsOnStandardInput", "-", "# nothing yet\n\n", kNoAddress},
+    {"NothingOnStandardInput", "-", "", kNoAddress},
+    {"DevNull", "/dev/null", "", kNoAddress},
+    {"Folder", "/", "", "cannot read '/': Is a directory"},
+};
+
+class NoAddresses : public testing::TestWithParam<NoAddressCase> {};
+
+// Lists that give no album leave nothing to run: a usage error, never an empty run.
+TEST_P(NoAddresses, AreAUsageError)
+{
+    std::istringstream standardInput(GetParam().standardInput);
+    try {
+        AlbumAddresses({{true, GetParam().file}}, standardInput);
+        ADD_FAILURE() << "read";
+    } catch (const UsageError& error) {
+        EXPECT_EQ(error.what(), GetParam().why);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AlbumList, NoAddresses, testing::ValuesIn(kNoAddresses), CaseName());
+
+TEST_F(AlbumListTest, AnEmptyListBesideAnAddressIsThatAddress)
 {
     std::istringstream onlyComments("# nothing yet\n\n");
-    EXPECT_TRUE(AlbumAddresses({{true, "-"}}, onlyComments).empty());
+    EXPECT_EQ(AlbumAddresses({{true, "-"}, {false, "http://h/a"}}, onlyComments),
+              std::vector<std::u16string>{u"http://h/a"});
 }
 
 TEST_F(AlbumListTest, AFileThatCannotBeReadIsAUsageError)

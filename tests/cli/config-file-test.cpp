@@ -36,15 +36,62 @@ TEST(ConfigText, ReadsOneSettingALine)
                              "  retry-wait=2000  \r\n"
                              "download = ~/Music/albums\n"
                              "quiet\n"
-                             "format = links # not a comment here";
+                             "format = links # a comment after a blank";
     const std::vector<ConfigSetting> expected{
         {"f", 2, "jobs", "8"},
         {"f", 4, "retry-wait", "2000"},
         {"f", 5, "download", "/home/u/Music/albums"},
         {"f", 6, "quiet", "true"},
-        {"f", 7, "format", "links # not a comment here"},
+        {"f", 7, "format", "links"},
     };
     EXPECT_EQ(ParseConfig(text, "f", "/home/u"), expected);
+}
+
+struct LineCase {
+    const char* name;
+    std::string text;
+    ConfigSetting setting;  // the one setting the text gives
+};
+
+const LineCase kLines[] = {
+    {"ByteOrderMarkAtTheStart", "\xEF\xBB\xBFjobs = 8\n", {"f", 1, "jobs", "8"}},
+    {"CommentAfterTheValue", "jobs = 8 # eight at once\n", {"f", 1, "jobs", "8"}},
+    {"CommentAfterATab", "jobs = 8\t#eight", {"f", 1, "jobs", "8"}},
+    {"CommentAfterANameAlone", "\n  # indented comment\nquiet # please\n", {"f", 3, "quiet", "true"}},
+    {"HashWithoutABlankStaysInTheValue", "input = http://h/a?id=B1#part", {"f", 1, "input", "http://h/a?id=B1#part"}},
+    {"HashRightAfterTheEqualsSign", "format =#x", {"f", 1, "format", "#x"}},
+    {"EqualsSignInACommentIsNoValue", "quiet # a = b", {"f", 1, "quiet", "true"}},
+    {"DoubleQuotesDroppedAndBlanksKept", "download = \"~/My Music \"", {"f", 1, "download", "/home/u/My Music "}},
+    {"SingleQuotesKeepAHashAfterABlank", "download = 'a #1' # mine", {"f", 1, "download", "a #1"}},
+    {"EmptyQuotes", "download-archive = \"\"", {"f", 1, "download-archive", ""}},
+    {"QuoteWithoutItsPairKept", "format = \"links", {"f", 1, "format", "\"links"}},
+    {"QuotesOfTwoKindsKept", "format = \"links'", {"f", 1, "format", "\"links'"}},
+    {"QuotesInsideTheValueKept", "download = a\"b\"", {"f", 1, "download", "a\"b\""}},
+    {"TextAfterTheClosingQuoteKeepsThemAll", "download = \"a\" b", {"f", 1, "download", "\"a\" b"}},
+};
+
+class ConfigLines : public testing::TestWithParam<LineCase> {};
+
+TEST_P(ConfigLines, ReadAsAUserMeantThem)
+{
+    const std::vector<ConfigSetting> expected{GetParam().setting};
+    EXPECT_EQ(ParseConfig(GetParam().text, "f", "/home/u"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Config, ConfigLines, testing::ValuesIn(kLines), CaseName());
+
+// What follows a NUL would never reach the option: the line is refused, wherever the NUL stands.
+TEST(ConfigText, NulByteNamesItsLine)
+{
+    using namespace std::string_literals;
+    for (const std::string& line : {"jobs = 2\0 3"s, "\0quiet"s, "quiet # \0"s}) {
+        try {
+            ParseConfig("retry-wait = 10\n" + line + "\n", "/etc/c", "/home/u");
+            ADD_FAILURE() << "accepted";
+        } catch (const UsageError& error) {
+            EXPECT_STREQ(error.what(), "/etc/c:2: the line holds a NUL byte, which no setting takes");
+        }
+    }
 }
 
 TEST(ConfigText, LineWithoutANameNamesItsLine)
@@ -126,10 +173,13 @@ const BadSettingCase kBadSettings[] = {
     {"CommandLineOnly", {"/c", 1, "config", "/other"}, "/c:1: unknown setting 'config'"},
     {"ValueOutOfRange", {"/c", 2, "jobs", "99"}, "/c:2: --jobs takes a number from 1 to 16, got '99'"},
     {"UnknownFormat", {"/c", 4, "format", "xml"}, "/c:4: unknown format 'xml'"},
-    {"FlagThatIsNoBoolean", {"/c", 5, "quiet", "often"}, "/c:5: "},
+    {"FlagThatIsNoBoolean", {"/c", 5, "quiet", "often"}, "/c:5: --quiet takes true or false, got 'often'"},
     {"EmptyValue", {"/c", 6, "retry-wait", ""}, "/c:6: --retry-wait needs a value"},
     {"ArchiveOfNothing", {"/c", 7, "download-archive", ""}, "/c:7: --download-archive needs a value"},
-    {"EmbedMetadataThatIsNoBoolean", {"/c", 7, "embed-metadata", "always"}, "/c:7: "},
+    {"EmbedMetadataThatIsNoBoolean",
+     {"/c", 7, "embed-metadata", "always"},
+     "/c:7: --embed-metadata takes true or false, got 'always'"},
+    {"InputOfNoAddress", {"/c", 8, "input", ""}, "/c:8: --input needs a value"},
 };
 
 class BadSettings : public testing::TestWithParam<BadSettingCase> {};
@@ -193,6 +243,23 @@ TEST_F(ConfigFiles, NamedFileIsReadAndMustBeThere)
               "sorvane-cli: cannot read '" + (m_folder / "missing").string() + "': No such file or directory\n" +
                   TryHelp());
     EXPECT_EQ(UsageErrorOf({"--config", file.string(), "--no-config", "--help"}), "");
+}
+
+// --help and --version read no file: one that cannot be read leaves them as they are.
+TEST_F(ConfigFiles, HelpAndVersionReadNoFile)
+{
+    for (const fs::path& file : {m_folder / "missing", m_folder / "sorvane"}) {
+        for (const char* asked : {"--help", "-h", "--version", "-V"}) {
+            std::istringstream in;
+            std::ostringstream out;
+            std::ostringstream err;
+            EXPECT_EQ(RunCli({"--config", file.string(), "-q", asked}, in, out, err, false), 0) << asked << err.str();
+            EXPECT_NE(out.str(), "") << asked;
+            EXPECT_EQ(err.str(), "") << asked;
+        }
+    }
+    EXPECT_EQ(UsageErrorOf({"--config", (m_folder / "sorvane").string()}),
+              "sorvane-cli: cannot read '" + (m_folder / "sorvane").string() + "': Is a directory\n" + TryHelp());
 }
 
 TEST_F(ConfigFiles, DefaultFileIsFoundThroughXdgConfigHome)

@@ -1,7 +1,11 @@
 // Runs the real sorvane-cli through the real sorvane-standin, as a user would with http_proxy set.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -17,7 +21,9 @@
 #include "tests/support/LoopbackSocket.h"
 #include "tests/support/ProxyEnvironment.h"
 #include "tests/support/RunningStandin.h"
+#include "tests/support/TempPath.h"
 #include "tests/support/TextLines.h"
+#include "tests/support/TmpfsMount.h"
 #include "text/Utf8.h"
 
 namespace {
@@ -362,6 +368,213 @@ TEST(EndToEndWithoutStandIn, ClosedProxyPortGivesTheAddressMessage)
     EXPECT_EQ(run.status, 4);
     EXPECT_EQ(run.out, Fixture("not-an-address.txt"));
     EXPECT_EQ(run.err, "");
+}
+
+// Odd input and odd standard streams, given by a shell as a user's would give them; each run is cut
+// off after 20 seconds (status 137), so that a run that waits for ever fails instead of hanging.
+class OddInput : public EndToEnd {
+protected:
+    void SetUp() override
+    {
+        m_folder = ProcessTempPath("end-to-end-odd-input");
+        std::filesystem::create_directories(m_folder);
+    }
+    void TearDown() override
+    {
+        UnmountTmpfs(m_folder / "read-only");
+        std::filesystem::remove_all(m_folder);
+    }
+
+    // sorvane-cli with `args`, its streams as `redirections` (shell words, "$0" the program) set.
+    Finished RunWithShell(const std::string& redirections, const std::vector<std::string>& args)
+    {
+        std::vector<std::string> words{"-c", "exec /usr/bin/timeout -s KILL 20 \"$0\" \"$@\" " + redirections,
+                                       SORVANE_CLI_PATH};
+        words.insert(words.end(), args.begin(), args.end());
+        return RunProgram("/bin/sh", words, CliEnvironment(m_standIn.ProxyAddress()));
+    }
+
+    void Write(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(m_folder / name, std::ios::binary) << bytes;
+    }
+
+    std::string Path(const std::string& name) const { return (m_folder / name).string(); }
+
+    std::filesystem::path m_folder;
+};
+
+std::string UsageLine(const std::string& english, const std::string& chinese)
+{
+    return "sorvane-cli: " + Localized(english, chinese) + "\n" +
+           Localized("Try 'sorvane-cli --help' for more information.\n", "请运行“sorvane-cli --help”了解更多信息。\n");
+}
+
+// `err` is one line "sorvane-cli: " + `sentence` + the system's text for an errno (in the locale's
+// language, in parentheses under zh_CN), then, for a usage error, the line after it.
+testing::AssertionResult SaysWithSystemText(const std::string& err, const std::string& english,
+                                            const std::string& chinese, bool usage)
+{
+    const std::string line = err.substr(0, err.find('\n') + 1);
+    const std::string rest = err.substr(line.size());
+    const std::string tryHelp = UsageLine("", "").substr(UsageLine("", "").find('\n') + 1);
+    if (line.starts_with("sorvane-cli: " + Localized(english, chinese)) && line.ends_with(Localized("\n", "）\n")) &&
+        line.size() > ("sorvane-cli: " + Localized(english, chinese) + "\n").size() && rest == (usage ? tryHelp : ""))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << err;
+}
+
+struct BadConfigCase {
+    const char* name;
+    std::string file;  // in the test's folder, made by the test; or a path from "/"
+    std::string english;  // the usage error after "sorvane-cli: FILE"
+    std::string chinese;
+};
+
+const BadConfigCase kBadConfigs[] = {
+    {"Folder", "folder", "': ", "”（"},
+    {"Fifo", "fifo", "': not a regular file", "”（不是普通文件）"},
+    {"DevZero", "/dev/zero", "': not a regular file", "”（不是普通文件）"},
+    {"OverOneMiB", "large", "': larger than 1 MiB, too large for a config file", "”（大于 1 MiB，作为配置文件太大）"},
+    {"ByteOrderMark", "bom", ":1: unknown setting 'colour'", ":1: 未知的设置“colour”"},
+    {"NulInAValue", "nul", ":2: the line holds a NUL byte, which no setting takes",
+     ":2: 这一行含有 NUL 字节，任何设置都不接受它"},
+    {"QuotedValueAndComment", "quoted", ":1: unknown format 'xml'", ":1: 未知的格式“xml”"},
+    {"FlagThatIsNoBoolean", "maybe", ":1: --quiet takes true or false, got 'maybe'",
+     ":1: --quiet 的值应是 true 或 false，而不是“maybe”"},
+};
+
+class BadConfigs : public OddInput, public testing::WithParamInterface<BadConfigCase> {};
+
+// A file that cannot be a config file is one usage line, at once; --help and --version read none.
+TEST_P(BadConfigs, AreOneUsageLineAndLeaveHelpAlone)
+{
+    std::filesystem::create_directory(m_folder / "folder");
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    Write("large", std::string((1 << 20) + 1, '\n'));
+    Write("bom", "\xEF\xBB\xBF" "colour = red\n");
+    Write("nul", std::string("jobs = 2\n" "jobs = 3\0" "4\n", 19));
+    Write("quoted", "format = \"xml\" # json later\n");
+    Write("maybe", "quiet = maybe\n");
+    const std::string file = GetParam().file.starts_with('/') ? GetParam().file : Path(GetParam().file);
+    const Finished run = RunWithShell("", {"--config", file});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    const bool named = GetParam().english.starts_with("'");
+    const std::string english = (named ? "cannot read '" : "") + file + GetParam().english;
+    const std::string chinese = (named ? "无法读取“" : "") + file + GetParam().chinese;
+    if (GetParam().english == "': ")
+        EXPECT_TRUE(SaysWithSystemText(run.err, english, chinese, true));
+    else
+        EXPECT_EQ(run.err, UsageLine(english, chinese));
+    for (const char* asked : {"--help", "--version"}) {
+        const Finished help = RunWithShell("", {"--config", file, asked});
+        EXPECT_EQ(help.status, 0) << asked;
+        EXPECT_NE(help.out, "") << asked;
+        EXPECT_EQ(help.err, "") << asked;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, BadConfigs, testing::ValuesIn(kBadConfigs), CaseName());
+
+struct NoAddressCase {
+    const char* name;
+    std::string redirections;
+    std::vector<std::string> args;  // "@" stands for the test's folder
+};
+
+const NoAddressCase kNoAddresses[] = {
+    {"DevNull", "", {"-i", "/dev/null"}},
+    {"EmptyFile", "", {"-i", "@/empty"}},
+    {"OnlyComments", "", {"--input=@/comments"}},
+    {"ClosedStandardInput", "<&-", {"-i", "-"}},
+    {"ConfigInputOfDevNull", "", {"--config", "@/input-config"}},
+};
+
+class NoAddresses : public OddInput, public testing::WithParamInterface<NoAddressCase> {};
+
+TEST_P(NoAddresses, AreAUsageErrorNotACrash)
+{
+    Write("empty", "");
+    Write("comments", "# later\n\n   # more\n");
+    Write("input-config", "input = /dev/null\n");
+    std::vector<std::string> args = GetParam().args;
+    for (std::string& arg : args) {
+        if (const auto at = arg.find('@'); at != std::string::npos)
+            arg.replace(at, 1, m_folder.string());
+    }
+    if (args.front() != "--config")
+        args.insert(args.begin(), "--no-config");
+    const Finished run = RunWithShell(GetParam().redirections, args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, UsageLine("--input gave no album address: no line that is not blank or a # comment",
+                                 "--input 没有给出专辑地址：除了空行和 # 注释行什么都没有"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, NoAddresses, testing::ValuesIn(kNoAddresses), CaseName());
+
+TEST_F(OddInput, InputFolderIsNamed)
+{
+    const Finished run = RunWithShell("", {"--no-config", "-i", m_folder.string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(SaysWithSystemText(run.err, "cannot read '" + m_folder.string() + "': ",
+                                   "无法读取“" + m_folder.string() + "”（", true));
+}
+
+// With standard output closed, the archive opened next is no standard output: it gets its lines
+// alone, and the report that could not be written is the run's error.
+TEST_F(OddInput, ClosedStandardOutputLeavesTheArchiveItsOwn)
+{
+    const Finished run = RunWithShell(">&-", {"--no-config", "-d", Path("songs"), "--download-archive",
+                                              Path("archive.txt"), AlbumAddress("B65d782a644a84a7e")});
+    EXPECT_EQ(run.status, 1);
+    const auto last = run.err.rfind("sorvane-cli: ");
+    EXPECT_TRUE(SaysWithSystemText(run.err.substr(last == std::string::npos ? 0 : last),
+                                   "cannot write standard output: ", "无法写入标准输出（", false));
+    std::ifstream archive(m_folder / "archive.txt");
+    int lines = 0;
+    for (std::string line; std::getline(archive, line); ++lines)
+        EXPECT_TRUE(line.starts_with("sorvane S")) << line;
+    EXPECT_EQ(lines, 11);
+}
+
+TEST_F(OddInput, FullStandardOutputIsAnError)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--no-config"}, {"--no-config", "--help"}, {"--no-config", "-f", "json"}}) {
+        const Finished run = RunWithShell(">/dev/full", args);
+        EXPECT_EQ(run.status, 1) << args.back();
+        EXPECT_TRUE(SaysWithSystemText(run.err, "cannot write standard output: ", "无法写入标准输出（", false))
+            << args.back();
+    }
+}
+
+// A folder that is a file, and an archive that could not take a line, are found before any request.
+TEST_F(OddInput, DownloadIntoAFileIsAUsageError)
+{
+    Write("file", "x");
+    for (const std::string& folder : {Path("file"), Path("file") + "/below"}) {
+        const Finished run = RunWithShell("", {"--no-config", "-d", folder});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, UsageLine("--download: '" + Path("file") + "' is a file, not a folder",
+                                     "--download：“" + Path("file") + "”是文件，不是文件夹"));
+    }
+    EXPECT_EQ(m_standIn.RequestCounts().count("/music/album?id=B65d782a644a84a7e"), 0u);
+}
+
+// As root, permissions do not stop a write: a read-only mount does.
+TEST_F(OddInput, ArchiveThatCannotBeWrittenIsFoundAtTheStart)
+{
+    if (!MountTmpfs(m_folder / "read-only", "ro,size=1m"))
+        GTEST_SKIP() << "this machine does not let the test mount a tmpfs";
+    const std::string archive = Path("read-only") + "/archive.txt";
+    const Finished run = RunWithShell("", {"--no-config", "-d", Path("songs"), "--download-archive", archive});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(SaysWithSystemText(run.err, "cannot add to the download archive '" + archive + "': ",
+                                   "无法向下载存档“" + archive + "”添加记录（", true));
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "songs"));
+    EXPECT_EQ(m_standIn.RequestCounts().count("/music/album?id=B65d782a644a84a7e"), 0u);
 }
 
 }  // namespace

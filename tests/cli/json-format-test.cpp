@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "cli/JsonFormat.h"
 #include "tests/cli/SampleOutcomes.h"
@@ -126,5 +128,52 @@ TEST(JsonFormat, MessageWithCountsOfNothing)
 )");
     EXPECT_EQ(output.err, "");
 }
+
+}  // namespace
+
+namespace {
+
+// Bytes that are not UTF-8, as a folder's name may hold them: each bad sequence reads as U+FFFD.
+struct BadBytesCase {
+    const char* name;
+    std::string bytes;
+    std::string readBack;
+};
+
+const BadBytesCase kBadBytes[] = {
+    {"LoneByteFF", "bad\xFF" "dir", "bad\xEF\xBF\xBD" "dir"},
+    {"CutSequence", "\xE6\x99", "\xEF\xBF\xBD"},
+    {"Overlong", "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+    {"EncodedSurrogate", "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+    {"ValidKept", "雨 & 晴", "雨 & 晴"},
+};
+
+class JsonBadBytes : public testing::TestWithParam<BadBytesCase> {};
+
+// Every text from outside that json holds: the saved file, why it is untagged or not saved, and an
+// album's error; the document is whole and parses back.
+TEST_P(JsonBadBytes, BecomeValidUtf8)
+{
+    const std::string& bytes = GetParam().bytes;
+    const std::string& back = GetParam().readBack;
+    const std::map<int, SavedSong> saved{
+        {0, {.path = bytes + "/01. a.mp3", .relativePath = {}, .saved = true, .reason = {}, .untagged = "tag " + bytes}},
+        {1, {.path = bytes + "/02. b.mp3", .relativePath = {}, .saved = false, .reason = "cannot write " + bytes}},
+    };
+    const AlbumResult result = Walked(2, {Song(1, u"a", u"http://file1/a.mp3"), Song(2, u"b", u"http://file1/b.mp3")});
+    const nlohmann::json one = nlohmann::json::parse(FormatJson(kSampleAddress, result, &saved).out);
+    EXPECT_EQ(one.at("songs").at(0).at("file"), back + "/01. a.mp3");
+    EXPECT_EQ(one.at("songs").at(0).at("untagged"), "tag " + back);
+    EXPECT_EQ(one.at("notSaved").at(0).at("reason"), "cannot write " + back);
+
+    const std::vector<AlbumEnd> albums{
+        {.address = kSampleAddress, .result = result, .error = {}, .saved = saved, .names = {}},
+        {.address = u"http://h/b", .result = {}, .error = "error in " + bytes, .saved = {}, .names = {}}};
+    const nlohmann::json several = nlohmann::json::parse(FormatJsonAlbums(albums));
+    EXPECT_EQ(several.at(0).at("songs").at(1).at("file"), back + "/02. b.mp3");
+    EXPECT_EQ(several.at(1).at("error"), "error in " + back);
+}
+
+INSTANTIATE_TEST_SUITE_P(JsonFormat, JsonBadBytes, testing::ValuesIn(kBadBytes), CaseName());
 
 }  // namespace

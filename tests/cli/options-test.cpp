@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/Cli.h"
@@ -151,7 +152,7 @@ const RejectedCase kRejected[] = {
     {"UnknownShortOption", {"-x"}, "unknown option '-x'"},
     {"ShortJobsWithoutValue", {"-j"}, "--jobs needs a value"},
     {"ShortJobsOutOfRange", {"-qj17"}, "--jobs takes a number from 1 to 16, got '17'"},
-    {"FlagValueThatIsNoBoolean", {"--verbose=loud"}, "Could not convert: --verbose = loud"},
+    {"FlagValueThatIsNoBoolean", {"--verbose=loud"}, "--verbose takes true or false, got 'loud'"},
     {"MistakeBeforeHelp", {"--bogus", "--help"}, "unknown option '--bogus'"},
     {"JobsWithoutValue", {"--jobs"}, "--jobs needs a value"},
     {"NoJobs", {"--jobs", "0"}, "--jobs takes a number from 1 to 16, got '0'"},
@@ -179,26 +180,35 @@ const RejectedCase kRejected[] = {
     {"MaxFileSizeWithoutValue", {"--download", "d", "--max-filesize"}, "--max-filesize needs a value"},
     {"MaxFileSizeOfAnUnknownUnit",
      {"--download", "d", "--max-filesize=8MB"},
-     "--max-filesize takes a size in bytes, or with K, M or G (8M), got '8MB'"},
+     "--max-filesize takes a size in bytes, or with K, M, G or T (8M), got '8MB'"},
     {"MaxFileSizeOfNothing",
      {"--download", "d", "--max-filesize", "0"},
-     "--max-filesize takes a size in bytes, or with K, M or G (8M), got '0'"},
+     "--max-filesize takes a size in bytes, or with K, M, G or T (8M), got '0'"},
     {"LimitRateWithoutDownload", {"--limit-rate", "500K"}, "--limit-rate goes with --download"},
     {"EmbedMetadataWithoutDownload", {"--embed-metadata", "-f", "json"}, "--embed-metadata goes with --download"},
     {"LimitRateWithoutValue", {"--download", "d", "--limit-rate"}, "--limit-rate needs a value"},
     {"LimitRateWithTheTimeUnit",
      {"--download", "d", "--limit-rate=500K/s"},
-     "--limit-rate takes bytes a second, or with K or M (500K), got '500K/s'"},
+     "--limit-rate takes bytes a second, or with K, M, G or T (500K), got '500K/s'"},
     {"LimitRateOfNothing",
      {"--download", "d", "--limit-rate", "0"},
-     "--limit-rate takes bytes a second, or with K or M (500K), got '0'"},
+     "--limit-rate takes bytes a second, or with K, M, G or T (500K), got '0'"},
     {"ArchiveWithoutDownload", {"--download-archive", "a.txt"}, "--download-archive goes with --download"},
     {"ArchiveWithoutValue", {"--download", "d", "--download-archive"}, "--download-archive needs a value"},
     {"ArchiveOfNothing", {"--download", "d", "--download-archive", ""}, "--download-archive needs a file"},
+    // "--name=" is the option without its value: the next argument is not taken for it.
+    {"DownloadEqualsNothingBeforeAnAddress", {"--download=", "http://h/a"}, "--download needs a value"},
+    {"FormatEqualsNothingBeforeAnAddress", {"--format=", "http://h/a"}, "--format needs a value"},
+    {"InputEqualsNothingBeforeAFile", {"--input=", "list.txt"}, "--input needs a value"},
+    {"JobsEqualsNothingBeforeAnOption", {"--jobs=", "-q"}, "--jobs needs a value"},
+    {"ArchiveEqualsNothingBeforeTheFolder",
+     {"--download-archive=", "--download", "d"},
+     "--download-archive needs a value"},
+    {"EqualsNothingBeforeHelp", {"--max-filesize=", "--help"}, "--max-filesize needs a value"},
     {"PlaylistWithoutDownload", {"--write-playlist", "--format", "m3u"}, "--write-playlist goes with --download"},
     {"PlaylistFlagWithAValue",
      {"--download", "d", "--write-playlist=often"},
-     "Could not convert: --write-playlist = often"},
+     "--write-playlist takes true or false, got 'often'"},
 };
 
 // --download takes the folder as given, and --force only with it.
@@ -249,6 +259,29 @@ TEST(VerboseOption, ShortAndLongAlike)
     const CliOptions address = ParseOptions({"--", "-v"});
     EXPECT_FALSE(address.verbose);
     EXPECT_EQ(address.sources, std::vector<AddressSource>{Typed("-v")});
+}
+
+// "--name=" after "--" is an address; an empty flag value is no value taken from the next argument.
+TEST(Options, EqualsNothingAfterTheOptionsIsAnAddress)
+{
+    EXPECT_EQ(ParseOptions({"--", "--download="}).sources, std::vector<AddressSource>{Typed("--download=")});
+    EXPECT_EQ(ParseOptions({"--help", "--download="}).action, Action::Help);
+}
+
+// The size letters the help names are the ones the parser takes, for both options.
+TEST(DownloadOptions, SizeLettersAreTheHelpsLetters)
+{
+    const std::string usage = UsageText();
+    for (const char* option : {"--max-filesize", "--limit-rate"}) {
+        const std::string help = usage.substr(usage.find(std::string("      ") + option));
+        EXPECT_NE(help.substr(0, help.find("\n      -")).find("K, M, G, T:"), std::string::npos) << option;
+        for (const auto& [letter, shift] : {std::pair{"K", 10}, {"M", 20}, {"G", 30}, {"t", 40}}) {
+            const CliOptions options = ParseOptions({"-d", "d", std::string(option) + "=3" + letter});
+            EXPECT_EQ(std::string(option) == "--limit-rate" ? options.limitRate : options.maxFileBytes,
+                      3ULL << shift)
+                << option << letter;
+        }
+    }
 }
 
 // --limit-rate in bytes a second, or in powers of 1024 with K or M.

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "cli/Options.h"
+
+namespace cli {
+
+// Checks, before anything is fetched, that --download names a folder or a place where one can be
+// made: throws UsageError naming the file when the folder, or the nearest of its parents that is
+// there, is a file.
+void CheckDownloadFolder(const CliOptions& options);
+
+}  // namespace cli
