@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fstream>
 #include <set>
+#include <unordered_set>
 
 #include "download/FileName.h"
 #include "extract/DefaultAlbum.h"
@@ -15,9 +16,30 @@
 namespace cli {
 namespace {
 
-void ReadAddresses(std::istream& input, std::vector<std::u16string>& addresses)
+// An address is a line of a few hundred bytes; a line past this is no list of addresses (a binary
+// file, /dev/zero), and is not read on without end.
+constexpr std::size_t kMaxLineBytes = 64 * 1024;
+
+// The next line of `input` into `line`, without its line break; false at the end.
+bool ReadLine(std::istream& input, std::string& line, const std::string& name, std::size_t number)
 {
-    for (std::string line; std::getline(input, line);) {
+    line.clear();
+    // get() rather than the buffer's own calls: it turns a failed read (a folder) into badbit.
+    for (int c = input.get(); c != std::char_traits<char>::eof(); c = input.get()) {
+        if (c == '\n')
+            return true;
+        if (line.size() == kMaxLineBytes)
+            throw UsageError(messages::Format(messages::Tr("cannot read '%s': line %zu is longer than %zu bytes"),
+                                              name.c_str(), number, kMaxLineBytes));
+        line.push_back(static_cast<char>(c));
+    }
+    return !line.empty();
+}
+
+void ReadAddresses(std::istream& input, const std::string& name, std::vector<std::u16string>& addresses)
+{
+    std::string line;
+    for (std::size_t number = 1; ReadLine(input, line, name, number); ++number) {
         const std::string_view address = text::TrimmedBlanks(line);
         if (!address.empty() && !address.starts_with('#'))
             addresses.push_back(text::FromUtf8(address));
@@ -33,12 +55,12 @@ std::vector<std::u16string> AlbumAddresses(const std::vector<AddressSource>& sou
         if (!source.isFile) {
             addresses.push_back(text::FromUtf8(source.text));
         } else if (source.text == "-") {
-            ReadAddresses(standardInput, addresses);
+            ReadAddresses(standardInput, source.text, addresses);
         } else {
             std::ifstream file(source.text);
             if (!file)
                 throw CannotRead(source.text, errno);
-            ReadAddresses(file, addresses);
+            ReadAddresses(file, source.text, addresses);
             // A folder opens, and fails at its first read (EISDIR).
             if (file.bad())
                 throw CannotRead(source.text, errno);
@@ -50,8 +72,9 @@ std::vector<std::u16string> AlbumAddresses(const std::vector<AddressSource>& sou
         throw UsageError(messages::Tr("--input gave no album address: no line that is not blank or a # comment"));
     // The same address twice is run once, where it first stands.
     std::vector<std::u16string> once;
+    std::unordered_set<std::u16string> seen;
     for (std::u16string& address : addresses) {
-        if (std::find(once.begin(), once.end(), address) == once.end())
+        if (seen.insert(address).second)
             once.push_back(std::move(address));
     }
     return once;

@@ -10,6 +10,7 @@
 #include "extract/DefaultAlbum.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TempPath.h"
+#include "text/Utf8.h"
 
 using namespace cli;
 
@@ -70,6 +71,9 @@ const NoAddressCase kNoAddresses[] = {
     {"NothingOnStandardInput", "-", "", kNoAddress},
     {"DevNull", "/dev/null", "", kNoAddress},
     {"Folder", "/", "", "cannot read '/': Is a directory"},
+    {"EndlessLine", "/dev/zero", "", "cannot read '/dev/zero': line 1 is longer than 65536 bytes"},
+    {"LongLineAfterAnAddress", "-", "http://h/a\n" + std::string(70'000, 'x') + "\n",
+     "cannot read '-': line 2 is longer than 65536 bytes"},
 };
 
 class NoAddresses : public testing::TestWithParam<NoAddressCase> {};
@@ -87,6 +91,15 @@ TEST_P(NoAddresses, AreAUsageError)
 }
 
 INSTANTIATE_TEST_SUITE_P(AlbumList, NoAddresses, testing::ValuesIn(kNoAddresses), CaseName());
+
+// The last line counts without its line break, and one just at the limit is still read.
+TEST_F(AlbumListTest, LinesUpToTheLimitAreRead)
+{
+    const std::string longest = "http://h/" + std::string(65536 - 9, 'a');
+    std::istringstream standardInput("http://h/a\r\n" + longest + "\nhttp://h/a\nhttp://h/b");
+    EXPECT_EQ(AlbumAddresses({{true, "-"}}, standardInput),
+              (std::vector<std::u16string>{u"http://h/a", text::FromUtf8(longest), u"http://h/b"}));
+}
 
 TEST_F(AlbumListTest, AnEmptyListBesideAnAddressIsThatAddress)
 {
