@@ -1,5 +1,6 @@
 #include "download/SongSaver.h"
 
+#include <cerrno>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -347,7 +348,9 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
         try {
             last = Attempt(*part, song, policy, kept, observer);
         } catch (const NoRoom&) {
-            last = {.kind = AttemptEnd::Kind::GaveUp, .reason = NoRoomLeft(policy.keepFree)};
+            // The disk filled while the body was written: no song after it would fit either.
+            told.Told({});
+            throw SaveError(ENOSPC, part->Path());
         } catch (...) {
             // A stop or a disk error ends the run; the request is told all the same.
             told.Told({});
@@ -370,6 +373,9 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
         observer.Ended(song.place, true);
         return {.saved = true, .fetched = true, .path = path, .note = last.note};
     }
+    // A song refused before its first byte leaves no empty .part behind.
+    if (part->Size() == 0)
+        part->Remove();
     observer.Ended(song.place, false);
     return {.saved = false, .fetched = true, .reason = last.reason, .path = path};
 }
