@@ -18,6 +18,7 @@
 #include <numeric>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -462,7 +463,8 @@ TEST_F(Download, LongAndAwkwardNamesAreSavedUnderTheNamesAria2Gives)
         std::vector<std::string> savedNames;
         for (const auto& song : document["songs"]) {
             const std::string name = fs::path(song["file"].get<std::string>()).filename().string();
-            EXPECT_LE(name.size() + 5, 255u) << name;
+            // Room for our ".part" and for the control file aria2 writes beside it, ".aria2__temp".
+            EXPECT_LE(name.size() + std::string_view(".aria2__temp").size(), 255u) << name;
             savedNames.push_back(name);
         }
         EXPECT_EQ(savedNames, aria2Names);
