@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <numeric>
 
-#include "extract/UserTexts.h"
+#include "cli/TerminalText.h"
 #include "messages/Translate.h"
 #include "text/Utf8.h"
 
@@ -34,7 +34,7 @@ DownloadProgress::DownloadProgress(std::ostream& terminal, std::string label) : 
 void DownloadProgress::AlbumPageFetched(bool fetched)
 {
     if (fetched)
-        m_line.WriteLine(text::ToUtf8(kWaitMessage));
+        m_line.WriteLine(WaitLine());
 }
 
 void DownloadProgress::SongStarted(int, int count)
