@@ -5,7 +5,6 @@
 
 #include "download/PartFile.h"
 #include "download/SaveError.h"
-#include "extract/Report.h"
 #include "tags/SongTags.h"
 #include "text/Utf8.h"
 
@@ -98,25 +97,27 @@ std::map<int, SavedSong> AlbumDownload::Results() const
     return m_results;
 }
 
-void CountUnsavedAsFailed(AlbumResult& result, const std::map<int, SavedSong>& saved)
+bool SavedEvery(const std::map<int, SavedSong>& saved)
+{
+    return std::all_of(saved.begin(), saved.end(), [](const auto& song) { return song.second.saved; });
+}
+
+AlbumResult UnsavedAsFailed(AlbumResult result, const std::map<int, SavedSong>& saved)
 {
     if (result.outcome != AlbumOutcome::Walked)
-        return;
+        return result;
     AlbumJob& job = result.job;
     const auto unsaved = [&saved](const SongEntry& song) {
         const auto found = saved.find(song.nPlace);
         return found == saved.end() || !found->second.saved;
     };
-    const std::size_t before = job.failed.size();
     for (const SongEntry& song : job.songs) {
         if (unsaved(song))
             job.failed.push_back(song.nPlace);
     }
-    if (job.failed.size() == before)
-        return;
     std::erase_if(job.songs, unsaved);
     std::sort(job.failed.begin(), job.failed.end());
-    result.text = BuildReport(job);
+    return result;
 }
 
 }  // namespace cli

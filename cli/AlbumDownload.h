@@ -17,10 +17,10 @@ namespace cli {
 
 // How saving one resolved song ended.
 struct SavedSong {
-    std::filesystem::path path;
-    std::filesystem::path relativePath;  // to the folder given to --download
+    std::filesystem::path path{};
+    std::filesystem::path relativePath{};  // to the folder given to --download
     bool saved = false;
-    std::string reason;  // when not saved
+    std::string reason{};  // when not saved
     std::string untagged{};  // with --embed-metadata, of a file saved without its tags: why
 };
 
@@ -66,8 +66,10 @@ private:
     std::map<int, SavedSong> m_results;
 };
 
-// A song that resolved but was not saved is a failed song: it moves from job.songs to job.failed,
-// and the report is written again.
-void CountUnsavedAsFailed(AlbumResult& result, const std::map<int, SavedSong>& saved);
+// Whether every song tried was saved.
+bool SavedEvery(const std::map<int, SavedSong>& saved);
+// The result as json tells it: a song that resolved but was not saved moves from job.songs to
+// job.failed. The other formats keep its link, and say on standard error why it was not saved.
+AlbumResult UnsavedAsFailed(AlbumResult result, const std::map<int, SavedSong>& saved);
 
 }  // namespace cli

@@ -56,7 +56,6 @@ AlbumEnd ResolveAndSave(const std::u16string& address, const CliOptions& options
     AlbumResult result = RunAlbumJob(address, progress ? &*progress : nullptr, job);
     progress.reset();  // ends its line before anything else is written
     std::map<int, SavedSong> saved = saver.Results();
-    CountUnsavedAsFailed(result, saved);
     if (options.writePlaylist)
         WriteAlbumPlaylist(saver.Folder(), address, names, result, saved);
     return {.address = address, .result = std::move(result), .saved = std::move(saved), .names = names};
@@ -66,7 +65,13 @@ AlbumEnd ResolveAndSave(const std::u16string& address, const CliOptions& options
 
 ExitStatus StatusOf(const AlbumEnd& album)
 {
-    return album.result ? StatusOf(*album.result) : ExitStatus::Error;
+    if (!album.result)
+        return ExitStatus::Error;
+    const ExitStatus status = StatusOf(*album.result);
+    // A song not saved fails as a song without a link does.
+    if (status == ExitStatus::Success && album.saved && !SavedEvery(*album.saved))
+        return ExitStatus::SomeFailed;
+    return status;
 }
 
 AlbumEnd RunOneAlbum(const std::u16string& address, const CliOptions& options, const SongFileNames& names,

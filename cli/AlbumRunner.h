@@ -27,7 +27,8 @@ struct AlbumEnd {
     bool endsRun = false;
 };
 
-// Error when an error ended the album, else what its result gives.
+// Error when an error ended the album, else what its result gives, SomeFailed also when a song
+// resolved but was not saved.
 ExitStatus StatusOf(const AlbumEnd& album);
 
 // Runs the album at `address` as `options` say, with --download saving its songs as `names` says

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/JsonFormat.h"
+#include "cli/SongNotes.h"
 #include "cli/TextFormats.h"
 #include "messages/Translate.h"
 #include "text/Utf8.h"
@@ -25,62 +26,82 @@ std::string WhyItFailed(const AlbumEnd& album)
     return message.substr(0, message.find('\r'));
 }
 
+// One album in `format`, with the notes on its songs; `album` names it among several. m3u gives
+// its entries alone, without the playlist's head.
+CliOutput FormatOne(OutputFormat format, const std::u16string& address, const AlbumResult& result,
+                    const std::map<int, SavedSong>* saved, const SongFileNames& names, const std::string& album)
+{
+    CliOutput output;
+    switch (format) {
+    case OutputFormat::Links:
+        output = FormatLinks(result);
+        break;
+    case OutputFormat::Aria2:
+        output = FormatAria2(result, names);
+        break;
+    case OutputFormat::Json:
+        output = FormatJson(address, saved ? UnsavedAsFailed(result, *saved) : result, saved);
+        break;
+    case OutputFormat::M3u:
+        output = FormatM3uEntries(result, saved);
+        break;
+    case OutputFormat::Report:
+        output = FormatReport(result);
+        break;
+    }
+    output.err += SongNotes(format, result, saved, album);
+    return output;
+}
+
+const std::map<int, SavedSong>* SavedOf(const AlbumEnd& album)
+{
+    return album.saved ? &*album.saved : nullptr;
+}
+
 }  // namespace
 
 CliOutput FormatOutcome(OutputFormat format, const std::u16string& address, const AlbumResult& result,
                         const std::map<int, SavedSong>* saved, const SongFileNames& names)
 {
-    switch (format) {
-    case OutputFormat::Links:
-        return FormatLinks(result);
-    case OutputFormat::Aria2:
-        return FormatAria2(result, names);
-    case OutputFormat::Json:
-        return FormatJson(address, result, saved);
-    case OutputFormat::M3u: {
-        CliOutput output = FormatM3uEntries(result, saved);
+    CliOutput output = FormatOne(format, address, result, saved, names, {});
+    if (format == OutputFormat::M3u)
         output.out.insert(0, M3uHead(result));
-        return output;
-    }
-    case OutputFormat::Report:
-        break;
-    }
-    return FormatReport(result);
+    return output;
 }
 
 CliOutput FormatAlbum(OutputFormat format, const AlbumEnd& album)
 {
     if (!album.result)
         return ErrorOutput(album);
-    return FormatOutcome(format, album.address, *album.result, album.saved ? &*album.saved : nullptr, album.names);
+    return FormatOutcome(format, album.address, *album.result, SavedOf(album), album.names);
 }
 
 CliOutput FormatAlbums(OutputFormat format, const std::vector<AlbumEnd>& albums)
 {
     CliOutput output;
-    if (format == OutputFormat::Json)
-        output.out = FormatJsonAlbums(albums);
+    if (format == OutputFormat::Json) {
+        // As for one album: json counts a song that was not saved among the failed.
+        std::vector<AlbumEnd> counted = albums;
+        for (AlbumEnd& album : counted) {
+            if (album.result && album.saved)
+                album.result = UnsavedAsFailed(*album.result, *album.saved);
+        }
+        output.out = FormatJsonAlbums(counted);
+    }
     if (format == OutputFormat::M3u)
         output.out = kM3uHead;
-    for (const AlbumEnd& album : albums) {
+    for (std::size_t place = 0; place < albums.size(); ++place) {
+        const AlbumEnd& album = albums[place];
         if (!album.result)
             continue;  // named below
-        const std::map<int, SavedSong>* saved = album.saved ? &*album.saved : nullptr;
-        CliOutput one;
-        switch (format) {
-        case OutputFormat::Json:
+        const std::string name = AlbumName(place + 1, albums.size(), album.address);
+        if (format == OutputFormat::Json) {
+            output.err += SongNotes(format, *album.result, SavedOf(album), name);  // the album is in the array above
             continue;
-        case OutputFormat::M3u:
-            one = FormatM3uEntries(*album.result, saved);
-            break;
-        case OutputFormat::Report:
-            one = FormatReport(*album.result);
-            one.out =
-                (&album == &albums.front() ? "" : "\n") + ("==> " + text::ToUtf8(album.address) + " <==\n") + one.out;
-            break;
-        default:
-            one = FormatOutcome(format, album.address, *album.result, saved, album.names);
         }
+        CliOutput one = FormatOne(format, album.address, *album.result, SavedOf(album), album.names, name);
+        if (format == OutputFormat::Report)
+            one.out = (place == 0 ? "" : "\n") + ("==> " + text::ToUtf8(album.address) + " <==\n") + one.out;
         output.out += one.out;
         output.err += one.err;
     }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "extract/UserTexts.h"
+#include "cli/TerminalText.h"
 #include "messages/Translate.h"
 #include "text/Utf8.h"
 
@@ -40,7 +40,7 @@ DownloadProgress::~DownloadProgress()
 void DownloadProgress::AlbumPageFetched(bool fetched)
 {
     if (fetched)
-        m_line.WriteLine(text::ToUtf8(kWaitMessage));
+        m_line.WriteLine(WaitLine());
 }
 
 void DownloadProgress::SongStarted(int, int count)

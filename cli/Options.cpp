@@ -53,6 +53,8 @@ std::uint64_t SizeOption(const char* name, const std::string& value)
 {
     if (const auto size = download::ParseSize(value))
         return *size;
+    if (download::IsZeroSize(value))
+        throw UsageError(Format(Tr("%s 0 would refuse every file: give a size larger than 0"), name));
     throw UsageError(
         Format(Tr("%s takes a size in bytes, or with K, M, G or T (8M), got '%s'"), name, value.c_str()));
 }

@@ -1,7 +1,6 @@
 #include "cli/TerminalProgress.h"
 
 #include "cli/TerminalText.h"
-#include "extract/UserTexts.h"
 #include "messages/Translate.h"
 #include "text/Utf8.h"
 
@@ -23,9 +22,9 @@ void TerminalProgress::AlbumPageFetched(bool fetched)
         return;
     const std::scoped_lock lock(m_mutex);
     if (m_line.IsOpen())
-        Show(text::ToUtf8(kWaitMessage), true);  // over the album page's attempt
+        Show(WaitLine(), true);  // over the album page's attempt
     else
-        m_line.WriteLine(text::ToUtf8(kWaitMessage));
+        m_line.WriteLine(WaitLine());
 }
 
 void TerminalProgress::SongStarted(int, int count)

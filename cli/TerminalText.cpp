@@ -2,10 +2,16 @@
 
 #include <algorithm>
 
+#include "messages/Translate.h"
 #include "text/ControlCharacter.h"
 #include "text/Utf8.h"
 
 namespace cli {
+
+std::string WaitLine()
+{
+    return messages::Tr("Getting the links, please wait.");
+}
 
 std::string TerminalText(std::u16string_view text)
 {

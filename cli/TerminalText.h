@@ -14,6 +14,10 @@ std::string TerminalText(std::u16string_view text);
 // the line it stands in.
 std::string ShownText(std::u16string text);
 
+// A progress display's first line once the album page is in: what the window shows then, in the
+// command line's language.
+std::string WaitLine();
+
 // Erases the rest of the line a progress display rewrites in place, after a shorter line.
 inline constexpr std::string_view kEraseToEndOfLine = "\x1B[K";
 

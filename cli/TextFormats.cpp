@@ -7,7 +7,6 @@
 
 #include "cli/TerminalText.h"
 #include "download/FileName.h"
-#include "messages/Translate.h"
 #include "text/ControlCharacter.h"
 #include "text/Utf8.h"
 
@@ -15,35 +14,12 @@ namespace cli {
 
 namespace {
 
-// A note on stderr that names songs by their numbers, from the message `sentence`, a format of how
-// many, of how many in all, and the numbers: "sorvane-cli: 2 of 11 songs have no link: 3, 7".
-std::string SongsNote(const char* sentence, const std::vector<std::int32_t>& places, const AlbumJob& job)
-{
-    if (places.empty())
-        return {};
-    std::string numbers;
-    for (const std::int32_t place : places)
-        numbers += (numbers.empty() ? "" : ", ") + std::to_string(place + 1);
-    return "sorvane-cli: " + messages::Format(sentence, places.size(), job.nSongCount, numbers.c_str()) + "\n";
-}
-
-std::string FailureNote(const AlbumJob& job)
-{
-    return SongsNote(messages::Tr("%zu of %d songs have no link: %s"), job.failed, job);
-}
-
-std::string ArchivedNote(const AlbumJob& job)
-{
-    return SongsNote(messages::Tr("%zu of %d songs are in the download archive, not fetched again: %s"), job.skipped,
-                     job);
-}
-
 // The lines `entry` gives for each resolved song with a link.
 CliOutput ListResolvedSongs(const AlbumResult& result, const std::function<std::string(const SongEntry&)>& entry)
 {
     if (result.outcome != AlbumOutcome::Walked)
         return {.err = TerminalText(result.text)};
-    CliOutput output{.err = FailureNote(result.job) + ArchivedNote(result.job)};
+    CliOutput output;
     for (const SongEntry& song : result.job.songs) {
         if (!song.strLink.empty())
             output.out += entry(song);
@@ -56,7 +32,7 @@ CliOutput ListResolvedSongs(const AlbumResult& result, const std::function<std::
 CliOutput FormatReport(const AlbumResult& result)
 {
     // Empty only when the download archive held every song: nothing to list, not even a line.
-    return {.out = result.text.empty() ? std::string() : TerminalText(result.text), .err = ArchivedNote(result.job)};
+    return {.out = result.text.empty() ? std::string() : TerminalText(result.text)};
 }
 
 CliOutput FormatLinks(const AlbumResult& result)
@@ -82,10 +58,14 @@ std::string M3uHead(const AlbumResult& result)
 CliOutput FormatM3uEntries(const AlbumResult& result, const std::map<int, SavedSong>* saved)
 {
     return ListResolvedSongs(result, [&](const SongEntry& song) {
-        std::string entry = "#EXTINF:-1," + PlaylistTitle(song, result.job.nSongCount) + "\n";
-        if (saved && saved->contains(song.nPlace))
-            return entry + LinkLine(text::FromUtf8(saved->at(song.nPlace).relativePath.string()));
-        return entry + LinkLine(song.strLink);
+        const std::string entry = "#EXTINF:-1," + PlaylistTitle(song, result.job.nSongCount) + "\n";
+        if (!saved)
+            return entry + LinkLine(song.strLink);
+        // A playlist of the saved files has no line for a song that has none.
+        const auto found = saved->find(song.nPlace);
+        if (found == saved->end() || !found->second.saved)
+            return std::string();
+        return entry + LinkLine(text::FromUtf8(found->second.relativePath.string()));
     });
 }
 

@@ -19,21 +19,20 @@ namespace cli {
 // links and aria2 list the resolved songs that have a link, each link on a line of its own; a
 // song with an empty link is left out, since its line would mean nothing and the lines after it
 // would be read as belonging to the song before. Standard error gets the job's message when it
-// ended with one, or which songs have no link. links gives the links alone, for `wget -i -`,
+// ended with one (what it says of the songs is SongNotes'). links gives the links alone, for `wget -i -`,
 // `aria2c -i -` and link-only clipboard tools; aria2 follows each link with "  out=" and the file
 // name aria2 saves it under (`names`: the same as --download gives, the album's folder
 // included), so that the files keep the songs' names.
 //
 // The songs the download archive held (--download-archive) were not resolved: no format lists
-// them, since neither their names nor their links are known in this run, and standard error
-// names them, in every format but json.
+// them, since neither their names nor their links are known in this run.
 
 CliOutput FormatReport(const AlbumResult& result);
 CliOutput FormatLinks(const AlbumResult& result);
 CliOutput FormatAria2(const AlbumResult& result, const SongFileNames& names = {});
 // m3u: an extended M3U playlist, UTF-8, for a media player: the head kM3uHead, once for the whole
 // output, then for every resolved song "#EXTINF:-1,NN. NAME" and its link, or with `saved`
-// (--download) the path of its file relative to the download folder. The playlist of one album
+// (--download) for every song saved the path of its file relative to the download folder. The playlist of one album
 // names it after the head, "#PLAYLIST:TITLE", when its page has a title (M3uHead); a playlist of
 // several albums has no such line, since no one album's title names it.
 inline constexpr std::string_view kM3uHead = "#EXTM3U\n";

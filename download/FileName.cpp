@@ -9,8 +9,9 @@ namespace download {
 namespace {
 
 constexpr std::size_t kMaxFileNameBytes = 255;  // NAME_MAX of the common Linux file systems
-// What a final name may take, so that the name with kPartSuffix still fits.
-constexpr std::size_t kMaxFinalNameBytes = kMaxFileNameBytes - kPartSuffix.size();
+// What a final name may take, so that the name with either suffix still fits.
+constexpr std::size_t kMaxFinalNameBytes =
+    kMaxFileNameBytes - std::max(kPartSuffix.size(), kAria2ControlSuffix.size());
 
 bool IsUnsafeInFileName(char16_t c)
 {

@@ -12,12 +12,15 @@ inline constexpr std::string_view kPartSuffix = ".part";
 // (PartFile::FinishWithHead); never longer than kPartSuffix, so that it fits wherever that does.
 inline constexpr std::string_view kRewriteSuffix = ".new";
 static_assert(kRewriteSuffix.size() <= kPartSuffix.size());
+// What aria2 writes beside a file it fetches from the aria2 format's list: its control file, first
+// under this name, then as NAME.aria2. A name that leaves no room for it cannot be resumed by aria2.
+inline constexpr std::string_view kAria2ControlSuffix = ".aria2__temp";
 
 // The name a song's file is saved under, UTF-8: "07. NAME.EXT", the number with zeros in front as
 // wide as the album's song count, EXT the link's extension. "/", "\" and control characters become
 // "_", and the name is cut so that it fits 255 bytes (the common file systems' limit) with
-// kPartSuffix added, without splitting a character, the number and the extension kept whole where
-// they fit. The number in front means the name is never empty, "." or "..".
+// kPartSuffix or kAria2ControlSuffix added, without splitting a character, the number and the
+// extension kept whole where they fit. The number in front means the name is never empty, "." or "..".
 std::string SongFileName(int number, int songCount, std::u16string_view name, std::u16string_view link);
 
 // `name` in the form every common file system takes, FAT, exFAT and NTFS included: each of

@@ -31,9 +31,14 @@ std::string Mebibytes(std::uint64_t bytes)
     return std::to_string(bytes >> 20);
 }
 
-}  // namespace
 
-std::optional<std::uint64_t> ParseSize(std::string_view text)
+struct SizeParts {
+    std::uint64_t number;
+    int shift;  // of the unit: 10 for K
+};
+
+// The number and the unit of a size as users write it; none when it is no such thing.
+std::optional<SizeParts> SplitSize(std::string_view text)
 {
     int shift = 0;
     if (!text.empty() && !std::isdigit(static_cast<unsigned char>(text.back()))) {
@@ -43,9 +48,25 @@ std::optional<std::uint64_t> ParseSize(std::string_view text)
         text.remove_suffix(1);
     }
     const auto number = text::ParseDigits(text);
-    if (!number || *number == 0 || *number > (kLargestSize >> shift))
+    if (!number)
         return std::nullopt;
-    return *number << shift;
+    return SizeParts{*number, shift};
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> ParseSize(std::string_view text)
+{
+    const auto parts = SplitSize(text);
+    if (!parts || parts->number == 0 || parts->number > (kLargestSize >> parts->shift))
+        return std::nullopt;
+    return parts->number << parts->shift;
+}
+
+bool IsZeroSize(std::string_view text)
+{
+    const auto parts = SplitSize(text);
+    return parts && parts->number == 0;
 }
 
 std::optional<std::string> SizeRefusal(std::uint64_t total, std::uint64_t kept, std::uint64_t maxFileBytes,
@@ -59,8 +80,11 @@ std::optional<std::string> SizeRefusal(std::uint64_t total, std::uint64_t kept, 
     const std::uint64_t rest = total > kept ? total - kept : 0;
     const std::uint64_t room = freeBytes > reserve ? freeBytes - reserve : 0;
     if (rest > room)
-        return Format(Tr("the file needs %s more bytes, but the disk has %s bytes free (%s MiB are kept free)"),
-                      std::to_string(rest).c_str(), std::to_string(freeBytes).c_str(), Mebibytes(reserve).c_str());
+        // The reserve may be larger than the disk: what is missing is what the user has to free.
+        return Format(Tr("the file needs %s more bytes, but the disk has %s bytes free and %s MiB must stay free: "
+                         "%s bytes are missing"),
+                      std::to_string(rest).c_str(), std::to_string(freeBytes).c_str(), Mebibytes(reserve).c_str(),
+                      std::to_string(rest + reserve - freeBytes).c_str());
     return std::nullopt;
 }
 

@@ -16,6 +16,8 @@ inline constexpr std::uint64_t kDiskReserveBytes = 64ULL << 20;
 // A size as users write it: bytes, or with K, M, G or T (either case) for powers of 1024: "8M"
 // is 8388608. None for anything else, zero, or more than 2^62 bytes.
 std::optional<std::uint64_t> ParseSize(std::string_view text);
+// Whether `text` is a size of zero in that form ("0", "00", "0K"), which ParseSize refuses.
+bool IsZeroSize(std::string_view text);
 
 // Why a file of `total` bytes, `kept` of which are on the disk already, cannot be saved: larger
 // than `maxFileBytes`, or its rest larger than `freeBytes` less `reserve`. None when it fits.

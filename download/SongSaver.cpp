@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -383,7 +384,9 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
         try {
             last = Attempt(*part, song, policy, kept, observer);
         } catch (const NoRoom&) {
-            last = {.kind = AttemptEnd::Kind::GaveUp, .reason = NoRoomLeft(policy.keepFree)};
+            // The disk filled while the body was written: no song after it would fit either.
+            told.Told({});
+            throw SaveError(ENOSPC, part->Path());
         } catch (const NameUnusable& unusable) {
             last = {.kind = AttemptEnd::Kind::GaveUp, .reason = unusable.what()};
         } catch (...) {
@@ -408,6 +411,9 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
         observer.Ended(song.place, true);
         return {.saved = true, .fetched = true, .path = path, .note = last.note};
     }
+    // A song refused before its first byte leaves no empty .part behind.
+    if (part->Size() == 0)
+        part->Remove();
     observer.Ended(song.place, false);
     return {.saved = false, .fetched = true, .reason = last.reason, .path = path};
 }

@@ -87,7 +87,8 @@ struct SaveResult {
 // a file whose length is the announced one (when one was) and whose first bytes are audio is
 // flushed and renamed to PATH. An answer that is a page, an error or a piece that does not fit is
 // never kept. A file larger than the policy's limit, or than the room left on the disk, fails at
-// once, without another attempt. Throws SaveError when the disk refuses the file, net::Stopped
+// once, without another attempt, and a song that fails before its first byte leaves no .part.
+// Throws SaveError when the disk refuses the file or fills while it is written, net::Stopped
 // once the run is stopped (StopEverything, download/Stop.h). The policy's newHead gives the whole
 // file its tags before its final name (PartFile::FinishWithHead); a file without room for them is
 // saved as it came, with a note. A name that is not a regular file's, or a .part another process

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "messages/ExplainedError.h"
 #include "platform/net/CurlLibrary.h"
 #include "platform/net/RequestRecord.h"
 
@@ -41,7 +42,7 @@ void RecordRequest(CURL* handle, const std::string& address, bool connected, con
     request.address = address;
     request.status = static_cast<int>(Info<long>(handle, CURLINFO_RESPONSE_CODE).value_or(0));
     if (failure)
-        request.error = failure->what();
+        request.error = messages::UserText(*failure);  // for the command line, in its language
     request.bytes = static_cast<std::uint64_t>(Info<curl_off_t>(handle, CURLINFO_SIZE_DOWNLOAD_T).value_or(0));
     request.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::microseconds(Info<curl_off_t>(handle, CURLINFO_TOTAL_TIME_T).value_or(0)));

@@ -20,7 +20,7 @@ struct RequestRecord {
     std::string method;  // "GET"
     std::string address;  // as sent
     int status = 0;  // of the final answer; 0 when none came
-    std::string error;  // the layer's text for the transfer's failure; empty when it did not fail
+    std::string error;  // the failure as the command line says it (messages::UserText); empty when none
     std::uint64_t bytes = 0;  // of the body, as received
     std::chrono::milliseconds elapsed{0};
     ConnectionUse connection = ConnectionUse::None;

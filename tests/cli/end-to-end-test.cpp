@@ -229,8 +229,9 @@ TEST_F(EndToEnd, ProgressOnATerminal)
     for (int attempt = 3; attempt <= 26; ++attempt)
         thirdSong += "\r[3/5] " + AttemptNote(attempt) + "\x1B[K";
     thirdSong += "\r[3/5] " + Localized("(no link)", "（没有链接）") + "\x1B[K\r\n";
-    EXPECT_EQ(run.err, "地址提取中，请稍候。\r\n"
-                       "\r[1/5] \r[1/5] 第一首\r\n"
+    EXPECT_EQ(run.err, Localized("Getting the links, please wait.", "地址提取中，请稍候。") +
+                           "\r\n"
+                           "\r[1/5] \r[1/5] 第一首\r\n"
                        "\r[2/5] \r[2/5] 第二首\r\n" +
                            thirdSong +
                            "\r[4/5] \r[4/5] 第四首\r\n"

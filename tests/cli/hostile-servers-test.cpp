@@ -273,7 +273,7 @@ TEST_F(HostileNames, ProgressLinesCarryNoControlCharacter)
 {
     const Finished run = Run({"--format", "links"}, ErrorStream::Terminal);
     EXPECT_EQ(run.status, 0);
-    std::string expected = "地址提取中，请稍候。\r\n";
+    std::string expected = Localized("Getting the links, please wait.", "地址提取中，请稍候。") + "\r\n";
     for (std::size_t i = 0; i < kHostileNames.size(); ++i) {
         const std::string counter = "[" + std::to_string(i + 1) + "/9] ";
         expected += "\r" + counter + "\r" + counter + kHostileNames[i].shown + "\r\n";

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "cli/CliOutput.h"
 #include "cli/TerminalText.h"
@@ -8,6 +12,7 @@
 #include "sorvane/BuildSettings.h"
 #include "tests/cli/SampleOutcomes.h"
 #include "tests/support/CaseName.h"
+#include "text/Utf8.h"
 
 using namespace cli;
 
@@ -97,7 +102,19 @@ struct FormatCase {
     std::string out;
     std::string err;
     SongFileNames names = {};
+    std::optional<std::map<int, SavedSong>> saved = std::nullopt;  // with --download
 };
+
+// Of kSecondOfThreeFailed, with --download: song 1 saved, song 3 refused for its size.
+const std::map<int, SavedSong> kThirdNotSaved = {
+    {0, {.path = "/music/1. 晨光.mp3", .relativePath = "1. 晨光.mp3", .saved = true}},
+    {2,
+     {.path = "/music/3. 星河.MP3",
+      .relativePath = "3. 星河.MP3",
+      .reason = "the file is 9000 bytes, more than the 4096 allowed (--max-filesize)"}},
+};
+const std::string kThirdNotSavedNote =
+    "sorvane-cli: song 3 was not saved: the file is 9000 bytes, more than the 4096 allowed (--max-filesize)\n";
 
 const FormatCase kFormats[] = {
     {"AllResolvedReport", OutputFormat::Report, kAllResolved,
@@ -189,6 +206,32 @@ const FormatCase kFormats[] = {
      "sorvane-cli: 2 of 2 songs are in the download archive, not fetched again: 1, 2\n"},
     {"AllArchivedLinks", OutputFormat::Links, kAllArchived, "",
      "sorvane-cli: 2 of 2 songs are in the download archive, not fetched again: 1, 2\n"},
+    // A song that resolved but was not saved keeps its link where the format lists links, and is
+    // no song without a link: its own line on stderr says why it was not saved.
+    {"NotSavedReport", OutputFormat::Report, kSecondOfThreeFailed,
+     "十分抱歉，经过25次尝试，还是有1首歌没能得到链接。这可能是因为短时间内大量下载，导致IP被Google记录，"
+     "下载需要输入验证码导致。\n"
+     "这些歌曲的序号是：2. \n"
+     "您可以手动尝试连接，如果不需验证码也可下载，请联系" SORVANE_CONTACT_ADDRESS "，不胜感激。\n"
+     "但是本次依旧得到了以下链接，点击复制到剪切板可以批量下载：\n"
+     "1. 晨光\n"
+     "http://file1/a.mp3\n"
+     "3. 星河\n"
+     "http://file2/c.MP3\n",
+     kThirdNotSavedNote, {}, kThirdNotSaved},
+    {"NotSavedLinks", OutputFormat::Links, kSecondOfThreeFailed, "http://file1/a.mp3\nhttp://file2/c.MP3\n",
+     "sorvane-cli: 1 of 3 songs have no link: 2\n" + kThirdNotSavedNote, {}, kThirdNotSaved},
+    {"NotSavedAria2", OutputFormat::Aria2, kSecondOfThreeFailed,
+     "http://file1/a.mp3\n"
+     "  out=1. 晨光.mp3\n"
+     "http://file2/c.MP3\n"
+     "  out=3. 星河.MP3\n",
+     "sorvane-cli: 1 of 3 songs have no link: 2\n" + kThirdNotSavedNote, {}, kThirdNotSaved},
+    // The playlist of the saved files has no line for the song without a file.
+    {"NotSavedM3u", OutputFormat::M3u, kSecondOfThreeFailed, "#EXTM3U\n#EXTINF:-1,1. 晨光\n1. 晨光.mp3\n",
+     "sorvane-cli: 1 of 3 songs have no link: 2\n" + kThirdNotSavedNote, {}, kThirdNotSaved},
+    {"AllSavedLinks", OutputFormat::Links, kAllResolved, "http://file1/a.mp3\nhttp://file1/b.mp3\n", "", {},
+     std::map<int, SavedSong>{{0, {.saved = true}}, {1, {.saved = true}}}},
     {"UntitledM3u", OutputFormat::M3u, kAllResolved,
      "#EXTM3U\n"
      "#EXTINF:-1,1. 晨光\n"
@@ -210,13 +253,71 @@ class Formats : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(Formats, PrintExactlyTheseLines)
 {
-    const CliOutput output =
-        FormatOutcome(GetParam().format, kSampleAddress, GetParam().result, nullptr, GetParam().names);
+    const CliOutput output = FormatOutcome(GetParam().format, kSampleAddress, GetParam().result,
+                                           GetParam().saved ? &*GetParam().saved : nullptr, GetParam().names);
     EXPECT_EQ(output.out, GetParam().out);
     EXPECT_EQ(output.err, GetParam().err);
 }
 
 INSTANTIATE_TEST_SUITE_P(Output, Formats, testing::ValuesIn(kFormats), CaseName());
+
+// json keeps a song not saved out of "songs" and among "failed", and stderr says why.
+TEST(Formats, JsonCountsASongNotSavedAsFailed)
+{
+    const CliOutput output =
+        FormatOutcome(OutputFormat::Json, kSampleAddress, kSecondOfThreeFailed, &kThirdNotSaved);
+    const auto document = nlohmann::json::parse(output.out);
+    ASSERT_EQ(document["songs"].size(), 1u);
+    EXPECT_EQ(document["songs"][0]["file"], "/music/1. 晨光.mp3");
+    EXPECT_EQ(document["failed"], nlohmann::json({2, 3}));
+    ASSERT_EQ(document["notSaved"].size(), 1u);
+    EXPECT_EQ(document["notSaved"][0]["number"], 3);
+    EXPECT_EQ(document["notSaved"][0]["reason"], kThirdNotSaved.at(2).reason);
+    EXPECT_EQ(output.err, kThirdNotSavedNote);
+}
+
+AlbumEnd Ended(AlbumResult result, std::optional<std::map<int, SavedSong>> saved = std::nullopt)
+{
+    return {.address = kSampleAddress, .result = std::move(result), .saved = std::move(saved), .names = {}};
+}
+
+// Every song has a link, one was not saved: the run failed some songs, as the manual page says.
+TEST(ExitStatuses, SongNotSavedIsAFailedSong)
+{
+    const AlbumResult walked = Walked(2, {Song(1, u"a", u"http://file1/a.mp3"), Song(2, u"b", u"http://file1/b.mp3")});
+    const std::map<int, SavedSong> oneNotSaved = {{0, {.saved = true}}, {1, {.reason = "why"}}};
+    EXPECT_EQ(StatusOf(Ended(walked, oneNotSaved)), ExitStatus::SomeFailed);
+    EXPECT_EQ(StatusOf(Ended(walked, std::map<int, SavedSong>{{0, {.saved = true}}, {1, {.saved = true}}})),
+              ExitStatus::Success);
+    EXPECT_EQ(StatusOf(Ended(walked)), ExitStatus::Success);
+}
+
+struct SeveralCase {
+    const char* name;
+    OutputFormat format;
+    std::string err;
+};
+
+// With several albums, every note on stderr says which album it is about.
+const std::string kSecondAlbum = "sorvane-cli: album 2 of 2 (" + text::ToUtf8(kSampleAddress) + "): ";
+const SeveralCase kSeveral[] = {
+    {"Report", OutputFormat::Report, kSecondAlbum + kThirdNotSavedNote.substr(13)},
+    {"Links", OutputFormat::Links,
+     kSecondAlbum + "1 of 3 songs have no link: 2\n" + kSecondAlbum + kThirdNotSavedNote.substr(13)},
+    {"Json", OutputFormat::Json, kSecondAlbum + kThirdNotSavedNote.substr(13)},
+    {"M3u", OutputFormat::M3u,
+     kSecondAlbum + "1 of 3 songs have no link: 2\n" + kSecondAlbum + kThirdNotSavedNote.substr(13)},
+};
+
+class SeveralAlbums : public testing::TestWithParam<SeveralCase> {};
+
+TEST_P(SeveralAlbums, NameTheAlbumOfEachNote)
+{
+    const std::vector<AlbumEnd> albums = {Ended(kAllResolved), Ended(kSecondOfThreeFailed, kThirdNotSaved)};
+    EXPECT_EQ(FormatAlbums(GetParam().format, albums).err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Output, SeveralAlbums, testing::ValuesIn(kSeveral), CaseName());
 
 // The album's title is the playlist's and json's alone: the other formats stay byte for byte.
 TEST(Formats, OtherThanM3uAndJsonIgnoreTheTitle)

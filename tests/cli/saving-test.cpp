@@ -18,6 +18,7 @@
 #include <numeric>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -192,13 +193,16 @@ TEST_F(Download, FilesThatNeverArriveAreFailedSongs)
     for (const auto& song : document["notSaved"])
         EXPECT_FALSE(song["reason"].get<std::string>().empty()) << song;
     ExpectSavedAsServed(document);
-    // Only the good file has a final name; a page never reaches a .part file either.
-    for (const std::string& name : NamesIn(m_folder)) {
-        if (name.ends_with(".part")) {
-            EXPECT_EQ(fs::file_size(m_folder / name), 0u) << name;
-        }
-    }
-    EXPECT_EQ(NamesIn(m_folder).size(), 4u);
+    // Only the good file has a name; a page never reaches a .part file, nor leaves an empty one.
+    EXPECT_EQ(NamesIn(m_folder), std::vector<std::string>{document["songs"][0]["file"].get<std::string>().substr(
+                                     m_folder.string().size() + 1)});
+    // Each song not saved has its line on stderr, with why.
+    for (const int number : {2, 3, 4})
+        EXPECT_NE(run.err.find("sorvane-cli: " +
+                               Localized("song " + std::to_string(number) + " was not saved: ",
+                                         "第 " + std::to_string(number) + " 首歌没有保存：")),
+                  std::string::npos)
+            << run.err;
     EXPECT_EQ(standIn.RequestCounts().at("/files-never/verify-audio-always.mp3"), 26);
 }
 
@@ -303,8 +307,9 @@ TEST_F(Download, FolderThatCannotBeWrittenEndsTheWholeRun)
     EXPECT_EQ(standIn.RequestCounts().count("/music/album?id=B65d782a644a84a7e"), 0u) << "the second album started";
 }
 
-// A disk too small for the files: each is refused before its first byte, saying both sizes, and
-// the others go on; no file gets a final name and the disk keeps its reserve.
+// A disk too small for the files: each is refused before its first byte, saying both sizes and
+// what is missing (the reserve is larger than this disk), and the others go on; no file gets a
+// name, not even an empty .part, and the disk keeps its reserve.
 TEST_F(Download, SmallDiskRefusesWhatCannotFit)
 {
     if (!MountTmpfs(m_folder, "size=1m"))
@@ -314,20 +319,35 @@ TEST_F(Download, SmallDiskRefusesWhatCannotFit)
     EXPECT_EQ(run.status, 3) << run.err;
     const auto document = nlohmann::json::parse(run.out);
     ASSERT_EQ(document["notSaved"].size(), 6u);
+    const std::string missing = std::to_string(kSmallFileBytes + (64u << 20) - (1u << 20));
     for (const auto& song : document["notSaved"]) {
         const std::string reason = song["reason"];
-        EXPECT_TRUE(reason.starts_with(
-            Localized("the file needs 204800 more bytes, but the disk has ", "文件还需要 204800 字节，但磁盘只剩 ")))
-            << reason;
-        EXPECT_NE(reason.find(Localized("(64 MiB are kept free)", "（其中 64 MiB 要保留不用）")), std::string::npos)
-            << reason;
+        EXPECT_EQ(reason, Localized("the file needs 204800 more bytes, but the disk has 1048576 bytes free and 64 MiB "
+                                    "must stay free: " +
+                                        missing + " bytes are missing",
+                                    "文件还需要 204800 字节，但磁盘只剩 1048576 字节，而且要留出 64 MiB 不用：还差 " +
+                                        missing + " 字节"));
+        EXPECT_NE(run.err.find(reason + "\n"), std::string::npos) << run.err;
     }
-    for (const std::string& name : NamesIn(m_folder)) {
-        EXPECT_TRUE(name.ends_with(".part")) << name;
-        EXPECT_EQ(fs::file_size(m_folder / name), 0u) << name;
-    }
+    EXPECT_EQ(NamesIn(m_folder), std::vector<std::string>{});
     // Refused at once, not tried again.
     EXPECT_EQ(standIn.RequestCounts().at("/download-small/001.mp3"), 1);
+}
+
+// A disk that fills while a file is written (a body without end, no --max-filesize) ends the run
+// as a full disk does: status 1 and the sentence naming the file.
+TEST_F(Download, DiskThatFillsDuringTheRunEndsIt)
+{
+    if (!MountTmpfs(m_folder, "size=" + std::to_string((64u << 20) + (512u << 10))))
+        GTEST_SKIP() << "this machine does not let the test mount a tmpfs";
+    RunningStandin standIn;
+    const Finished run = Run(standIn, {AlbumAddress("Bfileendlessbody1")});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(Localized("Not enough room on the disk to save the file. (", "磁盘空间不足，无法保存文件。（") +
+                           (m_folder / "2. 永无止境.mp3.part").string() + ": "),
+              std::string::npos)
+        << run.err;
 }
 
 struct HostileSizeCase {
@@ -369,6 +389,10 @@ TEST_P(HostileSizes, FailTheSongAtOnceAndLeaveNoPart)
     ASSERT_EQ(document["notSaved"].size(), 1u);
     EXPECT_EQ(document["notSaved"][0]["number"], 2);
     EXPECT_EQ(document["notSaved"][0]["reason"], c.reasonStart);
+    EXPECT_NE(run.err.find("sorvane-cli: " + Localized("song 2 was not saved: ", "第 2 首歌没有保存：") + c.reasonStart +
+                           "\n"),
+              std::string::npos)
+        << run.err;
     ExpectSavedAsServed(document, standin::kDefaultSongFileBytes);
     EXPECT_EQ(standIn.RequestCounts().at(c.file), 1);
     EXPECT_EQ(NamesIn(m_folder).size(), 1u) << "a .part was left";
@@ -439,7 +463,8 @@ TEST_F(Download, LongAndAwkwardNamesAreSavedUnderTheNamesAria2Gives)
         std::vector<std::string> savedNames;
         for (const auto& song : document["songs"]) {
             const std::string name = fs::path(song["file"].get<std::string>()).filename().string();
-            EXPECT_LE(name.size() + 5, 255u) << name;
+            // Room for our ".part" and for the control file aria2 writes beside it, ".aria2__temp".
+            EXPECT_LE(name.size() + std::string_view(".aria2__temp").size(), 255u) << name;
             savedNames.push_back(name);
         }
         EXPECT_EQ(savedNames, aria2Names);

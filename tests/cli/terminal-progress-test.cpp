@@ -25,7 +25,7 @@ TEST(TerminalProgress, OneLinePerSongUpdatedInPlace)
         progress.SongStarted(1, 2);
         progress.SongFinished(1, 2, nullptr);
     }
-    EXPECT_EQ(terminal.str(), "地址提取中，请稍候。\n"
+    EXPECT_EQ(terminal.str(), "Getting the links, please wait.\n"
                               "\r[1/2] \r[1/2] 晨光\n"
                               "\r[2/2] \r[2/2] (no link)\n");
 }
@@ -42,7 +42,7 @@ TEST(TerminalProgress, LinesNameTheAlbumOfSeveral)
         progress.RetryScheduled(2, 2, 26);
         progress.SongFinished(2, 11, &third);
     }
-    EXPECT_EQ(terminal.str(), "[album 2/5] 地址提取中，请稍候。\n"
+    EXPECT_EQ(terminal.str(), "[album 2/5] Getting the links, please wait.\n"
                               "\r[album 2/5] [1/11] "
                               "\r[album 2/5] [1/11] (attempt 2/26)"
                               "\r[album 2/5] [1/11] 雨\x1B[K\n");
@@ -99,7 +99,7 @@ TEST(TerminalProgress, AlbumPageTriedAgainShowsItsAttempt)
         progress.RetryScheduled(AlbumJobObserver::kAlbumPage, 3, 26);
         progress.AlbumPageFetched(true);
     }
-    EXPECT_EQ(terminal.str(), "\r(attempt 2/26)\r(attempt 3/26)\x1B[K\r地址提取中，请稍候。\x1B[K\n");
+    EXPECT_EQ(terminal.str(), "\r(attempt 2/26)\r(attempt 3/26)\x1B[K\rGetting the links, please wait.\x1B[K\n");
 }
 
 TEST(TerminalProgress, AlbumPageNeverFetchedLeavesItsLastAttemptShown)
@@ -176,7 +176,7 @@ TEST(DownloadProgress, OneLineRewrittenInPlace)
         progress.Ended(1, true);
     }
     const std::string shown = terminal.str();
-    EXPECT_TRUE(shown.starts_with("地址提取中，请稍候。\n\r")) << shown;
+    EXPECT_TRUE(shown.starts_with("Getting the links, please wait.\n\r")) << shown;
     const std::string last = shown.substr(shown.rfind('\r') + 1);
     EXPECT_TRUE(last.starts_with("saved 2/3  2.0 MiB  ")) << last;
     EXPECT_NE(last.find(" MiB/s"), std::string::npos) << last;

@@ -234,8 +234,8 @@ TEST_F(Verbose, FileThatCannotFitOnTheDiskSaysSo)
     EXPECT_EQ(run.status, 3);
     const std::regex refused(Asked("file of song 1", 1, "http://file2.top100.cn/download-small/001.mp3") + "200, " +
                              Figures("reused") +
-                             Literal("; not counted: the file needs 204800 more bytes, but the disk has ") + ".*" +
-                             Literal("(64 MiB are kept free)") + ".*");
+                             Literal("; not counted: the file needs 204800 more bytes, but the disk has 1048576 bytes "
+                                     "free and 64 MiB must stay free: 66265088 bytes are missing"));
     const std::vector<std::string> lines = VerboseLines(run.err);
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
         return std::regex_match(line, refused);
@@ -331,7 +331,9 @@ TEST(VerboseWithoutStandIn, ClosedProxyPortMakesNoConnection)
     const std::vector<std::string> lines = VerboseLines(run.err);
     ASSERT_EQ(lines.size(), 26u) << run.err;
     EXPECT_TRUE(std::regex_match(lines.back(), std::regex(Asked("album page", 26, AlbumAddress("B65d782a644a84a7e")) +
-                                                          "no answer, " + Figures("no", "0") + Literal("; failed: ") +
+                                                          "no answer, " + Figures("no", "0") +
+                                                          Literal("; failed: Could not connect to the server: the "
+                                                                  "connection was refused. (") +
                                                           ".*Couldn't connect to server.*" +
                                                           Literal("; not counted: the address did not open"))))
         << lines.back();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "download/FileName.h"
@@ -39,9 +40,10 @@ const FileNameCase kFileNames[] = {
     {"DotOnlyInHostIsNoExtension", 1, 1, u"a", u"http://file1.top100.cn/song", "1. a"},
     {"LinkWithoutPath", 1, 1, u"a", u"http", "1. a"},
     {"UnsafeExtensionMadeSafe", 1, 1, u"a", u"http://file1/a.mp\\3", "1. a.mp_3"},
-    // The name gives way first, then the extension: the whole stays within 250 bytes, 255 with ".part".
+    // The name gives way first, then the extension: the whole stays within 243 bytes, 255 with
+    // aria2's ".aria2__temp".
     {"LongExtensionShortened", 1, 1, u"a", u"http://file1/a." + std::u16string(300, u'm'),
-     "1. ." + std::string(246, 'm')},
+     "1. ." + std::string(239, 'm')},
 };
 
 class SongFileNames : public testing::TestWithParam<FileNameCase> {};
@@ -63,17 +65,20 @@ struct FitCase {
     std::size_t expectedCount;  // how many of them the file name keeps
 };
 
-// "1. " and ".mp3" take 7 bytes; with ".part" added the name may take 255, so 243 are left.
+// "1. " and ".mp3" take 7 bytes; with ".part", or aria2's ".aria2__temp" beside the file that
+// aria2 fetches under the same name, added the name may take 255, so 236 are left.
 const FitCase kFits[] = {
-    {"OneByteAtTheLimit", u"a", 1, 243, 243},   {"OneByteOneOver", u"a", 1, 244, 243},
-    {"TwoBytesAtTheLimit", u"é", 2, 121, 121},  {"TwoBytesOneOver", u"é", 2, 122, 121},
-    {"ThreeBytesAtTheLimit", u"长", 3, 81, 81}, {"ThreeBytesHundredChineseCharacters", u"长", 3, 100, 81},
-    {"FourBytesAtTheLimit", u"🎵", 4, 60, 60},   {"FourBytesOneOver", u"🎵", 4, 61, 60},
+    {"OneByteAtTheLimit", u"a", 1, 236, 236},   {"OneByteOneOver", u"a", 1, 237, 236},
+    {"TwoBytesAtTheLimit", u"é", 2, 118, 118},  {"TwoBytesOneOver", u"é", 2, 119, 118},
+    {"ThreeBytesAtTheLimit", u"长", 3, 78, 78}, {"ThreeBytesHundredChineseCharacters", u"长", 3, 100, 78},
+    {"FourBytesAtTheLimit", u"🎵", 4, 59, 59},   {"FourBytesOneOver", u"🎵", 4, 60, 59},
 };
+
+constexpr std::size_t kLongestSuffix = std::max(download::kPartSuffix.size(), download::kAria2ControlSuffix.size());
 
 class NameFit : public testing::TestWithParam<FitCase> {};
 
-TEST_P(NameFit, LeavesRoomForThePartSuffixWithoutSplittingACharacter)
+TEST_P(NameFit, LeavesRoomForEverySuffixWithoutSplittingACharacter)
 {
     const FitCase& c = GetParam();
     std::u16string name;
@@ -84,8 +89,8 @@ TEST_P(NameFit, LeavesRoomForThePartSuffixWithoutSplittingACharacter)
     for (std::size_t i = 0; i < c.expectedCount; ++i)
         expected += text::ToUtf8(c.character);
     EXPECT_EQ(fileName, expected + ".mp3");
-    EXPECT_LE(fileName.size() + download::kPartSuffix.size(), 255u);
-    EXPECT_GT(fileName.size() + download::kPartSuffix.size() + c.bytes, 255u) << "one more would have fitted";
+    EXPECT_LE(fileName.size() + kLongestSuffix, 255u);
+    EXPECT_GT(fileName.size() + kLongestSuffix + c.bytes, 255u) << "one more would have fitted";
 }
 
 INSTANTIATE_TEST_SUITE_P(Download, NameFit, testing::ValuesIn(kFits), CaseName());

@@ -44,6 +44,15 @@ TEST_P(SizeText, ReadsAsUsersWriteIt)
 
 INSTANTIATE_TEST_SUITE_P(Download, SizeText, testing::ValuesIn(kSizeTexts), CaseName());
 
+// Zero has a sentence of its own; every other text ParseSize refuses is no size at all.
+TEST(SizeText, ZeroIsToldApart)
+{
+    for (const char* zero : {"0", "00", "0K", "0t"})
+        EXPECT_TRUE(download::IsZeroSize(zero)) << zero;
+    for (const char* other : {"", "K", "1", "10", "0X", "0KB", "-0", " 0"})
+        EXPECT_FALSE(download::IsZeroSize(other)) << other;
+}
+
 struct RoomCase {
     const char* name;
     std::uint64_t total;
@@ -59,9 +68,17 @@ const RoomCase kRooms[] = {
     {"AtTheLimit", kMax, 0, 1ULL << 40, nullptr},
     {"OverTheLimit", kMax + 1, 0, 1ULL << 40, "the file is 1048577 bytes, more than the 1048576 allowed"},
     {"AnnouncedAsTenTerabytes", 10'000'000'000'000, 0, 1ULL << 40, "the file is 10000000000000 bytes"},
-    {"EatsIntoTheReserve", 1001, 0, kDiskReserveBytes + 1000, "the file needs 1001 more bytes, but the disk has"},
+    {"EatsIntoTheReserve", 1001, 0, kDiskReserveBytes + 1000,
+     "the file needs 1001 more bytes, but the disk has 67109864 bytes free and 64 MiB must stay free: "
+     "1 bytes are missing"},
     {"RestFitsWhereTheWholeWouldNot", 3000, 2000, kDiskReserveBytes + 1000, nullptr},
-    {"DiskBelowTheReserveAlready", 1, 0, 100, "the file needs 1 more bytes, but the disk has 100 bytes free"},
+    // A disk smaller than the reserve: missing is the reserve too, not the file's bytes alone.
+    {"DiskBelowTheReserveAlready", 1, 0, 100,
+     "the file needs 1 more bytes, but the disk has 100 bytes free and 64 MiB must stay free: "
+     "67108765 bytes are missing"},
+    {"RestOfAFileKeptBelowTheReserve", 3000, 1000, 1000,
+     "the file needs 2000 more bytes, but the disk has 1000 bytes free and 64 MiB must stay free: "
+     "67109864 bytes are missing"},
     {"AlreadyWhole", 1000, 1000, 0, nullptr},
 };
 

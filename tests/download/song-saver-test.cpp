@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "download/NameUnusable.h"
 #include "download/PartFile.h"
 #include "download/ResumeRecord.h"
+#include "download/SaveError.h"
 #include "download/SongSaver.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/HttpExchange.h"
@@ -158,6 +160,16 @@ const SaverCase kSaverCases[] = {
      "",
      {""},
      {""}},
+    // Refused before its first byte every time: no empty .part stays for it.
+    {"PageEveryTimeLeavesNoPart",
+     {"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 6\r\nConnection: close\r\n\r\n<html>"},
+     std::nullopt,
+     1 << 20,
+     false,
+     "",
+     "the server sent a page (text/html), not the file",
+     {"", "", ""},
+     {"", "", ""}},
     // Sizes a server cannot abuse: refused at once, never tried again.
     {"AnnouncedPastTheLimit",
      {"HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: 10000000000000\r\n\r\n" + kFile},
@@ -392,6 +404,24 @@ TEST_F(SongSaverTest, FileLargerThanTheRoomLeftFailsAtOnce)
     EXPECT_FALSE(result.saved);
     EXPECT_TRUE(result.reason.starts_with("the file needs 2000 more bytes, but the disk has ")) << result.reason;
     EXPECT_EQ(server.Requests().size(), 1u);
+    EXPECT_FALSE(fs::exists(m_folder / "01. a.mp3.part")) << "an empty .part was left";
+}
+
+// A file of untold length fits until the disk fills under it: that ends the run, naming the file,
+// as a full disk does, and the .part keeps nothing past what the disk took.
+TEST_F(SongSaverTest, DiskThatFillsWhileWritingEndsTheRun)
+{
+    LoopbackServer server({{Chunked(kFile)}});
+    m_keepFree = 1ULL << 62;
+    const fs::path song = m_folder / "01. a.mp3";
+    try {
+        Save(server, song);
+        ADD_FAILURE() << "saved on a full disk";
+    } catch (const download::SaveError& error) {
+        EXPECT_EQ(error.Error(), ENOSPC);
+        EXPECT_NE(std::string(error.what()).find(song.string() + ".part"), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(fs::exists(song));
 }
 
 // A name the file system refuses, although it fits the usual limit elsewhere (here: too long for

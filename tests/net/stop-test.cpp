@@ -28,7 +28,8 @@ namespace {
 constexpr net::CurlLimits kStopOnlyLimits{std::chrono::milliseconds(2000), std::chrono::seconds(60), 1 << 20, 0,
                                           std::chrono::seconds(0)};
 
-constexpr std::string_view kStoppedSentence = "传输已中断。";
+// The request's record speaks the command line's language, English here.
+constexpr std::string_view kStoppedSentence = "The transfer was interrupted.";
 
 enum class Through { Page, File };
 

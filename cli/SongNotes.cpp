@@ -1,0 +1,63 @@
+#include "cli/SongNotes.h"
+
+#include "messages/Translate.h"
+#include "text/Utf8.h"
+
+namespace cli {
+namespace {
+
+std::string NoteLine(const std::string& album, const std::string& note)
+{
+    return "sorvane-cli: " +
+           (album.empty() ? note : messages::Format(messages::Tr("%s: %s"), album.c_str(), note.c_str())) + "\n";
+}
+
+// A note that names songs by their numbers, from the message `sentence`, a format of how many, of
+// how many in all, and the numbers: "2 of 11 songs have no link: 3, 7".
+std::string SongsNote(const char* sentence, const std::vector<std::int32_t>& places, const AlbumJob& job,
+                      const std::string& album)
+{
+    if (places.empty())
+        return {};
+    std::string numbers;
+    for (const std::int32_t place : places)
+        numbers += (numbers.empty() ? "" : ", ") + std::to_string(place + 1);
+    return NoteLine(album, messages::Format(sentence, places.size(), job.nSongCount, numbers.c_str()));
+}
+
+std::string NotSavedNotes(const std::map<int, SavedSong>& saved, const std::string& album)
+{
+    std::string notes;
+    for (const auto& [place, song] : saved) {
+        if (!song.saved)
+            notes += NoteLine(album, messages::Format(messages::Tr("song %d was not saved: %s"), place + 1,
+                                                      song.reason.c_str()));
+    }
+    return notes;
+}
+
+}  // namespace
+
+std::string SongNotes(OutputFormat format, const AlbumResult& result, const std::map<int, SavedSong>* saved,
+                      const std::string& album)
+{
+    if (result.outcome != AlbumOutcome::Walked)
+        return {};
+    const AlbumJob& job = result.job;
+    std::string notes;
+    if (format != OutputFormat::Report && format != OutputFormat::Json)
+        notes += SongsNote(messages::Tr("%zu of %d songs have no link: %s"), job.failed, job, album);
+    if (format != OutputFormat::Json)
+        notes += SongsNote(messages::Tr("%zu of %d songs are in the download archive, not fetched again: %s"),
+                           job.skipped, job, album);
+    if (saved)
+        notes += NotSavedNotes(*saved, album);
+    return notes;
+}
+
+std::string AlbumName(std::size_t number, std::size_t count, const std::u16string& address)
+{
+    return messages::Format(messages::Tr("album %zu of %zu (%s)"), number, count, text::ToUtf8(address).c_str());
+}
+
+}  // namespace cli

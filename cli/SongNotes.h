@@ -1,0 +1,24 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "cli/AlbumDownload.h"
+#include "cli/Options.h"
+#include "extract/AlbumRun.h"
+
+namespace cli {
+
+// What standard error says of an album's songs, a line "sorvane-cli: ..." each: which have no
+// link (in the formats that list links: the report says so itself, json lists them), which the
+// download archive held (in every format but json, which lists them), and, with --download, each
+// song that resolved but was not saved, with why (in every format). `album` names the album among
+// several (AlbumName); empty for the command's only album. Nothing for a job that ended with a
+// message: the formats show that message.
+std::string SongNotes(OutputFormat format, const AlbumResult& result, const std::map<int, SavedSong>* saved,
+                      const std::string& album = {});
+
+// How the notes name album `number` of `count`: "album 2 of 5 (ADDRESS)".
+std::string AlbumName(std::size_t number, std::size_t count, const std::u16string& address);
+
+}  // namespace cli
