@@ -1,5 +1,6 @@
 #include "cli/SongNotes.h"
 
+#include "messages/ExplainedError.h"
 #include "messages/Translate.h"
 #include "text/Utf8.h"
 
@@ -36,13 +37,31 @@ std::string NotSavedNotes(const std::map<int, SavedSong>& saved, const std::stri
     return notes;
 }
 
+// Why an album that ended with a message did: the message itself is the window's, and says only
+// that the address did not work.
+std::string PageNote(const AlbumResult& result, const std::string& album)
+{
+    if (result.pageFailure) {
+        try {
+            std::rethrow_exception(result.pageFailure);
+        } catch (const std::exception& error) {
+            return NoteLine(album, messages::Format(messages::Tr("the album page could not be fetched: %s"),
+                                                    messages::UserText(error).c_str()));
+        }
+    }
+    if (result.pageStatus >= 400)
+        return NoteLine(album, messages::Format(messages::Tr("the server answered the album page with HTTP status %d"),
+                                                result.pageStatus));
+    return {};
+}
+
 }  // namespace
 
 std::string SongNotes(OutputFormat format, const AlbumResult& result, const std::map<int, SavedSong>* saved,
                       const std::string& album)
 {
     if (result.outcome != AlbumOutcome::Walked)
-        return {};
+        return PageNote(result, album);
     const AlbumJob& job = result.job;
     std::string notes;
     if (format != OutputFormat::Report && format != OutputFormat::Json)

@@ -13,8 +13,8 @@ namespace cli {
 // link (in the formats that list links: the report says so itself, json lists them), which the
 // download archive held (in every format but json, which lists them), and, with --download, each
 // song that resolved but was not saved, with why (in every format). `album` names the album among
-// several (AlbumName); empty for the command's only album. Nothing for a job that ended with a
-// message: the formats show that message.
+// several (AlbumName); empty for the command's only album. For a job that ended with a message
+// (the formats show it), why: the album page's last error, or the HTTP error status it came with.
 std::string SongNotes(OutputFormat format, const AlbumResult& result, const std::map<int, SavedSong>* saved,
                       const std::string& album = {});
 

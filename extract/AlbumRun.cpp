@@ -14,9 +14,9 @@ AlbumResult RunAlbumJob(const std::u16string& address, AlbumJobObserver* observe
     if (observer)
         observer->AlbumPageFetched(page.opened);
     if (!page.opened)
-        return {.outcome = AlbumOutcome::PageNotFetched, .text = PageNotFetchedMessage()};
+        return {.outcome = AlbumOutcome::PageNotFetched, .text = PageNotFetchedMessage(), .pageFailure = page.failure};
     if (page.text.empty())
-        return {.outcome = AlbumOutcome::PageEmpty, .text = PageNotFetchedMessage()};
+        return {.outcome = AlbumOutcome::PageEmpty, .text = PageNotFetchedMessage(), .pageStatus = page.status};
     std::optional<std::u16string> title = AlbumTitle(page.text);
     AlbumJob job;
     CountSongs(page.text, job);
@@ -24,7 +24,8 @@ AlbumResult RunAlbumJob(const std::u16string& address, AlbumJobObserver* observe
         return {.outcome = AlbumOutcome::NoSongs,
                 .job = std::move(job),
                 .text = NoSongsMessage(),
-                .title = std::move(title)};
+                .title = std::move(title),
+                .pageStatus = page.status};
     // The page is let go once its songs are listed: for a long album it is the largest thing held.
     std::vector<SongEntry> songs = ListSongs(page.text, job.nSongCount);
     std::u16string().swap(page.text);

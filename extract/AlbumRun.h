@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,10 @@ struct AlbumResult {
     AlbumJob job{};
     std::u16string text{};  // what replaces the address: the report, or the message for the outcome
     std::optional<std::u16string> title{};  // the album page's <title>, none when it has none
+    // What the message for the outcome leaves out, for a front end that tells more: why the page
+    // never opened (the last attempt's CInternetException), and the HTTP status it opened with.
+    std::exception_ptr pageFailure{};
+    int pageStatus = 0;
 };
 
 // One whole album job, as the download button runs it: fetch the album page, count, walk and

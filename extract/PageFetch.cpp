@@ -24,12 +24,12 @@ FetchedPage FetchPageText(const std::u16string& address)
     } catch (const CInternetException&) {
         // Only an address that cannot be opened is expected here; the caller retries it. A stop
         // (net::Stopped) is none: it passes, and the job ends.
-        return {};
+        return {.failure = std::current_exception()};
     }
     if (!file)
         return {};
 
-    FetchedPage page{.opened = true};
+    FetchedPage page{.opened = true, .status = file->GetStatusCode()};
     // Every byte gives at most one code unit: the text never outgrows this, nor is it copied
     // over and over as it grows.
     page.text.reserve(file->GetLength());
@@ -56,6 +56,6 @@ FetchedPage FetchAlbumPageWithRetries(const std::u16string& address, const Retry
         return attempts::Outcome::Done();
     });
     if (end != attempts::End::Done)
-        return {};
+        return {.failure = page.failure};
     return page;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <string>
 
 #include "extract/PageRequestListener.h"
@@ -8,6 +9,8 @@
 struct FetchedPage {
     bool opened = false;
     std::u16string text{};  // empty when not opened, or when the body was empty
+    int status = 0;  // the answer's HTTP status when opened (0 when it had none)
+    std::exception_ptr failure{};  // why the address did not open, when it did not
 };
 
 // One attempt with a fresh internet session. Errors other than an address that cannot be

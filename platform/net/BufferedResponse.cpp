@@ -4,8 +4,8 @@
 
 namespace net {
 
-BufferedResponse::BufferedResponse(std::string body, std::optional<CInternetException> failure)
-    : m_body(std::move(body)), m_failure(std::move(failure))
+BufferedResponse::BufferedResponse(std::string body, std::optional<CInternetException> failure, int status)
+    : m_body(std::move(body)), m_status(status), m_failure(std::move(failure))
 {
 }
 

@@ -50,6 +50,8 @@ public:
     bool Answered() const { return m_answered; }
     // True when the sink refused the head or a piece of the body.
     bool Refused() const { return m_refused; }
+    // The HTTP status of the last head received; 0 before any.
+    int Status() const { return m_head.Status(); }
 
     // Ends the transfer that `handle` performed for `address` with `code`: records the request
     // (RecordRequest), throws Stopped when the stop ended it, and gives the layer's error for a

@@ -69,7 +69,7 @@ public:
         std::optional<CInternetException> failure = receiver.End(result, m_handle, address);
         if (failure && !receiver.Answered())
             throw *failure;
-        return std::make_unique<BufferedResponse>(body.Take(), std::move(failure));
+        return std::make_unique<BufferedResponse>(body.Take(), std::move(failure), receiver.Status());
     }
 
 private:

@@ -20,6 +20,11 @@ std::size_t CStdioFile::GetLength() const
     return m_response ? m_response->Length() : 0;
 }
 
+int CStdioFile::GetStatusCode() const
+{
+    return m_response ? m_response->Status() : 0;
+}
+
 void CStdioFile::Close()
 {
     m_response.reset();

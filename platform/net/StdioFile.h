@@ -20,6 +20,8 @@ public:
     unsigned Read(void* buffer, unsigned count);
     // The body's length in bytes when known before it is read (0 otherwise, and after Close).
     std::size_t GetLength() const;
+    // The answer's HTTP status (0 when it has none, and after Close).
+    int GetStatusCode() const;
     void Close();
 
 private:

@@ -16,6 +16,8 @@ public:
     virtual std::size_t Read(std::span<char> buffer) = 0;
     // The body's whole length in bytes when it is known before it is read; 0 otherwise.
     virtual std::size_t Length() const { return 0; }
+    // The final answer's HTTP status; 0 for an answer that has none (ftp, file).
+    virtual int Status() const { return 0; }
 };
 
 // What one internet session holds underneath: used for one attempt, never reused.

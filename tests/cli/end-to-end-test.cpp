@@ -92,7 +92,11 @@ const OutputCase kOutputs[] = {
      Localized("third-song-never-answers.links-note.txt", "third-song-never-answers.links-note.zh_CN.txt")},
     {"EmptyAlbumBody", {AlbumAddress("Balbumbodyisempty")}, 4, "not-an-address.txt", ""},
     {"AlbumWithoutSongs", {AlbumAddress("Balbumwithnosongs")}, 4, "not-an-album.txt", ""},
-    {"AlbumErrorStatusWithoutSongs", {AlbumAddress("Balbumserveserror")}, 4, "not-an-album.txt", ""},
+    {"AlbumErrorStatusWithoutSongs",
+     {AlbumAddress("Balbumserveserror")},
+     4,
+     "not-an-album.txt",
+     Localized("album-serves-error.note.txt", "album-serves-error.note.zh_CN.txt")},
     {"AlbumWithoutSongsAsAria2", {"--format", "aria2", AlbumAddress("Balbumwithnosongs")}, 4, "", "not-an-album.txt"},
     {"QuietChangesNothingOffATerminal", {"--quiet"}, 0, "default-album.report.txt", ""},
 };
@@ -362,13 +366,19 @@ TEST(EndToEndWithoutStandIn, HelpIsInTheUsersLanguageWithinEightyColumns)
     EXPECT_EQ(run.err, "");
 }
 
-TEST(EndToEndWithoutStandIn, ClosedProxyPortGivesTheAddressMessage)
+// The report keeps the window's message; standard error says why, with the layer's detail.
+TEST(EndToEndWithoutStandIn, ClosedProxyPortGivesTheAddressMessageAndWhy)
 {
     const LoopbackSocket closed = BindLoopback();
     const Finished run = RunCliThrough(LoopbackProxy(closed.port), {});
     EXPECT_EQ(run.status, 4);
     EXPECT_EQ(run.out, Fixture("not-an-address.txt"));
-    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.err.starts_with(Localized(
+        "sorvane-cli: the album page could not be fetched: Could not connect to the server: the connection was refused. (",
+        "sorvane-cli: 无法获取专辑页面：")))
+        << run.err;
+    EXPECT_NE(run.err.find("127.0.0.1 port " + std::to_string(closed.port)), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 
 // Odd input and odd standard streams, given by a shell as a user's would give them; each run is cut
