@@ -116,6 +116,18 @@ const std::map<int, SavedSong> kThirdNotSaved = {
 const std::string kThirdNotSavedNote =
     "sorvane-cli: song 3 was not saved: the file is 9000 bytes, more than the 4096 allowed (--max-filesize)\n";
 
+// The report of kSecondOfThreeFailed, whether or not its third song was saved.
+const char* const kSecondOfThreeFailedReport =
+    "十分抱歉，经过25次尝试，还是有1首歌没能得到链接。这可能是因为短时间内大量下载，导致IP被Google记录，"
+    "下载需要输入验证码导致。\n"
+    "这些歌曲的序号是：2. \n"
+    "您可以手动尝试连接，如果不需验证码也可下载，请联系" SORVANE_CONTACT_ADDRESS "，不胜感激。\n"
+    "但是本次依旧得到了以下链接，点击复制到剪切板可以批量下载：\n"
+    "1. 晨光\n"
+    "http://file1/a.mp3\n"
+    "3. 星河\n"
+    "http://file2/c.MP3\n";
+
 const FormatCase kFormats[] = {
     {"AllResolvedReport", OutputFormat::Report, kAllResolved,
      "获取全部链接，共有音乐2首，点击复制到剪切板可批量下载：\n"
@@ -125,15 +137,7 @@ const FormatCase kFormats[] = {
      "http://file1/b.mp3\n",
      ""},
     {"SomeFailedReport", OutputFormat::Report, kSecondOfThreeFailed,
-     "十分抱歉，经过25次尝试，还是有1首歌没能得到链接。这可能是因为短时间内大量下载，导致IP被Google记录，"
-     "下载需要输入验证码导致。\n"
-     "这些歌曲的序号是：2. \n"
-     "您可以手动尝试连接，如果不需验证码也可下载，请联系" SORVANE_CONTACT_ADDRESS "，不胜感激。\n"
-     "但是本次依旧得到了以下链接，点击复制到剪切板可以批量下载：\n"
-     "1. 晨光\n"
-     "http://file1/a.mp3\n"
-     "3. 星河\n"
-     "http://file2/c.MP3\n",
+     kSecondOfThreeFailedReport,
      ""},
     {"AllResolvedLinks", OutputFormat::Links, kAllResolved, "http://file1/a.mp3\nhttp://file1/b.mp3\n", ""},
     {"SomeFailedLinks", OutputFormat::Links, kSecondOfThreeFailed, "http://file1/a.mp3\nhttp://file2/c.MP3\n",
@@ -209,15 +213,7 @@ const FormatCase kFormats[] = {
     // A song that resolved but was not saved keeps its link where the format lists links, and is
     // no song without a link: its own line on stderr says why it was not saved.
     {"NotSavedReport", OutputFormat::Report, kSecondOfThreeFailed,
-     "十分抱歉，经过25次尝试，还是有1首歌没能得到链接。这可能是因为短时间内大量下载，导致IP被Google记录，"
-     "下载需要输入验证码导致。\n"
-     "这些歌曲的序号是：2. \n"
-     "您可以手动尝试连接，如果不需验证码也可下载，请联系" SORVANE_CONTACT_ADDRESS "，不胜感激。\n"
-     "但是本次依旧得到了以下链接，点击复制到剪切板可以批量下载：\n"
-     "1. 晨光\n"
-     "http://file1/a.mp3\n"
-     "3. 星河\n"
-     "http://file2/c.MP3\n",
+     kSecondOfThreeFailedReport,
      kThirdNotSavedNote, {}, kThirdNotSaved},
     {"NotSavedLinks", OutputFormat::Links, kSecondOfThreeFailed, "http://file1/a.mp3\nhttp://file2/c.MP3\n",
      "sorvane-cli: 1 of 3 songs have no link: 2\n" + kThirdNotSavedNote, {}, kThirdNotSaved},
