@@ -254,14 +254,31 @@ void CheckCompanions(const CliOptions& options)
         throw UsageError(Format(Tr("%s goes with --download"), "--embed-metadata"));
 }
 
-CliOptions ParseArguments(const std::vector<std::string>& args)
+CliOptions ParsedArguments(const std::vector<std::string>& args)
 {
     Given given;
     OptionParser parser(given);
     parser.Parse(args);
-    CliOptions options = Judged(given, parser.Sources(given));
+    return Judged(given, parser.Sources(given));
+}
+
+CliOptions ParseArguments(const std::vector<std::string>& args)
+{
+    CliOptions options = ParsedArguments(args);
     CheckCompanions(options);
     return options;
+}
+
+// A run that saves nothing: the config's settings for saving are what a run with --download would
+// use, and pass by this one.
+void DropSavingSettings(CliOptions& options)
+{
+    options.force = false;
+    options.maxFileBytes.reset();
+    options.limitRate.reset();
+    options.downloadArchive.reset();
+    options.writePlaylist = false;
+    options.embedMetadata = false;
 }
 
 // The setting as the argument that says the same: "--jobs=8".
@@ -340,7 +357,13 @@ CliOptions ParseOptions(const std::vector<std::string>& args, const std::vector<
     for (const ConfigSetting& setting : settings)
         all.push_back(AsArgument(setting));
     all.insert(all.end(), args.begin(), args.end());
-    return ParseArguments(all);
+    CliOptions options = ParsedArguments(all);
+    if (!options.downloadFolder) {
+        // Only the command line's own options must have --download beside them.
+        CheckCompanions(ParsedArguments(args));
+        DropSavingSettings(options);
+    }
+    return options;
 }
 
 std::string UsageText()

@@ -161,6 +161,29 @@ TEST_P(Settings, MeetTheCommandLine)
 
 INSTANTIATE_TEST_SUITE_P(Config, Settings, testing::ValuesIn(kSettings), CaseName());
 
+// A config that sets up saving serves the runs that save: a run without --download lists links as
+// ever, with none of those settings in force, while the command line's own still need --download.
+TEST(ConfigSettings, ForSavingPassARunThatSavesNothingBy)
+{
+    const std::vector<ConfigSetting> saving = {
+        {"c", 1, "embed-metadata", "true"}, {"c", 2, "limit-rate", "1M"},         {"c", 3, "max-filesize", "8M"},
+        {"c", 4, "download-archive", "/a"}, {"c", 5, "write-playlist", "true"}, {"c", 6, "force", "true"},
+    };
+    const CliOptions listing = ParseOptions({"-f", "links"}, saving);
+    EXPECT_FALSE(listing.downloadFolder);
+    EXPECT_FALSE(listing.embedMetadata || listing.writePlaylist || listing.force);
+    EXPECT_FALSE(listing.limitRate || listing.maxFileBytes || listing.downloadArchive);
+    const CliOptions saved = ParseOptions({"-d", "/music"}, saving);
+    EXPECT_TRUE(saved.embedMetadata && saved.writePlaylist && saved.force);
+    EXPECT_EQ(saved.limitRate, 1u << 20);
+    try {
+        ParseOptions({"--force"}, saving);
+        ADD_FAILURE() << "accepted";
+    } catch (const UsageError& error) {
+        EXPECT_STREQ(error.what(), "--force goes with --download");
+    }
+}
+
 struct BadSettingCase {
     const char* name;
     ConfigSetting setting;
