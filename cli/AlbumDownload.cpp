@@ -80,6 +80,7 @@ AlbumDownload::AlbumDownload(const std::filesystem::path& root, SongFileNames na
 
 AlbumDownload::~AlbumDownload()
 {
+    m_queue.Abandon();  // a job that threw: the last names given go to the disk with the others
     download::FlushFolder(m_folder);
 }
 
@@ -153,7 +154,8 @@ void AlbumDownload::SaveNow(const SongEntry& song, int songCount, const attempts
         };
     }
     const download::SaveResult result = download::SaveSong(file, policy, m_observer);
-    if (result.saved && result.fetched && KeepsInUtf8(song.strId) && KeepsInUtf8(song.strName))
+    if (result.saved && result.fetched && KeepsInUtf8(song.strId) && KeepsInUtf8(song.strName) &&
+        KeepsInUtf8(song.strLink))
         download::MarkSongFile(result.path, text::ToUtf8(song.strId), text::ToUtf8(song.strName), file.link);
     if (result.saved && m_archive) {
         // The archive never names a song whose file a power cut could take back.

@@ -86,7 +86,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<int, SavedSong> m_results;
     std::multimap<std::u16string, MarkedFile> m_marked;  // by song id; read only once songs resolve
-    SaveQueue m_queue;  // last: its savers end before what they use goes
+    SaveQueue m_queue;  // last: its savers end before anything they use goes
 };
 
 // A song that resolved but was not saved is a failed song: it moves from job.songs to job.failed,

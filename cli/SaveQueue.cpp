@@ -21,9 +21,19 @@ SaveQueue::SaveQueue(int savers, std::size_t ahead, Work save)
 
 SaveQueue::~SaveQueue()
 {
-    const std::scoped_lock lock(m_mutex);
-    m_abandoned = true;
-    m_changed.notify_all();
+    Abandon();
+}
+
+void SaveQueue::Abandon()
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_abandoned = true;
+        m_changed.notify_all();
+    }
+    for (std::jthread& thread : m_threads)
+        if (thread.joinable())
+            thread.join();
 }
 
 void SaveQueue::Add(const SongEntry& song, int songCount)
@@ -52,7 +62,8 @@ void SaveQueue::Finish()
         m_changed.notify_all();
     }
     for (std::jthread& thread : m_threads)
-        thread.join();
+        if (thread.joinable())
+            thread.join();
     if (m_failure)
         std::rethrow_exception(m_failure);
 }

@@ -25,15 +25,18 @@ public:
     using Work = std::function<void(const SongEntry& song, int songCount, const attempts::GivenUp& givenUp)>;
 
     SaveQueue(int savers, std::size_t ahead, Work save);
-    // Drops the songs not begun, gives up the saves under way and waits for them.
     ~SaveQueue();
     SaveQueue(const SaveQueue&) = delete;
     SaveQueue& operator=(const SaveQueue&) = delete;
 
     // From any resolver; rethrows a save's failure instead of taking the song.
     void Add(const SongEntry& song, int songCount);
-    // Once every song is handed over: waits for the last file and rethrows a save's failure.
+    // Once every song is handed over, by the thread that ran the job: waits for the last file and
+    // rethrows a save's failure.
     void Finish();
+    // When the job ended otherwise, once no resolver hands songs over: drops the songs not begun,
+    // gives up the saves under way and waits for them. The destructor does it too.
+    void Abandon();
 
 private:
     struct Waiting {
@@ -54,7 +57,7 @@ private:
     bool m_abandoned = false;
     int m_failedPlace = 0;
     std::exception_ptr m_failure;
-    std::vector<std::jthread> m_threads;  // last: they end before what they use goes
+    std::vector<std::jthread> m_threads;
 };
 
 }  // namespace cli
