@@ -219,6 +219,30 @@ TEST_F(Download, FilesThereAlreadyAreKeptWithoutARequestUnlessForced)
     ExpectSavedAsServed(nlohmann::json::parse(forced.out));
 }
 
+// The files saved on threads of their own while later pages resolve: the output, the files and
+// their names are those of one job, in every format.
+TEST_F(Download, OutputAndFilesDoNotDependOnJobs)
+{
+    RunningStandin standIn;
+    for (const char* format : {"json", "report", "m3u"}) {
+        SCOPED_TRACE(format);
+        std::map<std::string, std::string> outputs;
+        std::map<std::string, std::vector<std::string>> names;
+        for (const char* jobs : {"1", "8"}) {
+            fs::remove_all(m_folder);
+            const Finished run = RunProgram(SORVANE_SHORT_LIMITS_CLI_PATH,
+                                            {"--download", m_folder.string(), "--format", format, "--jobs", jobs,
+                                             AlbumAddress("Bfileretrysucceed")},
+                                            CliEnvironment(standIn.ProxyAddress()));
+            ASSERT_EQ(run.status, 0) << run.err;
+            outputs[jobs] = run.out;
+            names[jobs] = NamesIn(m_folder);
+        }
+        EXPECT_EQ(outputs["8"], outputs["1"]);
+        EXPECT_EQ(names["8"], names["1"]);
+    }
+}
+
 // A rerun over a saved album.
 
 // The stand-in's requests, the album pages' among them, counted all together.
