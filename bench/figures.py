@@ -31,6 +31,7 @@ SONGS_3000 = ALBUM + "Bbenchmk3000songs"
 SONGS_RETRY = ALBUM + "Bbenchmk100verify"  # every song answers on its 26th request
 SONGS_DOWNLOAD = ALBUM + "Bdownloads300x1mb"  # 300 songs of 1 MiB each
 SMALL_FILES = {1000: ALBUM + "Bdownload01000x4k", 10000: ALBUM + "Bdownload10000x4k"}  # files of 4 KiB
+FILES_64K = ALBUM + "Bdownload3000x64k"  # 3000 songs of 64 KiB each
 RATE_LIMIT = 8 << 20  # the --limit-rate of the rate figures, in bytes a second
 RATE_LOOK = 0.1  # seconds between two looks at the bytes the stand-in sent, while the limited run runs
 RATIO_BENCHMARKS = "^(FindOnPage|StringViewFindOnPage|CountAndStepThroughSongs|Decode/References)/"
@@ -463,6 +464,76 @@ class Bench:
         finally:
             shutil.rmtree(work, ignore_errors=True)
 
+    def small_files_runs(self):
+        """On the stand-in with a latency: sorvane-cli --download --jobs 8 of 3000 files of 64 KiB,
+        against aria2c -j 8 fed with sorvane-cli's aria2 output, fetched beforehand. Each run starts
+        from an empty folder; both must leave the same files."""
+        if "small-files" in self.groups:
+            return self.groups["small-files"]
+        work = pathlib.Path(tempfile.mkdtemp(prefix="sorvane-bench-"))
+        try:
+            env = through(self.latency_port, self.settings)
+            cli = [str(self.build / "cli/sorvane-cli"), "--quiet", "--jobs", "8"]
+            listed = subprocess.run([*cli, "--format", "aria2", FILES_64K], env=env, capture_output=True, text=True,
+                                    timeout=TIMEOUT)
+            if listed.returncode != 0:
+                raise Void(f"sorvane-cli --format aria2 exited with status {listed.returncode}")
+            (work / "album.aria2").write_text(listed.stdout)
+            cli_folder, aria2_folder = work / "cli", work / "aria2"
+            commands = {
+                "cli": Command("sorvane-cli --download", [*cli, "--format", "links", "--download", str(cli_folder),
+                                                          FILES_64K],
+                               env, lambda: shutil.rmtree(cli_folder, ignore_errors=True)),
+                "aria2": Command("aria2c", ["aria2c", "-j", "8", "-i", str(work / "album.aria2"), "-d",
+                                            str(aria2_folder), "--quiet=true"],
+                                 env, lambda: shutil.rmtree(aria2_folder, ignore_errors=True)),
+            }
+            for command in commands.values():
+                status, _, err = command.output()
+                if status != 0:
+                    raise Void(f"{command.name} exited with status {status}: {err.strip()[-80:]}")
+            if not same_files(cli_folder, aria2_folder):
+                raise Void("sorvane-cli and aria2c saved different files")
+            runs = {label: [] for label in commands}
+            for _ in range(ROUNDS):
+                for label, command in commands.items():
+                    runs[label].append(command.timed())
+            self.groups["small-files"] = Runs({label: median_run(label_runs) for label, label_runs in runs.items()})
+            return self.groups["small-files"]
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
+    def rerun_runs(self):
+        """On the stand-in with a latency: the same sorvane-cli --download --jobs 8 again over the 300
+        songs it saved, whose links must be the first run's, against the floor fetching the album page
+        alone; and the requests the rerun made."""
+        if "rerun" in self.groups:
+            return self.groups["rerun"]
+        work = pathlib.Path(tempfile.mkdtemp(prefix="sorvane-bench-"))
+        try:
+            env = through(self.latency_port, self.settings)
+            rerun = Command("sorvane-cli --download, again",
+                            [str(self.build / "cli/sorvane-cli"), "--quiet", "--jobs", "8", "--format", "links",
+                             "--download", str(work / "album"), SONGS_DOWNLOAD], env)
+            first = rerun.output()
+            if first[0] != 0:
+                raise Void(f"sorvane-cli --download exited with status {first[0]}: {first[2].strip()[-80:]}")
+            reset_counts(self.latency_port)
+            if rerun.output() != first:
+                raise Void("the rerun's output differs from the first run's")
+            requests = sum(count for key, count in stats(self.latency_port).items() if key.startswith("/"))
+            floor = Command("sorvane-floor --album-page",
+                            [str(self.build / "bench/sorvane-floor"), "--album-page", SONGS_DOWNLOAD], env)
+            runs = {"rerun": [], "floor": []}
+            for _ in range(ROUNDS):
+                runs["rerun"].append(rerun.timed())
+                runs["floor"].append(floor.timed())
+            self.groups["rerun"] = Runs({label: median_run(label_runs) for label, label_runs in runs.items()},
+                                        requests=requests)
+            return self.groups["rerun"]
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
     def resume_ratio(self):
         """Bytes the stand-in sent for a download interrupted halfway and run again, against one
         whole run."""
@@ -627,6 +698,9 @@ class Bench:
             Figure("resume", 1.05, True, self.resume_ratio),
             Figure("tty-scaling", 1.10, True, ratio(self.terminal_runs, "tty10000", "tty1000", "cpu", 1_000 / 10_000)),
             Figure("tty-cost", 1.10, True, ratio(self.terminal_runs, "tty10000", "quiet10000", "cpu")),
+            Figure("small-files-wall", 1.05, True, ratio(self.small_files_runs, "cli", "aria2")),
+            Figure("rerun-requests", 1, True, lambda: self.rerun_runs()["requests"]),
+            Figure("rerun-wall", 3, True, ratio(self.rerun_runs, "rerun", "floor")),
             Figure("rate-accuracy", 1.02, True, lambda: self.rate_run()["average"], floor=0.95),
             Figure("rate-peak", 1.25, True, lambda: self.rate_run()["peak"]),
             Figure("verify-storm", 1.15, True,

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "download/FileName.h"
 #include "download/PartFile.h"
 #include "download/SaveError.h"
+#include "download/SongMark.h"
 #include "tags/SongTags.h"
 #include "text/Utf8.h"
 
@@ -21,6 +23,26 @@ download::HeadChange TaggedHead(const std::filesystem::path& whole, std::uint64_
     return {download::NewHead{std::move(plan.tag->bytes), plan.tag->replaced}, {}};
 }
 
+// Songs waiting for a saver, for each job: enough that a saver finds the next song resolved
+// whenever it is free, few enough that a long album is never held whole.
+constexpr std::size_t kSongsAheadPerJob = 4;
+
+// Whether `text` comes back whole from UTF-8: a mark of a text that does not would name a song
+// other than the one its page gave.
+bool KeepsInUtf8(const std::u16string& text)
+{
+    return text::FromUtf8(text::ToUtf8(text)) == text;
+}
+
+// Whether a file of this name may be a song's: every song's file name starts with its number.
+bool MayBeASongsFile(const std::filesystem::directory_entry& entry)
+{
+    const std::string name = entry.path().filename().string();
+    std::error_code error;
+    return !name.empty() && name.front() >= '0' && name.front() <= '9' && !name.ends_with(download::kPartSuffix) &&
+           !name.ends_with(download::kRewriteSuffix) && entry.is_regular_file(error) && !entry.is_symlink(error);
+}
+
 }  // namespace
 
 AlbumDownload::AlbumDownload(const std::filesystem::path& root, SongFileNames names, const CliOptions& options,
@@ -29,7 +51,12 @@ AlbumDownload::AlbumDownload(const std::filesystem::path& root, SongFileNames na
     : m_folder(root / names.albumFolder), m_names(std::move(names)), m_force(options.force),
       m_embedMetadata(options.embedMetadata), m_retryWait(options.job.retryWait),
       m_maxFileBytes(options.maxFileBytes.value_or(download::kDefaultMaxFileBytes)), m_observer(observer),
-      m_requests(requests), m_archive(archive)
+      m_requests(requests), m_archive(archive),
+      // One job is one request at a time, as asked: each file right after its page, on the same thread.
+      m_queue(options.job.jobs > 1 ? options.job.jobs : 0, kSongsAheadPerJob * static_cast<std::size_t>(options.job.jobs),
+              [this](const SongEntry& song, int songCount, const attempts::GivenUp& givenUp) {
+                  SaveNow(song, songCount, givenUp);
+              })
 {
     // The folder given is the user's, links and all; the album's own, made here, is never a link.
     std::error_code error;
@@ -49,15 +76,61 @@ AlbumDownload::AlbumDownload(const std::filesystem::path& root, SongFileNames na
 
 AlbumDownload::~AlbumDownload()
 {
+    m_queue.Abandon();  // a job that threw: the last names given go to the disk with the others
     download::FlushFolder(m_folder);
 }
 
 void AlbumDownload::AlbumListed(const std::optional<std::u16string>& title)
 {
     m_albumTitle = title;
+    if (!m_force)
+        FindMarkedFiles();
 }
 
-void AlbumDownload::Save(const SongEntry& song, int songCount, const attempts::GivenUp& givenUp)
+void AlbumDownload::FindMarkedFiles()
+{
+    std::error_code error;
+    for (auto entry = std::filesystem::directory_iterator(m_folder, error);
+         !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        if (!MayBeASongsFile(*entry))
+            continue;
+        if (auto mark = download::ReadSongMark(entry->path()))
+            m_marked.emplace(text::FromUtf8(mark->id), MarkedFile{.fileName = entry->path().filename().string(),
+                                                                  .name = text::FromUtf8(mark->name),
+                                                                  .link = text::FromUtf8(mark->link)});
+    }
+}
+
+bool AlbumDownload::KnownSong(SongEntry& song, int songCount) const
+{
+    const auto [first, last] = m_marked.equal_range(song.strId);
+    for (auto marked = first; marked != last; ++marked) {
+        SongEntry named = song;
+        named.strName = marked->second.name;
+        named.strLink = marked->second.link;
+        // A file renamed, another song's under this one's name, or one of another album's numbering
+        // is not this song's file as this run would name it.
+        if (marked->second.fileName != m_names.FileName(named, songCount) &&
+            marked->second.fileName != m_names.PortableFileName(named, songCount))
+            continue;
+        song.strName = std::move(named.strName);
+        song.strLink = std::move(named.strLink);
+        return true;
+    }
+    return false;
+}
+
+void AlbumDownload::Save(const SongEntry& song, int songCount)
+{
+    m_queue.Add(song, songCount);
+}
+
+void AlbumDownload::Finish()
+{
+    m_queue.Finish();
+}
+
+void AlbumDownload::SaveNow(const SongEntry& song, int songCount, const attempts::GivenUp& givenUp)
 {
     const download::SongFile file{.place = song.nPlace,
                                   .link = text::ToUtf8(song.strLink),
@@ -77,6 +150,9 @@ void AlbumDownload::Save(const SongEntry& song, int songCount, const attempts::G
         };
     }
     const download::SaveResult result = download::SaveSong(file, policy, m_observer);
+    if (result.saved && result.fetched && KeepsInUtf8(song.strId) && KeepsInUtf8(song.strName) &&
+        KeepsInUtf8(song.strLink))
+        download::MarkSongFile(result.path, text::ToUtf8(song.strId), text::ToUtf8(song.strName), file.link);
     if (result.saved && m_archive) {
         // The archive never names a song whose file a power cut could take back.
         download::FlushFolder(m_folder);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/Options.h"
+#include "cli/SaveQueue.h"
 #include "cli/SongFileNames.h"
 #include "download/DownloadArchive.h"
 #include "download/SongSaver.h"
@@ -25,7 +26,9 @@ struct SavedSong {
 };
 
 // Saves the songs of an album job into a folder as they resolve: the hooks for
-// AlbumJobOptions::albumListed, called first, and songResolved, called on the job's threads.
+// AlbumJobOptions::albumListed, called first, knownSong and songResolved, called on the job's
+// threads. The files are fetched on threads of their own, --jobs at once, while the job resolves
+// later songs (SaveQueue); Finish waits for the last.
 class AlbumDownload {
 public:
     // Saves into `root`/`names.albumFolder` (empty: into `root`), made when missing (throws
@@ -43,15 +46,33 @@ public:
     AlbumDownload(const AlbumDownload&) = delete;
     AlbumDownload& operator=(const AlbumDownload&) = delete;
 
-    // The album's title, for the files' tags; before the first Save.
+    // The album's title, for the files' tags; before the first Save. Without --force, looks once
+    // in the folder for the files that earlier runs saved and marked (download::SongMark).
     void AlbumListed(const std::optional<std::u16string>& title);
-    void Save(const SongEntry& song, int songCount, const attempts::GivenUp& givenUp);
+    // Whether the file of `song` is in the folder under the name this run would give it, marked
+    // as that song's by the run that saved it: its name and link are then filled in as that run
+    // had them from the song's page, and its page need not be asked for.
+    bool KnownSong(SongEntry& song, int songCount) const;
+    // Hands the song to the savers; rethrows what a save threw.
+    void Save(const SongEntry& song, int songCount);
+    // Once every song is handed over: waits for the files, and rethrows what a save threw.
+    void Finish();
     // Where the album's files go.
     const std::filesystem::path& Folder() const { return m_folder; }
     // By place, once the job is over.
     std::map<int, SavedSong> Results() const;
 
 private:
+    // A file in the folder and the song its mark names.
+    struct MarkedFile {
+        std::string fileName;
+        std::u16string name;
+        std::u16string link;
+    };
+
+    void FindMarkedFiles();
+    void SaveNow(const SongEntry& song, int songCount, const attempts::GivenUp& givenUp);
+
     std::filesystem::path m_folder;
     SongFileNames m_names;
     bool m_force;
@@ -64,6 +85,8 @@ private:
     download::DownloadArchive* m_archive;
     mutable std::mutex m_mutex;
     std::map<int, SavedSong> m_results;
+    std::multimap<std::u16string, MarkedFile> m_marked;  // by song id; read only once songs resolve
+    SaveQueue m_queue;  // last: its savers end before anything they use goes
 };
 
 // Whether every song tried was saved.

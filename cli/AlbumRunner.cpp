@@ -47,13 +47,14 @@ AlbumEnd ResolveAndSave(const std::u16string& address, const CliOptions& options
                         progress ? static_cast<download::SaveObserver&>(*progress) : unseen, verbose.get(), archive);
     AlbumJobOptions job = options.job;
     job.albumListed = [&saver](const std::optional<std::u16string>& title) { saver.AlbumListed(title); };
-    job.songResolved = [&saver](const SongEntry& song, int count, const attempts::GivenUp& givenUp) {
-        saver.Save(song, count, givenUp);
-    };
+    job.songResolved = [&saver](const SongEntry& song, int count, const attempts::GivenUp&) { saver.Save(song, count); };
     if (archive)
         job.skipSong = [archive](const SongEntry& song) { return archive->Contains(song.strId); };
+    if (!options.force)
+        job.knownSong = [&saver](SongEntry& song, int count) { return saver.KnownSong(song, count); };
     job.requests = verbose.get();
     AlbumResult result = RunAlbumJob(address, progress ? &*progress : nullptr, job);
+    saver.Finish();
     progress.reset();  // ends its line before anything else is written
     std::map<int, SavedSong> saved = saver.Results();
     if (options.writePlaylist)

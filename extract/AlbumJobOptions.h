@@ -19,8 +19,8 @@ struct AlbumJobOptions {
     // a verification code after many requests in a short time.
     std::chrono::milliseconds retryWait{0};
     // Runs on the thread that resolved a song, right after, before that thread takes another song
-    // (`songCount` songs in all): the terminal front end saves the song's file there, so that files
-    // are fetched while later songs are still being resolved, never more at once than `jobs`. What
+    // (`songCount` songs in all): the terminal front end hands the song to the threads that save
+    // the files there, so that files are fetched while later songs are still being resolved. What
     // it throws ends the job as a failed song page read would.
     std::function<void(const SongEntry& song, int songCount, const attempts::GivenUp& givenUp)> songResolved{};
     // Runs once the album page's songs are listed, before the first is resolved, with the album's
@@ -33,4 +33,10 @@ struct AlbumJobOptions {
     // has its number, its id and its page address. True sets it aside: no request is made for its
     // page, it goes to job.skipped and the observer hears SongSkipped. None: every song is resolved.
     std::function<bool(const SongEntry& song)> skipSong = nullptr;
+    // Asked for each song to resolve (`songCount` songs in all), on the thread that would resolve
+    // it, before any request for its page: true when the front end knows the song already and has
+    // filled in its name and link, as its page gave them to an earlier run. The song then counts
+    // as resolved, without a request, as if its page had just been read. None: every page is
+    // asked for.
+    std::function<bool(SongEntry& song, int songCount)> knownSong = nullptr;
 };

@@ -105,7 +105,8 @@ void ResolveListedSongs(AlbumJob& job, std::vector<SongEntry> songs, AlbumJobObs
         const int place = places[index];
         told.SongStarted(place, count);
         SongEntry& song = songs[place];
-        const bool resolved = Resolve(song, PagePacing(options, &told, place, givenUp), {options.requests, place});
+        const bool resolved = (options.knownSong && options.knownSong(song, count)) ||
+                              Resolve(song, PagePacing(options, &told, place, givenUp), {options.requests, place});
         endings[place] = resolved ? Ending::Resolved : Ending::Failed;
         told.SongFinished(place, count, resolved ? &song : nullptr);
         if (resolved && options.songResolved)

@@ -1,10 +1,11 @@
-// sorvane-floor [--fresh-connections] ADDRESS: the bare transfers of an album job, the floor
+// sorvane-floor [--fresh-connections | --album-page] ADDRESS: the bare transfers of an album job, the floor
 // sorvane-cli is measured against. It makes the program's requests one after another, each on a
 // fresh easy handle (the proxy from http_proxy, as libcurl reads it) over connections kept alive
 // in a shared cache, as the program's are, keeps each body as bytes and throws it away, and cuts
 // the links as the program does, printing them one per line as `sorvane-cli --format links`.
 // Unlike the program it takes the album page's first answer and walks every song block on it.
 // --fresh-connections opens a new connection for every request instead, as the program once did.
+// --album-page fetches the album page alone: the least a rerun over a saved album can ask for.
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -115,9 +116,11 @@ void PrintLink(const std::string& address)
 
 int main(int argc, char** argv)
 {
-    const bool fresh = argc == 3 && argv[1] == std::string_view("--fresh-connections");
-    if (argc != 2 && !fresh) {
-        std::cerr << "usage: sorvane-floor [--fresh-connections] ADDRESS\n";
+    const std::string_view option = argc == 3 ? argv[1] : "";
+    const bool fresh = option == "--fresh-connections";
+    const bool albumPageAlone = option == "--album-page";
+    if (argc != 2 && !fresh && !albumPageAlone) {
+        std::cerr << "usage: sorvane-floor [--fresh-connections | --album-page] ADDRESS\n";
         return 2;
     }
     const std::string address = argv[argc - 1];
@@ -133,7 +136,7 @@ int main(int argc, char** argv)
         std::cerr << "sorvane-floor: no answer from " << address << '\n';
         return 1;
     }
-    for (auto block = album->find(kSongBlock); block != npos; block = album->find(kSongBlock, block + 1))
+    for (auto block = album->find(kSongBlock); block != npos && !albumPageAlone; block = album->find(kSongBlock, block + 1))
         PrintLink(SongPageAddress(album->substr(std::min(block + kIdOffset, album->size()), kIdLength)));
     share.reset();
     curl_global_cleanup();

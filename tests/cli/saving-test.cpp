@@ -223,6 +223,195 @@ TEST_F(Download, FilesThereAlreadyAreKeptWithoutARequestUnlessForced)
     ExpectSavedAsServed(nlohmann::json::parse(forced.out));
 }
 
+// The files saved on threads of their own while later pages resolve: the output, the files and
+// their names are those of one job, in every format.
+TEST_F(Download, OutputAndFilesDoNotDependOnJobs)
+{
+    RunningStandin standIn;
+    for (const char* format : {"json", "report", "m3u"}) {
+        SCOPED_TRACE(format);
+        std::map<std::string, std::string> outputs;
+        std::map<std::string, std::vector<std::string>> names;
+        for (const char* jobs : {"1", "8"}) {
+            fs::remove_all(m_folder);
+            const Finished run = RunProgram(SORVANE_SHORT_LIMITS_CLI_PATH,
+                                            {"--download", m_folder.string(), "--format", format, "--jobs", jobs,
+                                             AlbumAddress("Bfileretrysucceed")},
+                                            CliEnvironment(standIn.ProxyAddress()));
+            ASSERT_EQ(run.status, 0) << run.err;
+            outputs[jobs] = run.out;
+            names[jobs] = NamesIn(m_folder);
+        }
+        EXPECT_EQ(outputs["8"], outputs["1"]);
+        EXPECT_EQ(names["8"], names["1"]);
+    }
+}
+
+// A rerun over a saved album.
+
+// The stand-in's requests, the album pages' among them, counted all together.
+int AllRequests(const RunningStandin& standIn)
+{
+    int asked = 0;
+    for (const auto& [address, count] : standIn.RequestCounts())
+        asked += count;
+    return asked;
+}
+
+struct MarkedRerunCase {
+    const char* name;
+    std::string album;
+    std::vector<std::string> options;
+};
+
+const MarkedRerunCase kMarkedReruns[] = {
+    {"SmallFiles", "Bdownloadsmall001", {}},
+    {"ThreeJobs", "Bdownloadsmall001", {"--jobs", "3"}},
+    {"PortableNames", "Bdownloadsmall001", {"--portable-names"}},
+    // Ids holding a line break, "#", "&", "/", "%", Chinese characters, "?" and a blank.
+    {"HostileIds", "Bhostilesongids01", {"--jobs", "3"}},
+    {"HostileIdsPortable", "Bhostilesongids01", {"--portable-names"}},
+};
+
+class MarkedRerun : public Download, public testing::WithParamInterface<MarkedRerunCase> {
+protected:
+    Finished RunAs(const RunningStandin& standIn, const std::string& format) const
+    {
+        std::vector<std::string> args{"--download", m_folder.string(), "--format", format};
+        args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+        args.push_back(AlbumAddress(GetParam().album));
+        return RunProgram(SORVANE_SHORT_LIMITS_CLI_PATH, args, CliEnvironment(standIn.ProxyAddress()));
+    }
+};
+
+// Every file there, marked by the run that saved it: the same command again asks for the album
+// page alone and writes, in every format, what the first run wrote.
+TEST_P(MarkedRerun, AsksForTheAlbumPageAloneAndWritesTheSame)
+{
+    RunningStandin standIn;
+    for (const char* format : {"json", "report", "links", "aria2", "m3u"}) {
+        SCOPED_TRACE(format);
+        fs::remove_all(m_folder);
+        standIn.ResetCounts();
+        const Finished first = RunAs(standIn, format);
+        ASSERT_EQ(first.status, 0) << first.err;
+        const int firstRequests = AllRequests(standIn);
+        const std::vector<std::string> files = NamesIn(m_folder);
+        ASSERT_GT(firstRequests, 1);
+        standIn.ResetCounts();
+
+        const Finished rerun = RunAs(standIn, format);
+        ASSERT_EQ(rerun.status, 0) << rerun.err;
+        EXPECT_EQ(rerun.out, first.out);
+        EXPECT_EQ(AllRequests(standIn), 1) << "only the album page";
+        EXPECT_EQ(NamesIn(m_folder), files);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Download, MarkedRerun, testing::ValuesIn(kMarkedReruns), CaseName());
+
+struct UnmarkedCase {
+    const char* name;
+    // Changes the saved folder: song 1's file at `one`, song 2's at `two`.
+    void (*change)(const fs::path& one, const fs::path& two);
+    std::vector<std::string> pagesAsked;  // the songs whose pages the rerun asks for
+    std::vector<std::string> filesAsked;
+};
+
+const std::string kMarkAttribute = "user.sorvane.song";
+
+std::string MarkOf(const fs::path& file)
+{
+    std::string mark(16 * 1024, '\0');
+    const ssize_t size = ::getxattr(file.c_str(), kMarkAttribute.c_str(), mark.data(), mark.size());
+    mark.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    return mark;
+}
+
+const UnmarkedCase kUnmarked[] = {
+    // A copy without its attributes: the user's file, as far as anyone can tell.
+    {"CopiedWithoutTheMark",
+     [](const fs::path& one, const fs::path&) {
+         fs::copy_file(one, one.string() + ".copy");
+         fs::rename(one.string() + ".copy", one);
+     },
+     {"001"},
+     {}},
+    // Song 2's file under song 1's name: neither is taken for what its name says.
+    {"AnotherSongsFileUnderTheName", [](const fs::path& one, const fs::path& two) { fs::rename(two, one); },
+     {"001", "002"},
+     {"002"}},
+    // Song 1's file with song 2's mark, of the very same length.
+    {"MarkOfAnotherSong",
+     [](const fs::path& one, const fs::path& two) {
+         const std::string mark = MarkOf(two);
+         ASSERT_EQ(::setxattr(one.c_str(), kMarkAttribute.c_str(), mark.data(), mark.size(), 0), 0);
+     },
+     {"001"},
+     {}},
+    {"MarkGarbled",
+     [](const fs::path& one, const fs::path&) {
+         const std::string mark = MarkOf(one).substr(0, 30);
+         ASSERT_EQ(::setxattr(one.c_str(), kMarkAttribute.c_str(), mark.data(), mark.size(), 0), 0);
+     },
+     {"001"},
+     {}},
+    // Written over by the user: the mark stays, the length it vouches for does not.
+    {"WrittenOver", [](const fs::path& one, const fs::path&) { std::ofstream(one, std::ios::trunc) << "mine"; },
+     {"001"},
+     {}},
+};
+
+class UnmarkedRerun : public Download, public testing::WithParamInterface<UnmarkedCase> {};
+
+// A file not known for its song's is handled as without marks: its song's page is asked for, and a
+// file under the song's name counts as saved.
+TEST_P(UnmarkedRerun, AsksForThePageOfEachSongNotKnown)
+{
+    const UnmarkedCase& c = GetParam();
+    RunningStandin standIn;
+    const Finished first = Run(standIn, {AlbumAddress("Bdownloadsmall001")});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const fs::path one = m_folder / "1. 小文件001.mp3";
+    const fs::path two = m_folder / "2. 小文件002.mp3";
+    if (MarkOf(one).empty())
+        GTEST_SKIP() << "the temporary folder keeps no user attributes";
+    c.change(one, two);
+    standIn.ResetCounts();
+
+    const Finished rerun = Run(standIn, {AlbumAddress("Bdownloadsmall001")});
+    ASSERT_EQ(rerun.status, 0) << rerun.err;
+    EXPECT_EQ(nlohmann::json::parse(rerun.out)["songs"].size(), 6u);
+    std::map<std::string, int> expected{{"/music/album?id=Bdownloadsmall001", 1}};
+    for (const std::string& song : c.pagesAsked)
+        expected["/music/top100/musicdownload?id=Sdownloadsmall" + song] = 1;
+    for (const std::string& song : c.filesAsked)
+        expected["/download-small/" + song + ".mp3"] = 1;
+    EXPECT_EQ(standIn.RequestCounts(), expected);
+    for (const auto& song : nlohmann::json::parse(rerun.out)["songs"]) {
+        const std::string link = song["link"];
+        if (std::ranges::any_of(c.filesAsked, [&](const std::string& file) { return link.ends_with(file + ".mp3"); })) {
+            EXPECT_TRUE(Contents(song["file"].get<std::string>()) ==
+                        standin::SongFile(link, kSmallFileBytes).Bytes(0, kSmallFileBytes))
+                << "fetched again as the server has it: " << link;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Download, UnmarkedRerun, testing::ValuesIn(kUnmarked), CaseName());
+
+// --force takes no mark for a song's file: every page and every file is asked for again.
+TEST_F(Download, ForcedRerunAsksForEverySongAgain)
+{
+    RunningStandin standIn;
+    ASSERT_EQ(Run(standIn, {AlbumAddress("Bdownloadsmall001")}).status, 0);
+    standIn.ResetCounts();
+    const Finished forced = Run(standIn, {"--force", AlbumAddress("Bdownloadsmall001")});
+    ASSERT_EQ(forced.status, 0) << forced.err;
+    EXPECT_EQ(AllRequests(standIn), 1 + 6 + 6);
+    ExpectSavedAsServed(nlohmann::json::parse(forced.out));
+}
+
 // The folder is flushed once, after the album: a song whose new name a power cut took back is
 // found whole under its .part name, and the next run finishes it with a request answered by a
 // head alone.

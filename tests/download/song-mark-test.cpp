@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <sys/xattr.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "download/SongMark.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/TempPath.h"
+
+namespace {
+
+using download::SongMark;
+namespace fs = std::filesystem;
+
+const SongMark kMark{.id = "S0123456789abcdef", .name = "晴天", .link = "http://file1.top100.cn/a.mp3", .size = 4096};
+const std::string kMarkWritten =
+    "sorvane-song 1\nid 17\nS0123456789abcdef\nname 6\n晴天\nlink 28\nhttp://file1.top100.cn/a.mp3\nsize 4096\n";
+
+TEST(SongMarkTest, ReadsBackWhatItWritesWhateverTheBytes)
+{
+    EXPECT_EQ(download::FormatSongMark(kMark), kMarkWritten);
+    EXPECT_EQ(download::ParseSongMark(kMarkWritten), kMark);
+    // Line breaks, NULs, a field that looks like the next one, and an empty name all come back.
+    const SongMark hostile{.id = std::string("a\nid 3\n\0b", 9), .name = "", .link = "size 1\n", .size = 0};
+    EXPECT_EQ(download::ParseSongMark(download::FormatSongMark(hostile)), hostile);
+}
+
+struct CorruptMarkCase {
+    const char* name;
+    std::string bytes;
+};
+
+const CorruptMarkCase kCorruptMarks[] = {
+    {"Empty", ""},
+    {"CutInTheMiddle", kMarkWritten.substr(0, 40)},
+    {"WithoutTheLastLineBreak", kMarkWritten.substr(0, kMarkWritten.size() - 1)},
+    {"AnotherVersion", "sorvane-song 2" + kMarkWritten.substr(14)},
+    {"LengthLongerThanTheField", "sorvane-song 1\nid 99\nS0\nname 0\n\nlink 1\nx\nsize 1\n"},
+    {"LengthShorterThanTheField", "sorvane-song 1\nid 1\nS0\nname 0\n\nlink 1\nx\nsize 1\n"},
+    {"LengthNotANumber", "sorvane-song 1\nid -1\nS\nname 0\n\nlink 1\nx\nsize 1\n"},
+    {"LengthOverflows", "sorvane-song 1\nid 99999999999999999999999\nS\nname 0\n\nlink 1\nx\nsize 1\n"},
+    {"FieldsSwapped", "sorvane-song 1\nname 1\nS\nid 0\n\nlink 1\nx\nsize 1\n"},
+    {"SizeMissing", "sorvane-song 1\nid 1\nS\nname 0\n\nlink 1\nx\n"},
+    {"SizeEmpty", "sorvane-song 1\nid 1\nS\nname 0\n\nlink 1\nx\nsize \n"},
+    {"FieldMore", kMarkWritten + "extra 0\n\n"},
+    {"Garbage", std::string("\xff\xfe\0\x01", 4)},
+};
+
+class CorruptMark : public testing::TestWithParam<CorruptMarkCase> {};
+
+TEST_P(CorruptMark, IsNotTrusted)
+{
+    EXPECT_EQ(download::ParseSongMark(GetParam().bytes), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Download, CorruptMark, testing::ValuesIn(kCorruptMarks), CaseName());
+
+class SongMarkFile : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder = ProcessTempPath("song-mark-test");
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        std::ofstream(m_file, std::ios::binary) << "ID3 the song's bytes";
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    fs::path m_folder;
+    fs::path m_file = ProcessTempPath("song-mark-test") / "1. 晴天.mp3";
+};
+
+TEST_F(SongMarkFile, KnowsTheFileItMarkedUntilItIsWrittenOver)
+{
+    EXPECT_EQ(download::ReadSongMark(m_file), std::nullopt) << "a file of the user's";
+    download::MarkSongFile(m_file, "S1", "晴天", "http://file1/a.mp3");
+    const auto mark = download::ReadSongMark(m_file);
+    if (!mark && ::getxattr(m_file.c_str(), "user.sorvane.song", nullptr, 0) < 0)
+        GTEST_SKIP() << "the temporary folder keeps no user attributes";
+    EXPECT_EQ(mark, (SongMark{.id = "S1", .name = "晴天", .link = "http://file1/a.mp3", .size = 20}));
+
+    fs::copy_file(m_file, m_folder / "copy.mp3");
+    EXPECT_EQ(download::ReadSongMark(m_folder / "copy.mp3"), std::nullopt) << "a copy without its attributes";
+    fs::create_symlink(m_file, m_folder / "link.mp3");
+    EXPECT_EQ(download::ReadSongMark(m_folder / "link.mp3"), std::nullopt) << "a link is not followed";
+    std::ofstream(m_file, std::ios::binary | std::ios::trunc) << "the user's own copy";
+    EXPECT_EQ(download::ReadSongMark(m_file), std::nullopt) << "written over: another length";
+}
+
+TEST_F(SongMarkFile, MarkOfAnotherLengthOrGarbledIsNotTrusted)
+{
+    const std::string garbled = "sorvane-song 1\nid 2\nS1";
+    if (::setxattr(m_file.c_str(), "user.sorvane.song", garbled.data(), garbled.size(), 0) != 0)
+        GTEST_SKIP() << "the temporary folder keeps no user attributes";
+    EXPECT_EQ(download::ReadSongMark(m_file), std::nullopt);
+    const std::string longer = download::FormatSongMark({.id = "S1", .name = "n", .link = "l", .size = 21});
+    ASSERT_EQ(::setxattr(m_file.c_str(), "user.sorvane.song", longer.data(), longer.size(), 0), 0);
+    EXPECT_EQ(download::ReadSongMark(m_file), std::nullopt);
+    download::MarkSongFile(m_folder / "missing.mp3", "S1", "n", "l");
+    EXPECT_FALSE(fs::exists(m_folder / "missing.mp3"));
+}
+
+}  // namespace
