@@ -33,4 +33,7 @@ struct AlbumJobOptions {
     // has its number, its id and its page address. True sets it aside: no request is made for its
     // page, it goes to job.skipped and the observer hears SongSkipped. None: every song is resolved.
     std::function<bool(const SongEntry& song)> skipSong = nullptr;
+    // The report (AlbumResult::text of a walked job), the window's edit box text. A front end that
+    // writes the songs in a form of its own leaves it out: for a long album it is as large as the songs.
+    bool buildReport = true;
 };
