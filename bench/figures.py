@@ -28,6 +28,8 @@ TIMEOUT = 240  # seconds for any one run
 ALBUM = "http://www.google.cn/music/album?id="
 SONGS_300 = ALBUM + "Bbenchmark300song"
 SONGS_3000 = ALBUM + "Bbenchmk3000songs"
+SONGS_30000 = ALBUM + "Bbenchmk30000song"
+FORMATS = ("report", "links", "aria2", "json", "m3u")  # every --format, each measured for memory
 SONGS_RETRY = ALBUM + "Bbenchmk100verify"  # every song answers on its 26th request
 SONGS_DOWNLOAD = ALBUM + "Bdownloads300x1mb"  # 300 songs of 1 MiB each
 SMALL_FILES = {1000: ALBUM + "Bdownload01000x4k", 10000: ALBUM + "Bdownload10000x4k"}  # files of 4 KiB
@@ -276,6 +278,11 @@ class Bench:
         argv = [str(self.build / "cli/sorvane-cli"), *options, "--quiet", "--format", "links", address]
         return self.command("sorvane-cli", argv, address, port, is_reference=not options and port is None)
 
+    def cli_format(self, address, output_format):
+        """sorvane-cli with --format `output_format`: measured, never compared with the peers' links."""
+        argv = [str(self.build / "cli/sorvane-cli"), "--quiet", "--format", output_format, address]
+        return self.command("sorvane-cli", argv, address, is_reference=True)
+
     def floor(self, address, *options, port=None):
         return self.command("sorvane-floor", [str(self.build / "bench/sorvane-floor"), *options, address], address, port)
 
@@ -341,6 +348,21 @@ class Bench:
             "floor3000": (self.floor(SONGS_3000), SONGS_3000),
             "cli300": (self.cli(SONGS_300), SONGS_300),
         })
+
+    def memory_runs(self):
+        """Every format at 30,000 and at 3000 songs, and the floor at both."""
+        commands = {}
+        for songs, address in ((30000, SONGS_30000), (3000, SONGS_3000)):
+            commands.update({f"cli{songs}-{name}": (self.cli_format(address, name), address) for name in FORMATS})
+            commands[f"floor{songs}"] = (self.floor(address), address)
+        return self.alternate("memory", commands)
+
+    def memory_per_song(self):
+        """What a song adds to the peak memory from 3000 to 30,000 songs, against what it adds to the
+        floor's: the most of any format."""
+        runs = self.memory_runs()
+        floor = runs["floor30000"].rss - runs["floor3000"].rss
+        return max((runs[f"cli30000-{name}"].rss - runs[f"cli3000-{name}"].rss) / floor for name in FORMATS)
 
     def against_scripts(self, peer):
         make = {"shell": self.shell, "python": self.python}[peer]
@@ -677,7 +699,9 @@ class Bench:
             Figure("shell", 10, False, ratio(shell, "shell", "cli")),
             Figure("python", 3, False, ratio(python, "python", "cli")),
             Figure("scaling", 1.10, True, ratio(self.against_floor, "cli3000", "cli300", scale=300 / 3000)),
-            Figure("memory", 1.25, True, ratio(self.against_floor, "cli3000", "floor3000", "rss")),
+            *(Figure(f"memory-30k-{name}", 1.25, True, ratio(self.memory_runs, f"cli30000-{name}", "floor30000", "rss"))
+              for name in FORMATS),
+            Figure("memory-per-song", 1.5, True, self.memory_per_song),
             Figure("retry", 1.10, True, ratio(self.retry, "cli", "floor")),
             Figure("latency-serial", 1.10, True, lambda: self.latency_runs()["jobs1"].wall / ideal_serial),
             Figure("latency-parallel", 6, False, ratio(self.latency_runs, "jobs1", "jobs8")),

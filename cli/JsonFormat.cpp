@@ -43,15 +43,6 @@ Json NotSaved(const std::map<int, SavedSong>& saved)
     return songs;
 }
 
-// Song numbers, counted from 1, of the places given.
-Json SongNumbers(const std::vector<std::int32_t>& places)
-{
-    Json numbers = Json::array();
-    for (const std::int32_t place : places)
-        numbers.push_back(place + 1);
-    return numbers;
-}
-
 // The message with the line breaks a terminal prints, and without the final one.
 Json Message(const AlbumResult& result)
 {
@@ -62,41 +53,105 @@ Json Message(const AlbumResult& result)
     return lines;
 }
 
-Json AlbumDocument(const std::u16string& address, const AlbumResult& result, const std::map<int, SavedSong>* saved)
+// The document is written as dump(2) would write it, but a song at a time: the whole album as one
+// value would take many times the memory of its text. A value `depth` levels in is its own dump(2)
+// with every line after the first indented by two spaces a level (no string holds a raw line break).
+void AppendValue(std::string& out, const Json& value, int depth)
 {
-    Json document;
-    document["address"] = text::ToUtf8(address);
-    document["title"] = result.title ? Json(text::ToUtf8(*result.title)) : Json(nullptr);
-    document["songCount"] = result.job.nSongCount;
-    document["songs"] = Json::array();
-    for (const SongEntry& song : result.job.songs)
-        document["songs"].push_back(SongObject(song, saved));
-    document["failed"] = SongNumbers(result.job.failed);
+    const std::string text = value.dump(2);
+    const std::string indent(static_cast<std::size_t>(2 * depth), ' ');
+    for (const char c : text) {
+        out.push_back(c);
+        if (c == '\n')
+            out += indent;
+    }
+}
+
+// Writes the members in order as a dump(2) object would, `depth` levels in; each member writes its
+// own value after its key.
+class ObjectWriter {
+public:
+    ObjectWriter(std::string& out, int depth) : m_out(out), m_depth(depth) { m_out += '{'; }
+    ~ObjectWriter() { m_out += m_members == 0 ? "}" : "\n" + Indent(m_depth) + "}"; }
+    void Member(std::string_view key, const Json& value) { AppendValue(Key(key), value, m_depth + 1); }
+    // An array of `count` elements, the element `index` given by `element`.
+    template <typename Element>
+    void Array(std::string_view key, std::size_t count, Element element)
+    {
+        std::string& out = Key(key);
+        if (count == 0) {
+            out += "[]";
+            return;
+        }
+        out += '[';
+        for (std::size_t index = 0; index < count; ++index) {
+            out += (index == 0 ? "\n" : ",\n") + Indent(m_depth + 2);
+            AppendValue(out, element(index), m_depth + 2);
+        }
+        out += "\n" + Indent(m_depth + 1) + "]";
+    }
+
+private:
+    static std::string Indent(int depth) { return std::string(static_cast<std::size_t>(2 * depth), ' '); }
+    std::string& Key(std::string_view key)
+    {
+        m_out += (m_members++ == 0 ? "\n" : ",\n") + Indent(m_depth + 1);
+        AppendValue(m_out, Json(key), 0);
+        m_out += ": ";
+        return m_out;
+    }
+    std::string& m_out;
+    int m_depth;
+    int m_members = 0;
+};
+
+// Song numbers, counted from 1, of the places given.
+void AppendSongNumbers(ObjectWriter& document, std::string_view key, const std::vector<std::int32_t>& places)
+{
+    document.Array(key, places.size(), [&](std::size_t index) { return Json(places[index] + 1); });
+}
+
+void AppendAlbumDocument(std::string& out, int depth, const std::u16string& address, const AlbumResult& result,
+                         const std::map<int, SavedSong>* saved)
+{
+    ObjectWriter document(out, depth);
+    document.Member("address", text::ToUtf8(address));
+    document.Member("title", result.title ? Json(text::ToUtf8(*result.title)) : Json(nullptr));
+    document.Member("songCount", result.job.nSongCount);
+    const std::vector<SongEntry>& songs = result.job.songs;
+    document.Array("songs", songs.size(), [&](std::size_t index) { return SongObject(songs[index], saved); });
+    AppendSongNumbers(document, "failed", result.job.failed);
     if (!result.job.skipped.empty())
-        document["archived"] = SongNumbers(result.job.skipped);
-    document["message"] = Message(result);
+        AppendSongNumbers(document, "archived", result.job.skipped);
+    document.Member("message", Message(result));
     if (saved)
-        document["notSaved"] = NotSaved(*saved);
-    return document;
+        document.Member("notSaved", NotSaved(*saved));
 }
 
 }  // namespace
 
 CliOutput FormatJson(const std::u16string& address, const AlbumResult& result, const std::map<int, SavedSong>* saved)
 {
-    return {.out = AlbumDocument(address, result, saved).dump(2) + "\n"};
+    CliOutput output;
+    AppendAlbumDocument(output.out, 0, address, result, saved);
+    output.out += '\n';
+    return output;
 }
 
 std::string FormatJsonAlbums(const std::vector<AlbumEnd>& albums)
 {
-    Json documents = Json::array();
-    for (const AlbumEnd& album : albums) {
+    std::string out;
+    if (albums.empty())
+        return "[]\n";
+    for (std::size_t place = 0; place < albums.size(); ++place) {
+        out += place == 0 ? "[\n  " : ",\n  ";
+        const AlbumEnd& album = albums[place];
         if (album.result)
-            documents.push_back(AlbumDocument(album.address, *album.result, album.saved ? &*album.saved : nullptr));
+            AppendAlbumDocument(out, 1, album.address, *album.result, album.saved ? &*album.saved : nullptr);
         else
-            documents.push_back({{"address", text::ToUtf8(album.address)}, {"error", Text(album.error)}});
+            AppendValue(out, {{"address", text::ToUtf8(album.address)}, {"error", Text(album.error)}}, 1);
     }
-    return documents.dump(2) + "\n";
+    return out + "\n]\n";
 }
 
 }  // namespace cli

@@ -203,6 +203,7 @@ CliOptions Judged(const Given& given, std::vector<AddressSource> sources)
         return options;
     if (given.format)
         options.format = FormatNamed(*given.format);
+    options.job.buildReport = options.format == OutputFormat::Report;
     if (given.jobs)
         options.job.jobs =
             NumberOption("--jobs", *given.jobs, 1, kMaxJobs, Tr("%s takes a number from %d to %d, got '%s'"));

@@ -39,4 +39,7 @@ struct AlbumJobOptions {
     // as resolved, without a request, as if its page had just been read. None: every page is
     // asked for.
     std::function<bool(SongEntry& song, int songCount)> knownSong = nullptr;
+    // The report (AlbumResult::text of a walked job), the window's edit box text. A front end that
+    // writes the songs in a form of its own leaves it out: for a long album it is as large as the songs.
+    bool buildReport = true;
 };

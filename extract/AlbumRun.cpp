@@ -32,7 +32,7 @@ AlbumResult RunAlbumJob(const std::u16string& address, AlbumJobObserver* observe
     if (options.albumListed)
         options.albumListed(title);
     ResolveListedSongs(job, std::move(songs), observer, options);
-    std::u16string report = BuildReport(job);
+    std::u16string report = options.buildReport ? BuildReport(job) : std::u16string();
     return {
         .outcome = AlbumOutcome::Walked, .job = std::move(job), .text = std::move(report), .title = std::move(title)};
 }

@@ -19,7 +19,9 @@ enum class AlbumOutcome {
 struct AlbumResult {
     AlbumOutcome outcome = AlbumOutcome::PageNotFetched;
     AlbumJob job{};
-    std::u16string text{};  // what replaces the address: the report, or the message for the outcome
+    // What replaces the address: the report (empty when AlbumJobOptions::buildReport is false), or
+    // the message for the outcome.
+    std::u16string text{};
     std::optional<std::u16string> title{};  // the album page's <title>, none when it has none
     // What the message for the outcome leaves out, for a front end that tells more: why the page
     // never opened (the last attempt's CInternetException), and the HTTP status it opened with.

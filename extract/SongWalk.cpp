@@ -107,6 +107,7 @@ void ResolveListedSongs(AlbumJob& job, std::vector<SongEntry> songs, AlbumJobObs
         SongEntry& song = songs[place];
         const bool resolved = (options.knownSong && options.knownSong(song, count)) ||
                               Resolve(song, PagePacing(options, &told, place, givenUp), {options.requests, place});
+        std::u16string().swap(song.strPageUrl);  // asked for once; kept, it would be the album's largest text
         endings[place] = resolved ? Ending::Resolved : Ending::Failed;
         told.SongFinished(place, count, resolved ? &song : nullptr);
         if (resolved && options.songResolved)

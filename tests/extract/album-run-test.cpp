@@ -109,4 +109,29 @@ TEST(AlbumRun, WalkedJobEndsWithTheReport)
               "fetched 1;listed 十一月的萧邦 - Google 音乐;start 0;start 1;start 2;start 3;start 4;");
 }
 
+// A front end that writes the songs its own way leaves the report out; a message, which is what a
+// job that ended early has to say, stays.
+TEST(AlbumRun, ReportLeftOutOnRequestButNotTheMessage)
+{
+    ScriptedTransport transport;
+    net::ScopedTransport scope{transport};
+    transport.Script(kAlbumUrl, {ScriptedAnswer::Page(LoadFixture("extract/fixtures/album-page.html")),
+                                 ScriptedAnswer::Page("<html>no songs here</html>")});
+    const std::string songPageBase = text::ToUtf8(kServiceBaseUrl) + "/music/top100/musicdownload?id=S000000000000000";
+    for (const char* number : {"1", "2", "4", "5"})
+        transport.Script(songPageBase + number, {ScriptedAnswer::Page(LoadFixture("extract/fixtures/song-page.html"))});
+    const AlbumJobOptions withoutReport{.buildReport = false};
+
+    const AlbumResult walked = RunAlbumJob(kAlbumAddress, nullptr, withoutReport);
+    const AlbumResult noSongs = RunAlbumJob(kAlbumAddress, nullptr, withoutReport);
+
+    EXPECT_EQ(walked.outcome, AlbumOutcome::Walked);
+    EXPECT_EQ(walked.job.songs.size(), 4u);
+    EXPECT_EQ(walked.job.failed, std::vector<std::int32_t>{2});
+    EXPECT_EQ(walked.job.songs.back().strName, u"夜曲");
+    EXPECT_TRUE(walked.text.empty()) << text::ToUtf8(walked.text);
+    EXPECT_EQ(noSongs.outcome, AlbumOutcome::NoSongs);
+    EXPECT_EQ(noSongs.text, kNotAnAlbum);
+}
+
 }  // namespace

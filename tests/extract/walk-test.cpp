@@ -111,7 +111,8 @@ TEST_F(WalkTest, FiveSongsWhoseThirdFails)
 
     const SongEntry& fourth = job.songs[2];
     EXPECT_EQ(fourth.strId, u"S0000000000000004");
-    EXPECT_EQ(fourth.strPageUrl, text::FromUtf8(SongPageUrl(4)));
+    EXPECT_EQ(transport.RequestsFor(SongPageUrl(4)), 1);
+    EXPECT_TRUE(fourth.strPageUrl.empty());  // let go once asked for
     EXPECT_EQ(fourth.strName, u"Song 4");
     EXPECT_EQ(fourth.strLink, u"http://file3.top100.cn/201108/A0f3/song4.mp3");
     EXPECT_EQ(progress.events, "start 0/5;end 0 Song 1;start 1/5;end 1 Song 2;start 2/5;end 2 failed;"

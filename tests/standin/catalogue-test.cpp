@@ -361,6 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ShippedAlbumCase{"Benchmark30", "Bbenchmark030song", 30, 200, false, 0},
                     ShippedAlbumCase{"Benchmark300", "Bbenchmark300song", 300, 200, false, 0},
                     ShippedAlbumCase{"Benchmark3000", "Bbenchmk3000songs", 3000, 200, false, 0},
+                    ShippedAlbumCase{"Benchmark30000", "Bbenchmk30000song", 30000, 200, false, 0},
                     ShippedAlbumCase{"Benchmark100Verify", "Bbenchmk100verify", 100, 200, false, 0},
                     ShippedAlbumCase{"DownloadSmall", "Bdownloadsmall001", 6, 200, false, 0},
                     ShippedAlbumCase{"Download300Of1MiB", "Bdownloads300x1mb", 300, 200, false, 0},
