@@ -106,6 +106,12 @@ int PartFile::OpenLocked() const
         // the lock then guards a file the name no longer stands for.
         struct stat named {};
         if (::fstatat(m_folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(named, opened)) {
+            // Only once the lock is held: a holder that gives the final name as a second link
+            // (MoveWithoutReplacing) has two names only while it holds the file.
+            if (const auto why = WhyNotWritable(named, m_partPath)) {
+                ::close(fd);
+                throw NameUnusable(*why);
+            }
             const int flags = ::fcntl(fd, F_GETFL);
             if (flags >= 0)
                 ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);

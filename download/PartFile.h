@@ -38,8 +38,8 @@ public:
 
     // Opens `finalPath` + ".part", made empty when missing. No piece is written that would leave
     // fewer than `keepFree` bytes free on its file system (NoRoom). Throws NameUnusable when the
-    // name is not a regular file's (a link, a folder, a FIFO, a device) or another process holds
-    // it.
+    // name is not a regular file's (a link, a folder, a FIFO, a device), has another name too (a
+    // hard link, whose bytes writing would change), or another process holds it.
     explicit PartFile(std::filesystem::path finalPath, std::uint64_t keepFree = 0,
                       FinalName finalName = FinalName::New);
     ~PartFile();

@@ -150,20 +150,58 @@ TEST_F(PartFileTest, FinalNameThatAppearedMeanwhileIsKept)
     EXPECT_FALSE(fs::exists(m_folder / "a.mp3.part"));
 }
 
-// A file left apart by a crash that is now a link: the link goes, its target is never written.
-TEST_F(PartFileTest, NewHeadNeverWritesThroughALinkLeftApart)
+// Another file's name left where the file is written, by a crash or by hand: a symbolic link or
+// a hard link to that file.
+struct LinkCase {
+    const char* name;
+    void (*make)(const fs::path& victim, const fs::path& at);
+};
+
+const LinkCase kLinks[] = {
+    {"SymbolicLink", [](const fs::path& victim, const fs::path& at) { fs::create_symlink(victim, at); }},
+    {"HardLink", [](const fs::path& victim, const fs::path& at) { fs::create_hard_link(victim, at); }},
+};
+
+class LinkCases : public PartFileTest, public testing::WithParamInterface<LinkCase> {
+protected:
+    fs::path Victim() const
+    {
+        const fs::path victim = m_folder / "victim";
+        std::ofstream(victim, std::ios::binary) << "precious";
+        return victim;
+    }
+};
+
+// A file apart that is such a link: the link goes, its target is never written.
+TEST_P(LinkCases, NewHeadNeverWritesThroughALinkLeftApart)
 {
     const fs::path song = m_folder / "a.mp3";
-    const fs::path victim = m_folder / "victim";
-    std::ofstream(victim, std::ios::binary) << "precious";
-    fs::create_symlink(victim, m_folder / "a.mp3.new");
+    const fs::path victim = Victim();
+    GetParam().make(victim, m_folder / "a.mp3.new");
     download::PartFile part(song);
     part.Append("ID3audio");
     part.FinishWithHead("ID3new", 3);
     EXPECT_EQ(Contents(song), "ID3newaudio");
     EXPECT_EQ(Contents(victim), "precious");
+    EXPECT_FALSE(fs::equivalent(song, victim));
     EXPECT_FALSE(fs::exists(fs::symlink_status(m_folder / "a.mp3.new")));
 }
+
+// A .part that is such a link is refused as it opens: nothing is written, truncated or renamed
+// through it.
+TEST_P(LinkCases, PartIsNeverWrittenThrough)
+{
+    const fs::path song = m_folder / "a.mp3";
+    const fs::path victim = Victim();
+    GetParam().make(victim, m_folder / "a.mp3.part");
+    EXPECT_THROW(download::PartFile part(song), download::NameUnusable);
+    EXPECT_EQ(Contents(victim), "precious");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(song)));
+    // The name stays as it was found, for the user to look at.
+    EXPECT_TRUE(fs::exists(fs::symlink_status(m_folder / "a.mp3.part")));
+}
+
+INSTANTIATE_TEST_SUITE_P(PartFile, LinkCases, testing::ValuesIn(kLinks), CaseName());
 
 TEST_F(PartFileTest, RemoveLeavesNothing)
 {

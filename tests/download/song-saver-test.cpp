@@ -437,9 +437,10 @@ TEST_F(SongSaverTest, RefusedNameIsSavedUnderItsPortableForm)
     EXPECT_EQ(SavedBytes(portable), kFile);
 }
 
-// A name that stands for something other than a regular file (a link, whatever it points at, a
-// folder, a FIFO) is that song's "not saved", with why, before any request: nothing is written
-// through it, nothing it points at changes, and it is never counted as saved, with --force too.
+// A name that stands for something other than a regular file of its own (a link, whatever it
+// points at, a hard link, a folder, a FIFO) is that song's "not saved", with why, before any
+// request: nothing is written through it, nothing it points at changes, and it is never counted
+// as saved, with --force too.
 struct OddNameCase {
     const char* name;
     const char* taken;  // "part", "final" or "portable": which name stands for it
@@ -458,6 +459,9 @@ const OddNameCase kOddNames[] = {
      "01. a.mp3.part is a symbolic link, which is never followed"},
     {"PartIsAFolder", "part", [](const fs::path& at, const fs::path&) { fs::create_directory(at); },
      "01. a.mp3.part is a folder, not a file"},
+    {"PartIsAHardLink", "part",
+     [](const fs::path& at, const fs::path& victim) { fs::create_hard_link(victim, at); },
+     "01. a.mp3.part has another name too (a hard link), which is never written through"},
     {"PartIsAFifo", "part", [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
      "01. a.mp3.part is not a regular file"},
     {"FinalIsALinkToAFile", "final", [](const fs::path& at, const fs::path& victim) { fs::create_symlink(victim, at); },
@@ -496,7 +500,10 @@ TEST_P(OddNames, AreNotSavedAndNeverFollowed)
     EXPECT_TRUE(server.Requests().empty());
     EXPECT_EQ(SavedBytes(victim), "precious");
     EXPECT_FALSE(fs::exists(victim.string() + ".new"));
-    EXPECT_NE(fs::symlink_status(at).type(), fs::file_type::regular) << "the odd name was replaced";
+    // A hard link is the victim itself still; anything else is never made a file of its own.
+    if (fs::symlink_status(at).type() == fs::file_type::regular) {
+        EXPECT_TRUE(fs::equivalent(at, victim)) << "the odd name was replaced";
+    }
     if (taken != "final") {
         EXPECT_FALSE(fs::exists(fs::symlink_status(song)));
     }
