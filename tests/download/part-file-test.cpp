@@ -230,6 +230,41 @@ TEST_F(PartFileTest, KeepsTheRoomItIsToldToKeepFree)
     EXPECT_FALSE(fs::exists(m_folder / "a.mp3"));
 }
 
+// Room promised to one file is taken for the others until it is written or let go: two files
+// never count on the same free bytes, and a file without a length stops short of the room others
+// were promised.
+TEST_F(PartFileTest, RoomPromisedToOneIsTakenForTheOthers)
+{
+    const fs::path mounted = m_folder / "tmpfs";
+    if (!MountTmpfs(mounted, "size=1m"))
+        GTEST_SKIP() << "this machine does not let the test mount a tmpfs";
+    const auto needs = [](std::uint64_t bytes) {
+        return [bytes](std::uint64_t freeBytes) -> std::optional<std::string> {
+            return freeBytes < bytes ? std::optional<std::string>("no room") : std::nullopt;
+        };
+    };
+    constexpr std::uint64_t kPromised = 600 << 10;
+    constexpr std::uint64_t kWritten = 256 << 10;
+    download::PartFile second(mounted / "b.mp3", 1);
+    const std::uint64_t free = second.FreeBytes();
+    ASSERT_GT(free, kPromised);
+    {
+        download::PartFile first(mounted / "a.mp3", 1);
+        EXPECT_EQ(first.PromiseRoom(kPromised, needs(kPromised)), std::nullopt);
+        EXPECT_EQ(first.FreeBytes(), free) << "its own promise is room of its own";
+        EXPECT_EQ(second.FreeBytes(), free - kPromised);
+        EXPECT_EQ(second.PromiseRoom(kPromised, needs(kPromised)), "no room");
+        first.Append(std::string(kWritten, 'a'));
+        first.Write();
+        EXPECT_EQ(second.FreeBytes(), free - kPromised) << "bytes written are counted once";
+        EXPECT_THROW(second.Append(std::string(free - kPromised, 'b')), download::NoRoom);
+        EXPECT_EQ(second.Size(), 0u);
+        first.Remove();
+    }
+    EXPECT_EQ(second.FreeBytes(), free) << "a promise goes with its file";
+    EXPECT_EQ(second.PromiseRoom(kPromised, needs(kPromised)), std::nullopt);
+}
+
 // A whole file given a new head (its tags): the bytes written and those still held back alike.
 struct HeadCase {
     const char* name;
