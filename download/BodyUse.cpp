@@ -88,8 +88,14 @@ BodyDecision DecideBodyUse(std::uint64_t offset, const net::StreamHead& head, st
 {
     // A 416 comes with an error page of its own: only its Content-Range counts. It is believed over
     // an earlier answer's length, which is the one that lied when a body ended short of it.
-    if (head.status == 416 && offset > 0 && UnsatisfiedTotal(head.contentRange) == offset)
+    const auto unsatisfied = head.status == 416 && offset > 0 ? UnsatisfiedTotal(head.contentRange) : std::nullopt;
+    if (unsatisfied == offset)
         return {.use = BodyUse::AlreadyWhole, .total = offset};
+    // More kept than the server's whole file (a crash while a head was inserted in place leaves
+    // that): the kept bytes are no file of the server's, and only starting over can end it.
+    if (unsatisfied && *unsatisfied < offset)
+        return RefusedStartingOver(Format(Tr("the %s bytes kept are longer than the server's file of %s bytes"),
+                                          std::to_string(offset).c_str(), std::to_string(*unsatisfied).c_str()));
     if (IsText(head.contentType))
         return Refused(Format(Tr("the server sent a page (%s), not the file"), head.contentType.c_str()));
     if (head.status != 200 && head.status != 206)

@@ -16,6 +16,16 @@ std::optional<std::string> WhyNotAFile(const struct stat& status, const std::fil
     return messages::Format(messages::Tr("%s is not a regular file"), name.c_str());
 }
 
+std::optional<std::string> WhyNotWritable(const struct stat& status, const std::filesystem::path& path)
+{
+    if (auto why = WhyNotAFile(status, path))
+        return why;
+    if (status.st_nlink > 1)
+        return messages::Format(messages::Tr("%s has another name too (a hard link), which is never written through"),
+                                path.filename().string().c_str());
+    return std::nullopt;
+}
+
 std::string SavedElsewhere()
 {
     return messages::Tr("another run is saving this file at the same time; run again once it has ended");

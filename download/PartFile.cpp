@@ -72,6 +72,7 @@ PartFile::PartFile(std::filesystem::path finalPath, std::uint64_t keepFree, Fina
         throw;
     }
     m_size = static_cast<std::uint64_t>(status.st_size);
+    m_fileSystem = status.st_dev;
 }
 
 // The .part, a regular file opened without following a link (O_NONBLOCK: a FIFO or a device is
@@ -106,6 +107,12 @@ int PartFile::OpenLocked() const
         // the lock then guards a file the name no longer stands for.
         struct stat named {};
         if (::fstatat(m_folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(named, opened)) {
+            // Only once the lock is held: a holder that gives the final name as a second link
+            // (MoveWithoutReplacing) has two names only while it holds the file.
+            if (const auto why = WhyNotWritable(named, m_partPath)) {
+                ::close(fd);
+                throw NameUnusable(*why);
+            }
             const int flags = ::fcntl(fd, F_GETFL);
             if (flags >= 0)
                 ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -156,6 +163,7 @@ void PartFile::Write()
     }
     std::string_view rest = m_unwritten;
     const int error = WriteAll(m_fd, rest);
+    m_promise.Written(m_unwritten.size() - rest.size());
     // What did not fit is not kept: Size tells what the file holds.
     m_size -= rest.size();
     m_unwritten.clear();
@@ -290,6 +298,7 @@ void PartFile::Remove()
 {
     m_unwritten.clear();
     m_size = 0;
+    m_promise.Hold(m_fileSystem, 0);
     ::unlinkat(m_folderFd, m_partPath.filename().c_str(), 0);
 }
 
@@ -319,7 +328,17 @@ std::uint64_t PartFile::FreeBytes() const
     struct statvfs status {};
     if (::fstatvfs(m_fd, &status) != 0)
         return UINT64_MAX;  // unknown: the writes themselves tell when the disk is full
-    return static_cast<std::uint64_t>(status.f_bavail) * status.f_frsize;
+    const std::uint64_t free = static_cast<std::uint64_t>(status.f_bavail) * status.f_frsize;
+    return free - std::min(free, m_promise.OthersHold(m_fileSystem));
+}
+
+std::optional<std::string> PartFile::PromiseRoom(
+    std::uint64_t bytes, const std::function<std::optional<std::string>(std::uint64_t)>& refusal)
+{
+    const auto deciding = RoomPromise::Deciding();
+    auto why = refusal(FreeBytes());
+    m_promise.Hold(m_fileSystem, why ? 0 : bytes);
+    return why;
 }
 
 void FlushFolder(const std::filesystem::path& folder)

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "download/RoomPromise.h"
 
 namespace download {
 
@@ -38,8 +43,8 @@ public:
 
     // Opens `finalPath` + ".part", made empty when missing. No piece is written that would leave
     // fewer than `keepFree` bytes free on its file system (NoRoom). Throws NameUnusable when the
-    // name is not a regular file's (a link, a folder, a FIFO, a device) or another process holds
-    // it.
+    // name is not a regular file's (a link, a folder, a FIFO, a device), has another name too (a
+    // hard link, whose bytes writing would change), or another process holds it.
     explicit PartFile(std::filesystem::path finalPath, std::uint64_t keepFree = 0,
                       FinalName finalName = FinalName::New);
     ~PartFile();
@@ -81,8 +86,14 @@ public:
     // Keeps `record` with the bytes, replacing any before. Where the file system keeps no such
     // record, or refuses this one, nothing is kept: the next run then starts the file over.
     void Remember(std::string_view record);
-    // The bytes free for this program on the file's file system.
+    // The bytes free for this program on the file's file system, less the room other files of
+    // this process were promised there (PromiseRoom) and have not written yet.
     std::uint64_t FreeBytes() const;
+    // Promises the file room for `bytes` more, unless `refusal`, given FreeBytes(), says why not:
+    // the others count them as taken until they are written, the next promise, Remove, or the
+    // object goes. No other promise is made between the look at the free room and this one.
+    std::optional<std::string> PromiseRoom(std::uint64_t bytes,
+                                           const std::function<std::optional<std::string>(std::uint64_t)>& refusal);
 
 private:
     int OpenLocked() const;
@@ -97,6 +108,8 @@ private:
     bool m_mayReplace;
     int m_folderFd = -1;  // the folder of both names
     int m_fd = -1;
+    dev_t m_fileSystem = 0;
+    RoomPromise m_promise;
     std::uint64_t m_size = 0;  // with the bytes not yet written
     std::string m_unwritten;
 };

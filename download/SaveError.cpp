@@ -32,8 +32,10 @@ messages::Sentence SaveSentence(int error)
 
 }  // namespace
 
-SaveError::SaveError(int error, const std::filesystem::path& file)
-    : messages::ExplainedError(SaveSentence(error), file.string() + ": " + std::strerror(error)), m_error(error)
+SaveError::SaveError(int error, const std::filesystem::path& file) : SaveError(error, file, std::strerror(error)) {}
+
+SaveError::SaveError(int error, const std::filesystem::path& file, const std::string& why)
+    : messages::ExplainedError(SaveSentence(error), file.string() + ": " + why), m_error(error)
 {
 }
 

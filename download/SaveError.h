@@ -15,6 +15,8 @@ namespace download {
 class SaveError : public messages::ExplainedError {
 public:
     SaveError(int error, const std::filesystem::path& file);
+    // For a failure the system's text would not explain: `why` in its place.
+    SaveError(int error, const std::filesystem::path& file, const std::string& why);
 
     // The system's error number.
     int Error() const { return m_error; }

@@ -100,4 +100,11 @@ std::string NoRoomLeft(std::uint64_t reserve)
                             Mebibytes(reserve).c_str());
 }
 
+std::string ReserveReached(std::uint64_t reserve)
+{
+    return messages::Format(messages::Tr("the free room on the disk, less what the other files being saved still "
+                                         "need, is down to the %s MiB that must stay free"),
+                            Mebibytes(reserve).c_str());
+}
+
 }  // namespace download

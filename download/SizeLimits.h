@@ -28,5 +28,7 @@ std::optional<std::string> SizeRefusal(std::uint64_t total, std::uint64_t kept, 
 std::string GrewTooLarge(std::uint64_t maxFileBytes);
 // The reason given for a body the disk had no room left for, `reserve` kept.
 std::string NoRoomLeft(std::uint64_t reserve = kDiskReserveBytes);
+// Why a write stopped while the disk still shows free room: only `reserve` was left of it.
+std::string ReserveReached(std::uint64_t reserve = kDiskReserveBytes);
 
 }  // namespace download

@@ -129,7 +129,9 @@ private:
 
     bool RefuseForSize(std::uint64_t total)
     {
-        const auto refusal = SizeRefusal(total, m_offset, m_policy.maxFileBytes, m_part.FreeBytes(), m_policy.keepFree);
+        const auto refusal = m_part.PromiseRoom(total - std::min(total, m_offset), [&](std::uint64_t freeBytes) {
+            return SizeRefusal(total, m_offset, m_policy.maxFileBytes, freeBytes, m_policy.keepFree);
+        });
         if (!refusal)
             return false;
         GiveUp(*refusal);
@@ -384,9 +386,10 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
         try {
             last = Attempt(*part, song, policy, kept, observer);
         } catch (const NoRoom&) {
-            // The disk filled while the body was written: no song after it would fit either.
+            // The disk filled while the body was written: no song after it would fit either. The
+            // system's text would be wrong: the disk still has the reserve free.
             told.Told({});
-            throw SaveError(ENOSPC, part->Path());
+            throw SaveError(ENOSPC, part->Path(), ReserveReached(policy.keepFree));
         } catch (const NameUnusable& unusable) {
             last = {.kind = AttemptEnd::Kind::GaveUp, .reason = unusable.what()};
         } catch (...) {

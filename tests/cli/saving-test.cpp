@@ -524,7 +524,8 @@ TEST_F(Download, SmallDiskRefusesWhatCannotFit)
 }
 
 // A disk that fills while a file is written (a body without end, no --max-filesize) ends the run
-// as a full disk does: status 1 and the sentence naming the file.
+// as a full disk does: status 1 and the sentence naming the file, which says the reserve was
+// reached (the disk still shows it free).
 TEST_F(Download, DiskThatFillsDuringTheRunEndsIt)
 {
     if (!MountTmpfs(m_folder, "size=" + std::to_string((64u << 20) + (512u << 10))))
@@ -534,9 +535,50 @@ TEST_F(Download, DiskThatFillsDuringTheRunEndsIt)
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(Localized("Not enough room on the disk to save the file. (", "磁盘空间不足，无法保存文件。（") +
-                           (m_folder / "2. 永无止境.mp3.part").string() + ": "),
+                           (m_folder / "2. 永无止境.mp3.part").string() + ": " +
+                           Localized("the free room on the disk, less what the other files being saved still need, is "
+                                     "down to the 64 MiB that must stay free",
+                                     "磁盘的剩余空间减去其他正在保存的文件还需要的部分，只剩必须留出的 64 MiB")),
               std::string::npos)
         << run.err;
+}
+
+// Files saved at once never count on the same free room: with room for two of the 2 MiB files
+// beside the reserve, four jobs save two of them whole, and each of the others is refused before
+// its first byte with the room sentence; no .part is left half written.
+TEST_F(Download, FilesSavedAtOnceShareTheRoomLeft)
+{
+    if (!MountTmpfs(m_folder, "size=" + std::to_string((64u << 20) + (5u << 20))))
+        GTEST_SKIP() << "this machine does not let the test mount a tmpfs";
+    RunningStandin standIn;
+    const Finished run = Run(standIn, {"-j", "4", AlbumAddress("Bdownloadlimited1")});
+    EXPECT_EQ(run.status, 3) << run.err;
+    const auto document = nlohmann::json::parse(run.out);
+    ASSERT_EQ(document["notSaved"].size(), 6u) << run.err;
+    for (const auto& song : document["notSaved"]) {
+        const std::string reason = song["reason"];
+        EXPECT_TRUE(reason.starts_with(Localized("the file needs 2097152 more bytes, but the disk has ",
+                                                 "文件还需要 2097152 字节，但磁盘只剩 ")))
+            << reason;
+    }
+    std::size_t saved = 0;
+    for (const auto& song : document["songs"]) {
+        if (!song.contains("file") || !fs::exists(song["file"].get<std::string>()))
+            continue;
+        const std::string link = song["link"];
+        EXPECT_EQ(Contents(song["file"].get<std::string>()), standin::SongFile(link, 2u << 20, 1).Bytes(0, 2u << 20));
+        ++saved;
+    }
+    EXPECT_EQ(saved, 2u);
+    const auto names = NamesIn(m_folder);
+    EXPECT_EQ(names.size(), 2u);
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& name) { return name.ends_with(".part"); }),
+              0);
+    // Refused at once, not tried again.
+    for (const auto& [file, count] : standIn.RequestCounts())
+        if (file.find(".mp3") != std::string::npos) {
+            EXPECT_EQ(count, 1) << file;
+        }
 }
 
 struct HostileSizeCase {

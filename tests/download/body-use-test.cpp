@@ -32,6 +32,7 @@ struct DecisionCase {
     bool startOver;
     std::string validator = {};  // of the file the kept bytes belong to
     std::optional<std::uint64_t> keptTotal = std::nullopt;  // that file's length, when told
+    std::string reason = {};  // the reason a refusal gives, when it matters
 };
 
 const DecisionCase kDecisions[] = {
@@ -80,6 +81,17 @@ const DecisionCase kDecisions[] = {
     // The end a 416 puts at the kept bytes outweighs an earlier length: a body ended short of it.
     {"RangeUnsatisfiedAfterALongerLength", 1000, Head(416, 0, "bytes */1000"), BodyUse::AlreadyWhole, 1000, false, "",
      2000},
+    // More kept than the server's file, whatever page comes with the 416 and whatever the record
+    // says: the kept bytes go, and the next attempt asks for the whole file.
+    {"RangeUnsatisfiedBeforeTheKeptBytes", 1500, Head(416, 0, "bytes */1000"), BodyUse::Refuse, kUntold, true, "",
+     kUntold, "the 1500 bytes kept are longer than the server's file of 1000 bytes"},
+    {"RangeUnsatisfiedBeforeTheKeptBytesWithAnErrorPage", 1500, Head(416, 300, "bytes */1000", "text/html"),
+     BodyUse::Refuse, kUntold, true, "\"etag\"", kUntold,
+     "the 1500 bytes kept are longer than the server's file of 1000 bytes"},
+    {"RangeUnsatisfiedBeforeTheKeptBytesOfTheKeptLength", 1001, Head(416, 0, "bytes */1000"), BodyUse::Refuse, kUntold,
+     true, "\"etag\"", 1000, "the 1001 bytes kept are longer than the server's file of 1000 bytes"},
+    {"RangeUnsatisfiedForAFileOfNoBytes", 1, Head(416, 0, "bytes */0"), BodyUse::Refuse, kUntold, true, "", kUntold,
+     "the 1 bytes kept are longer than the server's file of 0 bytes"},
     {"WholeFileOfAnotherLength", 400, Head(200, 1500), BodyUse::FromStart, 1500, false, "", 1000},
 };
 
@@ -93,6 +105,9 @@ TEST_P(BodyDecisions, FollowTheHead)
     EXPECT_EQ(decision.total, c.total);
     EXPECT_EQ(decision.startOver, c.startOver);
     EXPECT_EQ(decision.reason.empty(), c.use != BodyUse::Refuse) << decision.reason;
+    if (!c.reason.empty()) {
+        EXPECT_EQ(decision.reason, c.reason);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Download, BodyDecisions, testing::ValuesIn(kDecisions), CaseName());

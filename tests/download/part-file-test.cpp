@@ -150,20 +150,58 @@ TEST_F(PartFileTest, FinalNameThatAppearedMeanwhileIsKept)
     EXPECT_FALSE(fs::exists(m_folder / "a.mp3.part"));
 }
 
-// A file left apart by a crash that is now a link: the link goes, its target is never written.
-TEST_F(PartFileTest, NewHeadNeverWritesThroughALinkLeftApart)
+// Another file's name left where the file is written, by a crash or by hand: a symbolic link or
+// a hard link to that file.
+struct LinkCase {
+    const char* name;
+    void (*make)(const fs::path& victim, const fs::path& at);
+};
+
+const LinkCase kLinks[] = {
+    {"SymbolicLink", [](const fs::path& victim, const fs::path& at) { fs::create_symlink(victim, at); }},
+    {"HardLink", [](const fs::path& victim, const fs::path& at) { fs::create_hard_link(victim, at); }},
+};
+
+class LinkCases : public PartFileTest, public testing::WithParamInterface<LinkCase> {
+protected:
+    fs::path Victim() const
+    {
+        const fs::path victim = m_folder / "victim";
+        std::ofstream(victim, std::ios::binary) << "precious";
+        return victim;
+    }
+};
+
+// A file apart that is such a link: the link goes, its target is never written.
+TEST_P(LinkCases, NewHeadNeverWritesThroughALinkLeftApart)
 {
     const fs::path song = m_folder / "a.mp3";
-    const fs::path victim = m_folder / "victim";
-    std::ofstream(victim, std::ios::binary) << "precious";
-    fs::create_symlink(victim, m_folder / "a.mp3.new");
+    const fs::path victim = Victim();
+    GetParam().make(victim, m_folder / "a.mp3.new");
     download::PartFile part(song);
     part.Append("ID3audio");
     part.FinishWithHead("ID3new", 3);
     EXPECT_EQ(Contents(song), "ID3newaudio");
     EXPECT_EQ(Contents(victim), "precious");
+    EXPECT_FALSE(fs::equivalent(song, victim));
     EXPECT_FALSE(fs::exists(fs::symlink_status(m_folder / "a.mp3.new")));
 }
+
+// A .part that is such a link is refused as it opens: nothing is written, truncated or renamed
+// through it.
+TEST_P(LinkCases, PartIsNeverWrittenThrough)
+{
+    const fs::path song = m_folder / "a.mp3";
+    const fs::path victim = Victim();
+    GetParam().make(victim, m_folder / "a.mp3.part");
+    EXPECT_THROW(download::PartFile part(song), download::NameUnusable);
+    EXPECT_EQ(Contents(victim), "precious");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(song)));
+    // The name stays as it was found, for the user to look at.
+    EXPECT_TRUE(fs::exists(fs::symlink_status(m_folder / "a.mp3.part")));
+}
+
+INSTANTIATE_TEST_SUITE_P(PartFile, LinkCases, testing::ValuesIn(kLinks), CaseName());
 
 TEST_F(PartFileTest, RemoveLeavesNothing)
 {
@@ -190,6 +228,41 @@ TEST_F(PartFileTest, KeepsTheRoomItIsToldToKeepFree)
     EXPECT_EQ(part.Size(), 0u);
     EXPECT_EQ(fs::file_size(m_folder / "a.mp3.part"), 0u);
     EXPECT_FALSE(fs::exists(m_folder / "a.mp3"));
+}
+
+// Room promised to one file is taken for the others until it is written or let go: two files
+// never count on the same free bytes, and a file without a length stops short of the room others
+// were promised.
+TEST_F(PartFileTest, RoomPromisedToOneIsTakenForTheOthers)
+{
+    const fs::path mounted = m_folder / "tmpfs";
+    if (!MountTmpfs(mounted, "size=1m"))
+        GTEST_SKIP() << "this machine does not let the test mount a tmpfs";
+    const auto needs = [](std::uint64_t bytes) {
+        return [bytes](std::uint64_t freeBytes) -> std::optional<std::string> {
+            return freeBytes < bytes ? std::optional<std::string>("no room") : std::nullopt;
+        };
+    };
+    constexpr std::uint64_t kPromised = 600 << 10;
+    constexpr std::uint64_t kWritten = 256 << 10;
+    download::PartFile second(mounted / "b.mp3", 1);
+    const std::uint64_t free = second.FreeBytes();
+    ASSERT_GT(free, kPromised);
+    {
+        download::PartFile first(mounted / "a.mp3", 1);
+        EXPECT_EQ(first.PromiseRoom(kPromised, needs(kPromised)), std::nullopt);
+        EXPECT_EQ(first.FreeBytes(), free) << "its own promise is room of its own";
+        EXPECT_EQ(second.FreeBytes(), free - kPromised);
+        EXPECT_EQ(second.PromiseRoom(kPromised, needs(kPromised)), "no room");
+        first.Append(std::string(kWritten, 'a'));
+        first.Write();
+        EXPECT_EQ(second.FreeBytes(), free - kPromised) << "bytes written are counted once";
+        EXPECT_THROW(second.Append(std::string(free - kPromised, 'b')), download::NoRoom);
+        EXPECT_EQ(second.Size(), 0u);
+        first.Remove();
+    }
+    EXPECT_EQ(second.FreeBytes(), free) << "a promise goes with its file";
+    EXPECT_EQ(second.PromiseRoom(kPromised, needs(kPromised)), std::nullopt);
 }
 
 // A whole file given a new head (its tags): the bytes written and those still held back alike.

@@ -141,6 +141,19 @@ const SaverCase kSaverCases[] = {
      "",
      {"bytes=1000-", ""},
      {"\"v1\"", ""}},
+    // What a crash leaves while a head is inserted in place: blocks in front of the server's file,
+    // its record still with them. The server's 416 says the file ends before the kept bytes do.
+    {"RecordedPartLongerThanTheFileStartsOver",
+     {"HTTP/1.1 416 Range Not Satisfiable\r\nContent-Type: text/html\r\nContent-Range: bytes */2000\r\n"
+      "Content-Length: 6\r\nConnection: close\r\n\r\n<html>",
+      Whole(kFile)},
+     Kept{std::string(4096, '\0') + kFile, Record("\"v1\"")},
+     1 << 20,
+     true,
+     kFile,
+     "",
+     {"bytes=6096-", ""},
+     {"\"v1\"", ""}},
     {"PartWithoutRecordStartsOver", {Whole(kFile)}, Kept{kHalf, std::nullopt}, 1 << 20, true, kFile, "", {""}, {""}},
     {"PartWithUnreadableRecordStartsOver",
      {Whole(kFile)},
@@ -437,9 +450,10 @@ TEST_F(SongSaverTest, RefusedNameIsSavedUnderItsPortableForm)
     EXPECT_EQ(SavedBytes(portable), kFile);
 }
 
-// A name that stands for something other than a regular file (a link, whatever it points at, a
-// folder, a FIFO) is that song's "not saved", with why, before any request: nothing is written
-// through it, nothing it points at changes, and it is never counted as saved, with --force too.
+// A name that stands for something other than a regular file of its own (a link, whatever it
+// points at, a hard link, a folder, a FIFO) is that song's "not saved", with why, before any
+// request: nothing is written through it, nothing it points at changes, and it is never counted
+// as saved, with --force too.
 struct OddNameCase {
     const char* name;
     const char* taken;  // "part", "final" or "portable": which name stands for it
@@ -458,6 +472,9 @@ const OddNameCase kOddNames[] = {
      "01. a.mp3.part is a symbolic link, which is never followed"},
     {"PartIsAFolder", "part", [](const fs::path& at, const fs::path&) { fs::create_directory(at); },
      "01. a.mp3.part is a folder, not a file"},
+    {"PartIsAHardLink", "part",
+     [](const fs::path& at, const fs::path& victim) { fs::create_hard_link(victim, at); },
+     "01. a.mp3.part has another name too (a hard link), which is never written through"},
     {"PartIsAFifo", "part", [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
      "01. a.mp3.part is not a regular file"},
     {"FinalIsALinkToAFile", "final", [](const fs::path& at, const fs::path& victim) { fs::create_symlink(victim, at); },
@@ -496,7 +513,10 @@ TEST_P(OddNames, AreNotSavedAndNeverFollowed)
     EXPECT_TRUE(server.Requests().empty());
     EXPECT_EQ(SavedBytes(victim), "precious");
     EXPECT_FALSE(fs::exists(victim.string() + ".new"));
-    EXPECT_NE(fs::symlink_status(at).type(), fs::file_type::regular) << "the odd name was replaced";
+    // A hard link is the victim itself still; anything else is never made a file of its own.
+    if (fs::symlink_status(at).type() == fs::file_type::regular) {
+        EXPECT_TRUE(fs::equivalent(at, victim)) << "the odd name was replaced";
+    }
     if (taken != "final") {
         EXPECT_FALSE(fs::exists(fs::symlink_status(song)));
     }
