@@ -388,7 +388,8 @@ TEST_P(UnmarkedRerun, AsksForThePageOfEachSongNotKnown)
     for (const std::string& song : c.filesAsked)
         expected["/download-small/" + song + ".mp3"] = 1;
     EXPECT_EQ(standIn.RequestCounts(), expected);
-    for (const auto& song : nlohmann::json::parse(rerun.out)["songs"]) {
+    const auto document = nlohmann::json::parse(rerun.out);
+    for (const auto& song : document["songs"]) {
         const std::string link = song["link"];
         if (std::ranges::any_of(c.filesAsked, [&](const std::string& file) { return link.ends_with(file + ".mp3"); })) {
             EXPECT_TRUE(Contents(song["file"].get<std::string>()) ==
