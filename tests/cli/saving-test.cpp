@@ -715,7 +715,7 @@ TEST_P(ArchiveRerun, AsksForNoArchivedSong)
     EXPECT_EQ(ArchivedKeys(ArchiveFile(), {"youtube dQw4w9WgXcQ\r", "", "# a note", "sorvane"}).size(),
               static_cast<std::size_t>(c.songs))
         << "a song recorded twice";
-    EXPECT_TRUE(fs::is_empty(m_folder));
+    EXPECT_FALSE(fs::exists(m_folder)) << "a folder made for no song saved";
 }
 
 INSTANTIATE_TEST_SUITE_P(Download, ArchiveRerun, testing::ValuesIn(kReruns), CaseName());
