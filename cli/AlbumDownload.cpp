@@ -1,11 +1,10 @@
 #include "cli/AlbumDownload.h"
 
 #include <algorithm>
-#include <cerrno>
 
+#include "cli/AlbumFolder.h"
 #include "download/FileName.h"
 #include "download/PartFile.h"
-#include "download/SaveError.h"
 #include "download/SongMark.h"
 #include "tags/SongTags.h"
 #include "text/Utf8.h"
@@ -48,7 +47,7 @@ bool MayBeASongsFile(const std::filesystem::directory_entry& entry)
 AlbumDownload::AlbumDownload(const std::filesystem::path& root, SongFileNames names, const CliOptions& options,
                              download::SaveObserver& observer, download::FileRequestListener* requests,
                              download::DownloadArchive* archive)
-    : m_folder(root / names.albumFolder), m_names(std::move(names)), m_force(options.force),
+    : m_root(root), m_folder(root / names.albumFolder), m_names(std::move(names)), m_force(options.force),
       m_embedMetadata(options.embedMetadata), m_retryWait(options.job.retryWait),
       m_maxFileBytes(options.maxFileBytes.value_or(download::kDefaultMaxFileBytes)), m_observer(observer),
       m_requests(requests), m_archive(archive),
@@ -58,20 +57,6 @@ AlbumDownload::AlbumDownload(const std::filesystem::path& root, SongFileNames na
                   SaveNow(song, songCount, givenUp);
               })
 {
-    // The folder given is the user's, links and all; the album's own, made here, is never a link.
-    std::error_code error;
-    std::filesystem::create_directories(root, error);
-    if (error)
-        throw download::SaveError(error.value(), root);
-    if (!std::filesystem::is_directory(root, error))
-        throw download::SaveError(ENOTDIR, root);
-    if (m_names.albumFolder.empty())
-        return;
-    std::filesystem::create_directory(m_folder, error);
-    if (error)
-        throw download::SaveError(error.value(), m_folder);
-    if (std::filesystem::symlink_status(m_folder, error).type() != std::filesystem::file_type::directory)
-        throw download::SaveError(ENOTDIR, m_folder);
 }
 
 AlbumDownload::~AlbumDownload()
@@ -132,6 +117,8 @@ void AlbumDownload::Finish()
 
 void AlbumDownload::SaveNow(const SongEntry& song, int songCount, const attempts::GivenUp& givenUp)
 {
+    // Made for the first song saved, so that an album that saves none leaves no empty folder.
+    std::call_once(m_folderMade, [this] { MakeAlbumFolder(m_root, m_names.albumFolder); });
     const download::SongFile file{.place = song.nPlace,
                                   .link = text::ToUtf8(song.strLink),
                                   .path = m_folder / m_names.FileName(song, songCount),

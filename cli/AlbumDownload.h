@@ -31,8 +31,8 @@ struct SavedSong {
 // later songs (SaveQueue); Finish waits for the last.
 class AlbumDownload {
 public:
-    // Saves into `root`/`names.albumFolder` (empty: into `root`), made when missing (throws
-    // download::SaveError when it cannot), each file named as `names` says. Each song gets as many
+    // Saves into `root`/`names.albumFolder` (empty: into `root`), made when missing as the first
+    // song is saved (MakeAlbumFolder, whose errors Save throws), each file named as `names` says. Each song gets as many
     // attempts as a page, paced by --retry-wait; --force, --max-filesize and --embed-metadata hold
     // as `options` say. `requests` (none with --verbose off) hears of every request for a file.
     // Each song saved, fetched or found there, is recorded in `archive` (none without
@@ -73,6 +73,8 @@ private:
     void FindMarkedFiles();
     void SaveNow(const SongEntry& song, int songCount, const attempts::GivenUp& givenUp);
 
+    std::filesystem::path m_root;
+    std::once_flag m_folderMade;
     std::filesystem::path m_folder;
     SongFileNames m_names;
     bool m_force;

@@ -1,10 +1,13 @@
 #include "cli/AlbumPlaylist.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "cli/AlbumList.h"
 #include "cli/TextFormats.h"
 #include "download/FileName.h"
+#include "download/NameUnusable.h"
 #include "download/SaveError.h"
 #include "download/WholeFile.h"
 #include "text/Utf8.h"
@@ -34,13 +37,31 @@ std::map<int, std::string> ArchivedFiles(const AlbumJob& job, const std::filesys
         if (entry->is_regular_file(ignored) && MayBeASong(name))
             names.push_back(name);
     }
+    // Each name under what it starts with up to its first ". ": a number ("07. ") holds no dot, so
+    // a name starts with a number exactly when that is its key. One pass, however many songs.
+    std::map<std::string, std::vector<std::string>> byNumber;
+    for (std::string& name : names) {
+        if (const auto dot = name.find(". "); dot != std::string::npos)
+            byNumber[name.substr(0, dot + 2)].push_back(std::move(name));
+    }
     for (const std::int32_t place : job.skipped) {
-        const std::string number = download::SongFileName(place + 1, job.nSongCount, u"", u"");
-        const auto numbered = [&number](const std::string& name) { return name.starts_with(number); };
-        if (std::count_if(names.begin(), names.end(), numbered) == 1)
-            files[place] = *std::find_if(names.begin(), names.end(), numbered);
+        const auto numbered = byNumber.find(download::SongFileName(place + 1, job.nSongCount, u"", u""));
+        if (numbered != byNumber.end() && numbered->second.size() == 1)
+            files[place] = numbered->second.front();
     }
     return files;
+}
+
+// Writes the playlist as `path`, unless the name is taken by something no file is written over (a
+// folder, a FIFO, a device): a symbolic link is replaced, not followed, as any name is.
+void WritePlaylistFile(const std::filesystem::path& path, const std::string& text)
+{
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0 && !S_ISLNK(status.st_mode)) {
+        if (const auto why = download::WhyNotAFile(status, path))
+            throw download::NameUnusable(*why);
+    }
+    download::ReplaceFile(path, text);
 }
 
 }  // namespace
@@ -87,12 +108,12 @@ std::optional<std::filesystem::path> WriteAlbumPlaylist(const std::filesystem::p
     const std::string fallback = names.albumFolder.empty() ? AlbumFolderName(address, 1) : names.albumFolder;
     std::filesystem::path path = folder / AlbumPlaylistName(result, fallback, names.portable);
     try {
-        download::ReplaceFile(path, text);
+        WritePlaylistFile(path, text);
     } catch (const download::SaveError& error) {
         if (!error.NameRefused() || names.portable)
             throw;
         path = folder / AlbumPlaylistName(result, fallback, true);
-        download::ReplaceFile(path, text);
+        WritePlaylistFile(path, text);
     }
     return path;
 }

@@ -26,7 +26,8 @@ std::string AlbumPlaylistName(const AlbumResult& result, const std::string& fall
 
 // Writes the playlist as `folder`/NAME.m3u8 (download::ReplaceFile, in the portable form when the
 // file system refuses the name) and gives its path; none when it would list no song, so that a
-// playlist written before is never replaced by an empty one. Throws download::SaveError.
+// playlist written before is never replaced by an empty one. Throws download::SaveError, and
+// download::NameUnusable when the name is a folder, a FIFO or a device, which is left as it is.
 std::optional<std::filesystem::path> WriteAlbumPlaylist(const std::filesystem::path& folder,
                                                         const std::u16string& address, const SongFileNames& names,
                                                         const AlbumResult& result,

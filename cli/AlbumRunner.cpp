@@ -3,13 +3,16 @@
 #include <exception>
 #include <memory>
 
+#include "cli/AlbumFolder.h"
 #include "cli/AlbumPlaylist.h"
 #include "cli/CliOutput.h"
 #include "cli/DownloadProgress.h"
 #include "cli/TerminalProgress.h"
 #include "cli/VerboseLog.h"
+#include "download/NameUnusable.h"
 #include "download/SaveError.h"
 #include "messages/ExplainedError.h"
+#include "messages/Translate.h"
 
 namespace cli {
 namespace {
@@ -57,8 +60,15 @@ AlbumEnd ResolveAndSave(const std::u16string& address, const CliOptions& options
     saver.Finish();
     progress.reset();  // ends its line before anything else is written
     std::map<int, SavedSong> saved = saver.Results();
-    if (options.writePlaylist)
-        WriteAlbumPlaylist(saver.Folder(), address, names, result, saved);
+    if (options.writePlaylist) {
+        try {
+            WriteAlbumPlaylist(saver.Folder(), address, names, result, saved);
+        } catch (const download::NameUnusable& error) {
+            // The songs are saved all the same: their output and status stand.
+            err << "sorvane-cli: " << messages::Format(messages::Tr("the playlist was not written: %s"), error.what())
+                << '\n';
+        }
+    }
     return {.address = address, .result = std::move(result), .saved = std::move(saved), .names = names};
 }
 
@@ -83,6 +93,8 @@ AlbumEnd RunOneAlbum(const std::u16string& address, const CliOptions& options, c
             return ResolveAndSave(address, options, names, archive, err, showProgress, label);
         return {.address = address, .result = Resolve(address, options, err, showProgress, label), .names = names};
     } catch (const download::SaveError& error) {
+        return {.address = address, .error = messages::UserText(error), .names = names, .endsRun = true};
+    } catch (const FolderNotMade& error) {
         return {.address = address, .error = messages::UserText(error), .names = names, .endsRun = true};
     } catch (const std::exception& error) {
         // The internet layer's text for the error, in the user's language.

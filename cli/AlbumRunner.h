@@ -22,8 +22,8 @@ struct AlbumEnd {
     std::string error{};  // that error's text
     std::optional<std::map<int, SavedSong>> saved{};  // with --download: how saving each song ended
     SongFileNames names;  // how its songs' files are named
-    // The error was the disk's (full, or a folder that cannot be written): no other album could
-    // be saved either, so the command ends.
+    // The error was the disk's (full, or a folder that cannot be written or made): no other album
+    // could be saved either, so the command ends.
     bool endsRun = false;
 };
 
@@ -36,8 +36,10 @@ ExitStatus StatusOf(const AlbumEnd& album);
 // aside unresolved and each song saved is recorded in it; with --write-playlist, the playlist of
 // the saved files is written beside them. Progress goes to `err` when `showProgress` (a terminal), and with
 // --verbose a line for every request, each line after `label` ("[album 2/5] " or ""). An error
-// ends this album alone, but for a disk error (AlbumEnd::endsRun). A stop (Ctrl-C) ends the album
-// like an error; the caller ends the command once download::EverythingStopped().
+// ends this album alone (an album's folder that is a link, a file or a FIFO too), but for a disk
+// error (AlbumEnd::endsRun). A playlist whose name is a folder is a note on `err`, not an error.
+// A stop (Ctrl-C) ends the album like an error; the caller ends the command once
+// download::EverythingStopped().
 AlbumEnd RunOneAlbum(const std::u16string& address, const CliOptions& options, const SongFileNames& names,
                      download::DownloadArchive* archive, std::ostream& err, bool showProgress,
                      const std::string& label);

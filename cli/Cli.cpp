@@ -78,7 +78,7 @@ ExitStatus RunAlbums(const std::vector<std::u16string>& addresses, const CliOpti
             break;
     }
     const CliOutput output =
-        several ? FormatAlbums(options.format, albums) : FormatAlbum(options.format, albums.front());
+        several ? FormatAlbums(options.format, albums, addresses.size()) : FormatAlbum(options.format, albums.front());
     const int outError = WriteOut(out, output.out);
     err << output.err << std::flush;
     return Written(outError, WorstStatus(albums), err);

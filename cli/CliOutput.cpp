@@ -76,7 +76,7 @@ CliOutput FormatAlbum(OutputFormat format, const AlbumEnd& album)
     return FormatOutcome(format, album.address, *album.result, SavedOf(album), album.names);
 }
 
-CliOutput FormatAlbums(OutputFormat format, const std::vector<AlbumEnd>& albums)
+CliOutput FormatAlbums(OutputFormat format, const std::vector<AlbumEnd>& albums, std::size_t given)
 {
     CliOutput output;
     if (format == OutputFormat::Json) {
@@ -94,7 +94,7 @@ CliOutput FormatAlbums(OutputFormat format, const std::vector<AlbumEnd>& albums)
         const AlbumEnd& album = albums[place];
         if (!album.result)
             continue;  // named below
-        const std::string name = AlbumName(place + 1, albums.size(), album.address);
+        const std::string name = AlbumName(place + 1, given, album.address);
         if (format == OutputFormat::Json) {
             output.err += SongNotes(format, *album.result, SavedOf(album), name);  // the album is in the array above
             continue;
@@ -110,7 +110,7 @@ CliOutput FormatAlbums(OutputFormat format, const std::vector<AlbumEnd>& albums)
         if (status == ExitStatus::Error || status == ExitStatus::NoAlbum)
             output.err +=
                 "sorvane-cli: " +
-                messages::Format(messages::Tr("album %zu of %zu failed: %s: %s"), place + 1, albums.size(),
+                messages::Format(messages::Tr("album %zu of %zu failed: %s: %s"), place + 1, given,
                                  text::ToUtf8(albums[place].address).c_str(), WhyItFailed(albums[place]).c_str()) +
                 "\n";
     }

@@ -34,8 +34,10 @@ CliOutput FormatAlbum(OutputFormat format, const AlbumEnd& album);
 // Several albums in one output that a script reads with one parse: report separates the albums by
 // a line "==> ADDRESS <==", links, aria2 and m3u list every album's songs in order (m3u under one
 // head), json is one array of the albums' objects. stderr gets what each album gives there, then
-// names every album that failed (an error, no album page, no song) and why.
-CliOutput FormatAlbums(OutputFormat format, const std::vector<AlbumEnd>& albums);
+// names every album that failed (an error, no album page, no song) and why. `albums` are those
+// run of the `given` the command was given (fewer when one ended the run); each note counts them
+// all: "album 2 of 5".
+CliOutput FormatAlbums(OutputFormat format, const std::vector<AlbumEnd>& albums, std::size_t given);
 
 // Success when every song was resolved, SomeFailed when some failed, NoAlbum when the job ended
 // with a message.

@@ -20,9 +20,19 @@ void CheckDownloadFolder(const CliOptions& options)
         there = parent;
     }
     const std::filesystem::file_status status = std::filesystem::status(there, error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
+    switch (status.type()) {
+    case std::filesystem::file_type::directory:
+    case std::filesystem::file_type::none:  // not known: making the folder says why
+        return;
+    case std::filesystem::file_type::regular:
         throw UsageError(
             messages::Format(messages::Tr("--download: '%s' is a file, not a folder"), there.c_str()));
+    case std::filesystem::file_type::not_found:  // the name is there, as a link
+        throw UsageError(messages::Format(messages::Tr("--download: '%s' is a symbolic link to nothing"),
+                                          there.c_str()));
+    default:
+        throw UsageError(messages::Format(messages::Tr("--download: '%s' is not a folder"), there.c_str()));
+    }
 }
 
 }  // namespace cli

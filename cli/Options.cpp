@@ -175,16 +175,24 @@ public:
     }
 
 private:
-    // "--name=" of an option that takes a value: CLI11 would take the next argument for that value.
+    // "--name=" of an option that takes a value: CLI11 would take the next argument for that value;
+    // of a flag, CLI11 would take it for true. --help and --version ask for something whatever
+    // follows them, so a value there is a mistake rather than a way to ask for nothing.
     void RefuseEmptyValues(const std::vector<std::string>& args) const
     {
         for (auto arg = args.begin(); arg != args.end() && *arg != "--"; ++arg) {
-            if (!arg->starts_with("--") || !arg->ends_with("="))
+            if (!arg->starts_with("--"))
                 continue;
-            const std::string name = arg->substr(0, arg->size() - 1);
+            const std::string name = arg->substr(0, arg->find('='));
+            if (name.size() != arg->size() && (name == "--help" || name == "--version"))
+                throw UsageError(Format(Tr("%s takes no value"), name.c_str()));
+            if (!arg->ends_with("="))
+                continue;
             const CLI::Option* option = m_app.get_option_no_throw(name);
             if (option && option->get_expected_min() > 0)
                 throw UsageError(Format(Tr("%s needs a value"), name.c_str()));
+            if (option)
+                throw UsageError(Format(Tr("%s takes true or false, got '%s'"), name.c_str(), ""));
         }
     }
 
@@ -331,6 +339,9 @@ ConfigChoice ConfigChosen(const std::vector<std::string>& args)
             choice = {.kind = ConfigChoice::Kind::File, .file = args[i].substr(9)};
         }
     }
+    // As "--download=" is: no file named rather than a file named "".
+    if (choice.kind == ConfigChoice::Kind::File && choice.file.empty())
+        throw UsageError(Format(Tr("%s needs a value"), "--config"));
     return choice;
 }
 

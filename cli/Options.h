@@ -61,7 +61,8 @@ UsageError CannotRead(const std::string& file, int error);
 UsageError NotARegularFile(const std::string& file);
 
 // Which config file the arguments ask for: `--config FILE` (read, and it must be there),
-// `--no-config` (none), or neither (the default file, when there is one).
+// `--no-config` (none), or neither (the default file, when there is one). Throws UsageError
+// when FILE is empty.
 struct ConfigChoice {
     enum class Kind { Default, File, None } kind = Kind::Default;
     std::filesystem::path file{};

@@ -90,6 +90,24 @@ private:
     bool m_tooLong = false;
 };
 
+// Links followed to find where a missing archive is made, as many as the system follows.
+constexpr int kMostLinks = 40;
+
+// The folder a missing archive is made in by the first line: its name's, or for a symbolic link
+// to nothing, the folder of the name the link leads to (which that line's open makes).
+std::filesystem::path MissingFileFolder(std::filesystem::path path)
+{
+    std::error_code error;
+    for (int link = 0; link < kMostLinks && std::filesystem::is_symlink(std::filesystem::symlink_status(path, error));
+         ++link) {
+        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        if (error)
+            break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path.parent_path().empty() ? "." : path.parent_path();
+}
+
 std::vector<std::string> ReadKeys(const std::filesystem::path& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -97,8 +115,7 @@ std::vector<std::string> ReadKeys(const std::filesystem::path& path)
         const int error = errno;
         // Missing, it is made by the first line: its folder must be there, or no line could be.
         std::error_code ignored;
-        const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-        if (error == ENOENT && std::filesystem::is_directory(folder, ignored))
+        if (error == ENOENT && std::filesystem::is_directory(MissingFileFolder(path), ignored))
             return {};
         throw ArchiveUnreadable(error);
     }
@@ -150,8 +167,7 @@ DownloadArchive::DownloadArchive(std::filesystem::path path) : m_path(std::move(
     if (errno != ENOENT)
         throw ArchiveUnwritable(errno);
     // Missing: the first Record makes it in its folder (ReadKeys found that folder there).
-    const std::filesystem::path folder = m_path.parent_path().empty() ? "." : m_path.parent_path();
-    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    if (::access(MissingFileFolder(m_path).c_str(), W_OK | X_OK) != 0)
         throw ArchiveUnwritable(errno);
 }
 

@@ -39,7 +39,8 @@ class DownloadArchive {
 public:
     // Reads the archive at `path` once, line by line (ArchivedKey), however large, holding only
     // the keys of its lines; a line too long to be ours is passed over. A missing file is an
-    // empty archive, made by the first Record, when its folder is there. Throws ArchiveUnreadable,
+    // empty archive, made by the first Record, when its folder is there (for a symbolic link to
+    // nothing, the folder of the name it leads to). Throws ArchiveUnreadable,
     // and ArchiveUnwritable when the file (or, missing, its folder) cannot be written: a run
     // learns that before it saves a song it could not record.
     explicit DownloadArchive(std::filesystem::path path);

@@ -203,6 +203,7 @@ const BadSettingCase kBadSettings[] = {
      {"/c", 7, "embed-metadata", "always"},
      "/c:7: --embed-metadata takes true or false, got 'always'"},
     {"InputOfNoAddress", {"/c", 8, "input", ""}, "/c:8: --input needs a value"},
+    {"FlagOfNothing", {"/c", 9, "quiet", ""}, "/c:9: --quiet takes true or false, got ''"},
 };
 
 class BadSettings : public testing::TestWithParam<BadSettingCase> {};
@@ -228,6 +229,24 @@ TEST(ConfigChoice, IsTheLastOneGivenBeforeTheAddresses)
     EXPECT_EQ(file.file, "/a");
     EXPECT_EQ(ConfigChosen({"--config=/b"}).file, "/b");
     EXPECT_EQ(ConfigChosen({"--", "--no-config"}).kind, ConfigChoice::Kind::Default);
+}
+
+// An empty file name is no file named, as "--download=" is; a later choice still wins.
+TEST(ConfigChoice, OfAnEmptyNameNeedsAValue)
+{
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--config="},
+                                                 {"--config", ""},
+                                                 {"--config=/a", "--config="},
+                                                 {"--no-config", "--config", ""}}) {
+        try {
+            ConfigChosen(args);
+            ADD_FAILURE() << "accepted: " << args.back();
+        } catch (const UsageError& error) {
+            EXPECT_STREQ(error.what(), "--config needs a value");
+        }
+    }
+    EXPECT_EQ(ConfigChosen({"--config=", "--no-config"}).kind, ConfigChoice::Kind::None);
+    EXPECT_EQ(ConfigChosen({"--config=", "--config=/b"}).file, "/b");
 }
 
 // The whole command reads the file it is pointed at, or the default one, and says which file

@@ -435,14 +435,15 @@ testing::AssertionResult SaysWithSystemText(const std::string& err, const std::s
     return testing::AssertionFailure() << err;
 }
 
-struct BadConfigCase {
+// A name that cannot be what an option asks for, and the usage error that says why.
+struct OddNameCase {
     const char* name;
     std::string file;  // in the test's folder, made by the test; or a path from "/"
-    std::string english;  // the usage error after "sorvane-cli: FILE"
+    std::string english;  // the usage error after the name
     std::string chinese;
 };
 
-const BadConfigCase kBadConfigs[] = {
+const OddNameCase kBadConfigs[] = {
     {"Folder", "folder", "': ", "”（"},
     {"Fifo", "fifo", "': not a regular file", "”（不是普通文件）"},
     {"DevZero", "/dev/zero", "': not a regular file", "”（不是普通文件）"},
@@ -455,7 +456,7 @@ const BadConfigCase kBadConfigs[] = {
      ":1: --quiet 的值应是 true 或 false，而不是“maybe”"},
 };
 
-class BadConfigs : public OddInput, public testing::WithParamInterface<BadConfigCase> {};
+class BadConfigs : public OddInput, public testing::WithParamInterface<OddNameCase> {};
 
 // A file that cannot be a config file is one usage line, at once; --help and --version read none.
 TEST_P(BadConfigs, AreOneUsageLineAndLeaveHelpAlone)
@@ -574,6 +575,44 @@ TEST_F(OddInput, DownloadIntoAFileIsAUsageError)
     EXPECT_EQ(m_standIn.RequestCounts().count("/music/album?id=B65d782a644a84a7e"), 0u);
 }
 
+// The folder named, or the nearest of its parents that is there, is not a folder.
+const OddNameCase kOddFolders[] = {
+    {"Fifo", "fifo", "is not a folder", "不是文件夹"},
+    {"DevNull", "/dev/null", "is not a folder", "不是文件夹"},
+    {"BelowAFifo", "fifo/below", "is not a folder", "不是文件夹"},
+    {"LinkToNothing", "dangling", "is a symbolic link to nothing", "是指向不存在之处的符号链接"},
+    {"BelowALinkToNothing", "dangling/below", "is a symbolic link to nothing", "是指向不存在之处的符号链接"},
+};
+
+class OddFolders : public OddInput, public testing::WithParamInterface<OddNameCase> {};
+
+// A folder that cannot be one is named for what it is, before any request.
+TEST_P(OddFolders, AreAUsageErrorThatSaysWhatTheNameIs)
+{
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(m_folder / "nowhere" / "x", m_folder / "dangling");
+    const std::string folder = GetParam().file.starts_with('/') ? GetParam().file : Path(GetParam().file);
+    const std::string named = folder.substr(0, folder.rfind("/below"));
+    const Finished run = RunWithShell("", {"--no-config", "-d", folder});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, UsageLine("--download: '" + named + "' " + GetParam().english,
+                                 "--download：“" + named + "”" + GetParam().chinese));
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "nowhere"));
+    EXPECT_EQ(m_standIn.RequestCounts().count("/music/album?id=B65d782a644a84a7e"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, OddFolders, testing::ValuesIn(kOddFolders), CaseName());
+
+// A folder the system will not make says so, with its reason, not that a file was not saved.
+TEST_F(OddInput, FolderThatCannotBeMadeSaysSo)
+{
+    const std::string folder = "/proc/sorvane-end-to-end/songs";
+    const Finished run = RunWithShell("", {"--no-config", "-d", folder, AlbumAddress("Bdownloadsmall001")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(SaysWithSystemText(run.err, "The folder cannot be made. (" + folder + ": ",
+                                   "无法创建文件夹。（" + folder + ": ", false));
+}
+
 // As root, permissions do not stop a write: a read-only mount does.
 TEST_F(OddInput, ArchiveThatCannotBeWrittenIsFoundAtTheStart)
 {
@@ -586,6 +625,31 @@ TEST_F(OddInput, ArchiveThatCannotBeWrittenIsFoundAtTheStart)
                                    "无法向下载存档“" + archive + "”添加记录（", true));
     EXPECT_FALSE(std::filesystem::exists(m_folder / "songs"));
     EXPECT_EQ(m_standIn.RequestCounts().count("/music/album?id=B65d782a644a84a7e"), 0u);
+}
+
+// An archive named by a symbolic link to nothing is made where the link leads when that folder is
+// there; when it is not, no line could be added, which is found before any request.
+TEST_F(OddInput, ArchiveThatIsALinkToNothing)
+{
+    std::filesystem::create_symlink(m_folder / "nowhere" / "archive.txt", m_folder / "lost.txt");
+    const Finished lost = RunWithShell("", {"--no-config", "-d", Path("songs"), "--download-archive", Path("lost.txt"),
+                                            "-f", "json", AlbumAddress("Bdownloadsmall001")});
+    EXPECT_EQ(lost.status, 2);
+    EXPECT_TRUE(SaysWithSystemText(lost.err, "cannot read '" + Path("lost.txt") + "': ",
+                                   "无法读取“" + Path("lost.txt") + "”（", true));
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "songs"));
+    EXPECT_EQ(m_standIn.RequestCounts().count("/music/album?id=Bdownloadsmall001"), 0u);
+
+    std::filesystem::create_directory(m_folder / "kept");
+    std::filesystem::create_symlink(m_folder / "kept" / "archive.txt", m_folder / "linked.txt");
+    const Finished linked = RunWithShell("", {"--no-config", "-d", Path("songs"), "--download-archive",
+                                              Path("linked.txt"), "-f", "json", AlbumAddress("Bdownloadsmall001")});
+    EXPECT_EQ(linked.status, 0) << linked.err;
+    std::ifstream archive(m_folder / "kept" / "archive.txt");
+    int lines = 0;
+    for (std::string line; std::getline(archive, line); ++lines)
+        EXPECT_TRUE(line.starts_with("sorvane ")) << line;
+    EXPECT_EQ(lines, 6);
 }
 
 }  // namespace

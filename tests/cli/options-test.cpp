@@ -209,6 +209,15 @@ const RejectedCase kRejected[] = {
      "--download-archive needs a value"},
     {"EqualsNothingBeforeHelp", {"--max-filesize=", "--help"}, "--max-filesize needs a value"},
     {"PlaylistWithoutDownload", {"--write-playlist", "--format", "m3u"}, "--write-playlist goes with --download"},
+    // A flag given "=" and nothing is no value, not true.
+    {"QuietEqualsNothing", {"--quiet="}, "--quiet takes true or false, got ''"},
+    {"FlagEqualsNothingBeforeAnAddress", {"--download", "d", "--force=", "http://h/a"},
+     "--force takes true or false, got ''"},
+    // --help and --version ask for themselves whatever follows: a value there is a mistake.
+    {"HelpFalse", {"--help=false"}, "--help takes no value"},
+    {"HelpTrue", {"http://h/a", "--help=true"}, "--help takes no value"},
+    {"VersionFalse", {"--version=false", "-q"}, "--version takes no value"},
+    {"VersionEqualsNothing", {"--version="}, "--version takes no value"},
     {"PlaylistFlagWithAValue",
      {"--download", "d", "--write-playlist=often"},
      "--write-playlist takes true or false, got 'often'"},

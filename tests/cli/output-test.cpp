@@ -310,7 +310,7 @@ class SeveralAlbums : public testing::TestWithParam<SeveralCase> {};
 TEST_P(SeveralAlbums, NameTheAlbumOfEachNote)
 {
     const std::vector<AlbumEnd> albums = {Ended(kAllResolved), Ended(kSecondOfThreeFailed, kThirdNotSaved)};
-    EXPECT_EQ(FormatAlbums(GetParam().format, albums).err, GetParam().err);
+    EXPECT_EQ(FormatAlbums(GetParam().format, albums, albums.size()).err, GetParam().err);
 }
 
 INSTANTIATE_TEST_SUITE_P(Output, SeveralAlbums, testing::ValuesIn(kSeveral), CaseName());

@@ -5,6 +5,7 @@
 // folder that cannot be written and a disk too small for the files; the files held to a rate.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/xattr.h>
 
 #include <nlohmann/json.hpp>
@@ -946,7 +947,7 @@ TEST_P(ArchiveRerun, AsksForNoArchivedSong)
     EXPECT_EQ(ArchivedKeys(ArchiveFile(), {"youtube dQw4w9WgXcQ\r", "", "# a note", "sorvane"}).size(),
               static_cast<std::size_t>(c.songs))
         << "a song recorded twice";
-    EXPECT_TRUE(fs::is_empty(m_folder));
+    EXPECT_FALSE(fs::exists(m_folder)) << "a folder made for no song saved";
 }
 
 INSTANTIATE_TEST_SUITE_P(Download, ArchiveRerun, testing::ValuesIn(kReruns), CaseName());
@@ -1129,6 +1130,135 @@ TEST_F(Download, PlaylistBesideTheFilesPointsAtEachSavedFileInOrder)
         }
         fs::remove_all(m_folder);
     }
+}
+
+struct TakenPlaylistCase {
+    const char* name;
+    fs::file_type taken;  // what stands under the playlist's name: a folder or a FIFO
+    std::string english;  // why the playlist was not written
+    std::string chinese;
+};
+
+const TakenPlaylistCase kTakenPlaylists[] = {
+    {"Folder", fs::file_type::directory, "小文件.m3u8 is a folder, not a file", "小文件.m3u8 是文件夹，不是文件"},
+    {"Fifo", fs::file_type::fifo, "小文件.m3u8 is not a regular file", "小文件.m3u8 不是普通文件"},
+};
+
+class TakenPlaylistNames : public Download, public testing::WithParamInterface<TakenPlaylistCase> {};
+
+// A playlist whose name something else holds is a note alone: that thing is left as it was, and the
+// songs, their output and the status are what they would be without --write-playlist.
+TEST_P(TakenPlaylistNames, AreANoteAndTheRunGoesOn)
+{
+    const TakenPlaylistCase& c = GetParam();
+    const fs::path playlist = m_folder / "小文件.m3u8";
+    fs::create_directories(m_folder);
+    if (c.taken == fs::file_type::fifo)
+        ASSERT_EQ(::mkfifo(playlist.c_str(), 0600), 0);
+    else
+        fs::create_directory(playlist);
+    RunningStandin standIn;
+    const Finished run = Run(standIn, {"--write-playlist", AlbumAddress("Bdownloadsmall001")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "sorvane-cli: " +
+                           Localized("the playlist was not written: " + c.english, "播放列表没有写入：" + c.chinese) +
+                           "\n");
+    const auto document = nlohmann::json::parse(run.out);
+    EXPECT_EQ(document["songs"].size(), 6u);
+    ExpectSavedAsServed(document);
+    EXPECT_EQ(fs::symlink_status(playlist).type(), c.taken);
+    if (c.taken == fs::file_type::directory) {
+        EXPECT_TRUE(fs::is_empty(playlist));
+    }
+    EXPECT_EQ(NamesIn(m_folder).size(), 7u) << "a temporary file was left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Download, TakenPlaylistNames, testing::ValuesIn(kTakenPlaylists), CaseName());
+
+struct OddAlbumFolderCase {
+    const char* name;
+    fs::file_type odd;  // what stands where the album's folder is made
+    std::string english;  // what the name is, after "the album's folder FOLDER "
+    std::string chinese;
+};
+
+const OddAlbumFolderCase kOddAlbumFolders[] = {
+    {"LinkToAFolder", fs::file_type::symlink, "is a symbolic link, which is never followed", "是符号链接，不会跟随它"},
+    {"File", fs::file_type::regular, "is a file, not a folder", "是文件，不是文件夹"},
+    {"Fifo", fs::file_type::fifo, "is not a folder", "不是文件夹"},
+};
+
+class OddAlbumFolders : public Download, public testing::WithParamInterface<OddAlbumFolderCase> {};
+
+// The middle album's folder is a name someone else made: that album fails saying what the name
+// is, nothing goes through it, and the albums around it are saved.
+TEST_P(OddAlbumFolders, FailThatAlbumAloneSayingWhatTheNameIs)
+{
+    const OddAlbumFolderCase& c = GetParam();
+    const std::vector<std::string> albums{"Bverifythenanswer", "Bdownloadsmall001", "Bfilelongnames001"};
+    const fs::path odd = m_folder / albums[1];
+    fs::create_directories(m_folder / "elsewhere");
+    if (c.odd == fs::file_type::symlink)
+        fs::create_directory_symlink("elsewhere", odd);
+    else if (c.odd == fs::file_type::fifo)
+        ASSERT_EQ(::mkfifo(odd.c_str(), 0600), 0);
+    else
+        std::ofstream(odd) << "x";
+    RunningStandin standIn;
+    const Finished run = Run(standIn, {AlbumAddress(albums[0]), AlbumAddress(albums[1]), AlbumAddress(albums[2])});
+    EXPECT_EQ(run.status, 1);
+    const std::string address = AlbumAddress(albums[1]);
+    EXPECT_EQ(run.err, "sorvane-cli: " +
+                           Localized("album 2 of 3 failed: " + address + ": the album's folder " + odd.string() + " " +
+                                         c.english,
+                                     "第 2 张专辑（共 3 张）失败：" + address + "：专辑文件夹 " + odd.string() + " " +
+                                         c.chinese) +
+                           "\n");
+    const auto document = nlohmann::json::parse(run.out);
+    ASSERT_EQ(document.size(), 3u);
+    for (const std::size_t saved : {0u, 2u}) {
+        EXPECT_FALSE(document[saved]["songs"].empty()) << albums[saved];
+        for (const auto& song : document[saved]["songs"])
+            EXPECT_TRUE(fs::is_regular_file(song["file"].get<std::string>())) << song["file"];
+    }
+    EXPECT_TRUE(document[1]["error"].is_string()) << document[1];
+    EXPECT_EQ(fs::symlink_status(odd).type(), c.odd);
+    EXPECT_TRUE(fs::is_empty(m_folder / "elsewhere"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Download, OddAlbumFolders, testing::ValuesIn(kOddAlbumFolders), CaseName());
+
+// A download folder the system will not make ends the run at the first album, since no album
+// could be saved; the note counts every album given, not those run.
+TEST_F(Download, FolderThatCannotBeMadeEndsTheRunCountingEveryAlbum)
+{
+    RunningStandin standIn;
+    const std::string folder = "/proc/sorvane-saving-test";
+    const std::string first = AlbumAddress("Bdownloadsmall001");
+    const Finished run = RunProgram(SORVANE_CLI_PATH,
+                                    {"-d", folder, "-f", "json", first, AlbumAddress("Bverifythenanswer"),
+                                     AlbumAddress("Bfilelongnames001")},
+                                    CliEnvironment(standIn.ProxyAddress()));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.starts_with(
+        "sorvane-cli: " + Localized("album 1 of 3 failed: " + first + ": The folder cannot be made. (" + folder + ": ",
+                                    "第 1 张专辑（共 3 张）失败：" + first + "：无法创建文件夹。（" + folder + ": ")))
+        << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(standIn.RequestCounts().count("/music/album?id=Bverifythenanswer"), 0u) << "the second album started";
+}
+
+// An album that saves no song leaves no folder behind: one whose page failed, alone (the folder
+// given is its folder) or among others.
+TEST_F(Download, AlbumThatSavesNothingLeavesNoFolder)
+{
+    RunningStandin standIn;
+    const Finished alone = Run(standIn, {AlbumAddress("Balbumserveserror")});
+    EXPECT_EQ(alone.status, 4);
+    EXPECT_FALSE(fs::exists(m_folder));
+    const Finished among = Run(standIn, {AlbumAddress("Bdownloadsmall001"), AlbumAddress("Balbumwithnosongs")});
+    EXPECT_EQ(among.status, 4);
+    EXPECT_EQ(NamesIn(m_folder), std::vector<std::string>{"Bdownloadsmall001"});
 }
 
 }  // namespace
