@@ -21,8 +21,9 @@ std::string SongId(int number)
     return "S" + std::string(16 - digits.size(), '0') + digits;
 }
 
-// Pages written out in full, as the service writes them, rather than from the code's markers.
-std::u16string AlbumPage(int songs)
+// Pages written out in full, as the service writes them, rather than from the code's markers; the
+// album page as its bytes come, as the job reads it.
+std::string AlbumPage(int songs)
 {
     std::string page = "<html><head><title>album</title></head><body><table>";
     for (int number = 1; number <= songs; ++number) {
@@ -30,7 +31,7 @@ std::u16string AlbumPage(int songs)
                 "\"><tr><td class=\"title\">歌曲</td><td><a href=\"#\">"
                 "<img src=\"/music/images/download_icon.gif\" alt=\"\" /></a></td></tr></tbody>\n";
     }
-    return text::FromUtf8(page + "</table></body></html>");
+    return page + "</table></body></html>";
 }
 
 std::string SongPage(int number)
@@ -43,7 +44,7 @@ std::string SongPage(int number)
 
 void CountSongsOnAlbum(benchmark::State& state)
 {
-    const std::u16string page = AlbumPage(static_cast<int>(state.range(0)));
+    const std::string page = AlbumPage(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         AlbumJob job;
         CountSongs(page, job);
@@ -56,7 +57,7 @@ BENCHMARK(CountSongsOnAlbum)->RangeMultiplier(10)->Range(30, 30'000)->Complexity
 void WalkAlbum(benchmark::State& state)
 {
     const int songs = static_cast<int>(state.range(0));
-    const std::u16string page = AlbumPage(songs);
+    const std::string page = AlbumPage(songs);
     ScriptedTransport transport;
     for (int number = 1; number <= songs; ++number)
         transport.Script(text::ToUtf8(kServiceBaseUrl) + "/music/top100/musicdownload?id=" + SongId(number),
@@ -85,7 +86,7 @@ constexpr std::u16string_view kSoughtAtTheEnd = u"</body></html>";
 // An album page cut to 1 MiB, whose only "</body></html>" is its end: a search reads it all.
 std::u16string MebibytePage()
 {
-    std::u16string page = AlbumPage(static_cast<int>(kMebibytePage / 100));
+    std::u16string page = text::FromUtf8(AlbumPage(static_cast<int>(kMebibytePage / 100)));
     page.resize(kMebibytePage - kPageEnd.size());
     return page.append(kPageEnd);
 }
@@ -112,13 +113,13 @@ BENCHMARK(StringViewFindOnPage)->Apply(RatioPart);
 void CountAndStepThroughSongs(benchmark::State& state)
 {
     const int songs = static_cast<int>(state.range(0));
-    const std::u16string page = AlbumPage(songs);
+    const std::string page = AlbumPage(songs);
     for (auto _ : state) {
         AlbumJob job;
         CountSongs(page, job);
-        int block = 0;
+        std::size_t block = 0;
         for (int place = 0; place < job.nSongCount; ++place)
-            block = Find(page, kSongBlock, block + 1);
+            block = page.find(kSongBlock, block + 1);
         benchmark::DoNotOptimize(block);
     }
     state.SetItemsProcessed(state.iterations() * songs);

@@ -9,7 +9,8 @@
 
 AlbumResult RunAlbumJob(const std::u16string& address, AlbumJobObserver* observer, const AlbumJobOptions& options)
 {
-    FetchedPage page = FetchAlbumPageWithRetries(address, PagePacing(options, observer, AlbumJobObserver::kAlbumPage),
+    // The page's bytes as they came, never decoded whole: only the songs' ids and the title are.
+    FetchedBytes page = FetchAlbumPageWithRetries<std::string>(address, PagePacing(options, observer, AlbumJobObserver::kAlbumPage),
                                                  {options.requests, AlbumJobObserver::kAlbumPage});
     if (observer)
         observer->AlbumPageFetched(page.opened);
@@ -28,7 +29,7 @@ AlbumResult RunAlbumJob(const std::u16string& address, AlbumJobObserver* observe
                 .pageStatus = page.status};
     // The page is let go once its songs are listed: for a long album it is the largest thing held.
     std::vector<SongEntry> songs = ListSongs(page.text, job.nSongCount);
-    std::u16string().swap(page.text);
+    std::string().swap(page.text);
     if (options.albumListed)
         options.albumListed(title);
     ResolveListedSongs(job, std::move(songs), observer, options);

@@ -4,46 +4,53 @@
 #include <string_view>
 
 #include "extract/CharacterReferences.h"
-#include "extract/TextSearch.h"
 #include "text/ControlCharacter.h"
+#include "text/Utf8.h"
 
 namespace {
 
 // HTML's blanks: what a page may put between words, a line break among them.
-bool IsBlank(char16_t c)
+template <class Char>
+bool IsBlank(Char c)
 {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
 }
 
-char16_t LowerAscii(char16_t c)
+char LowerAscii(char c)
 {
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
-// Where `tag` (in lower case) stands in `page` from `from` on, its ASCII letters in any case; -1
-// when nowhere. The page is searched where it is: a copy in lower case for every candidate would
-// make a page of many "<titles" take as long as its length times their number.
-int FindTag(std::u16string_view page, std::u16string_view tag, int from)
+constexpr std::size_t kNoTag = std::string_view::npos;
+
+// Where `tag` (in lower case) stands in `page` from `from` on, its ASCII letters in any case. The
+// page is searched where it is: a copy in lower case for every candidate would make a page of many
+// "<titles" take as long as its length times their number. The tags are ASCII, and in UTF-8 an
+// ASCII byte is always a character of its own: a tag stands in the bytes where it stands in the
+// decoded text.
+std::size_t FindTag(std::string_view page, std::string_view tag, std::size_t from)
 {
-    const auto found = std::search(page.begin() + from, page.end(), tag.begin(), tag.end(),
-                                   [](char16_t a, char16_t b) { return LowerAscii(a) == b; });
-    return found == page.end() ? -1 : static_cast<int>(found - page.begin());
+    const auto found = std::search(page.begin() + static_cast<std::ptrdiff_t>(from), page.end(), tag.begin(),
+                                   tag.end(), [](char a, char b) { return LowerAscii(a) == b; });
+    return found == page.end() ? kNoTag : static_cast<std::size_t>(found - page.begin());
 }
 
 // Where the text of the first <title> element starts: after the ">" of a start tag whose name is
-// "title" and not only begins so ("<titles>"); -1 when there is none.
-int TitleTextStart(const std::u16string& page)
+// "title" and not only begins so ("<titles>"), a zero byte before that ">" ending the search for it;
+// kNoTag when there is none.
+std::size_t TitleTextStart(std::string_view page)
 {
-    for (int tag = FindTag(page, u"<title", 0); tag >= 0; tag = FindTag(page, u"<title", tag + 1)) {
-        const std::size_t after = static_cast<std::size_t>(tag) + 6;
+    constexpr std::string_view kTagEndOrZero(">\0", 2);
+    for (std::size_t tag = FindTag(page, "<title", 0); tag != kNoTag; tag = FindTag(page, "<title", tag + 1)) {
+        const std::size_t after = tag + 6;
         if (after >= page.size())
-            return -1;
-        if (page[after] == u'>' || page[after] == u'/' || IsBlank(page[after])) {
-            const int end = Find(page, u">", static_cast<int>(after));
-            return end < 0 ? -1 : end + 1;
+            return kNoTag;
+        if (page[after] == '>' || page[after] == '/' || IsBlank(page[after])) {
+            const std::size_t end = page.find_first_of(kTagEndOrZero, after);
+            return end == kNoTag || page[end] == '\0' ? kNoTag : end + 1;
         }
     }
-    return -1;
+    return kNoTag;
 }
 
 // `text` without control characters, its blanks as one space between words.
@@ -68,16 +75,22 @@ std::u16string Tidied(const std::u16string& text)
 
 }  // namespace
 
-std::optional<std::u16string> AlbumTitle(const std::u16string& page)
+std::optional<std::u16string> AlbumTitle(std::string_view page)
 {
-    const int start = TitleTextStart(page);
-    if (start < 0)
+    const std::size_t start = TitleTextStart(page);
+    if (start == kNoTag)
         return std::nullopt;
-    const int end = FindTag(page, u"</title", start);
-    if (end < 0)
+    const std::size_t end = FindTag(page, "</title", start);
+    if (end == kNoTag)
         return std::nullopt;
-    std::u16string title = Tidied(DecodeNumericEntities(Mid(page, start, end - start)));
+    // Between two ASCII bytes, the title's bytes decode alone as they do in the whole page.
+    std::u16string title = Tidied(DecodeNumericEntities(text::FromUtf8(page.substr(start, end - start))));
     if (title.empty())
         return std::nullopt;
     return title;
+}
+
+std::optional<std::u16string> AlbumTitle(const std::u16string& page)
+{
+    return AlbumTitle(text::ToUtf8(page));
 }

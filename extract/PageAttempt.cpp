@@ -1,5 +1,7 @@
 #include "extract/PageAttempt.h"
 
+#include <type_traits>
+
 #include "messages/Translate.h"
 
 #include "extract/AlbumJob.h"
@@ -10,11 +12,15 @@ PageAttempt::PageAttempt(const PageRequests& requests, int attempt) : m_requests
         m_recording.emplace();
 }
 
-FetchedPage PageAttempt::Fetch(const std::u16string& address)
+template <class Text>
+Fetched<Text> PageAttempt::Fetch(const std::u16string& address)
 {
-    FetchedPage page;
+    Fetched<Text> page;
     try {
-        page = FetchPageText(address);
+        if constexpr (std::is_same_v<Text, std::string>)
+            page = FetchPageBytes(address);
+        else
+            page = FetchPageText(address);
     } catch (...) {
         // The request carries the error, or the stop; the job ends with it.
         Judged({});
@@ -24,6 +30,9 @@ FetchedPage PageAttempt::Fetch(const std::u16string& address)
         Judged(messages::Tr("the address did not open"));
     return page;
 }
+
+template FetchedBytes PageAttempt::Fetch<std::string>(const std::u16string& address);
+template FetchedPage PageAttempt::Fetch<std::u16string>(const std::u16string& address);
 
 void PageAttempt::Judged(std::string_view notCounted) const
 {

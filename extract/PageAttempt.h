@@ -12,9 +12,11 @@ class PageAttempt {
 public:
     PageAttempt(const PageRequests& requests, int attempt);
 
-    // FetchPageText. The request is told here when the address did not open, and when an error
-    // that ends the job propagates; a page that opened is told once it is judged.
-    FetchedPage Fetch(const std::u16string& address);
+    // FetchPageBytes or FetchPageText, as `Text` asks. The request is told here when the address
+    // did not open, and when an error that ends the job propagates; a page that opened is told once
+    // it is judged.
+    template <class Text>
+    Fetched<Text> Fetch(const std::u16string& address);
     // `notCounted`: why the page that opened is of no use; empty when it is.
     void Judged(std::string_view notCounted) const;
 

@@ -1,7 +1,5 @@
 #include "extract/PageFetch.h"
 
-#include <array>
-
 #include "attempts/Attempts.h"
 #include "extract/AlbumJob.h"
 #include "extract/PageAttempt.h"
@@ -9,13 +7,7 @@
 #include "platform/net/InternetSession.h"
 #include "text/Utf8.h"
 
-namespace {
-
-constexpr unsigned kReadSize = 1024;
-
-}  // namespace
-
-FetchedPage FetchPageText(const std::u16string& address)
+FetchedBytes FetchPageBytes(const std::u16string& address)
 {
     CInternetSession session;
     std::unique_ptr<CStdioFile> file;
@@ -29,27 +21,34 @@ FetchedPage FetchPageText(const std::u16string& address)
     if (!file)
         return {};
 
-    FetchedPage page{.opened = true, .status = file->GetStatusCode()};
-    // Every byte gives at most one code unit: the text never outgrows this, nor is it copied
-    // over and over as it grows.
-    page.text.reserve(file->GetLength());
-    text::Utf8Decoder decoder;
-    std::array<char, kReadSize> buffer{};
-    while (const unsigned count = file->Read(buffer.data(), kReadSize))
-        decoder.Feed(std::string_view(buffer.data(), count), page.text);
-    decoder.Finish(page.text);
+    // The body as the internet layer holds it, handed over rather than copied.
+    FetchedBytes page{.opened = true, .text = file->ReadRest(), .status = file->GetStatusCode()};
     file->Close();
     session.Close();
     return page;
 }
 
-FetchedPage FetchAlbumPageWithRetries(const std::u16string& address, const RetryPacing& pacing,
-                                      const PageRequests& requests)
+FetchedPage FetchPageText(const std::u16string& address)
 {
-    FetchedPage page;
+    FetchedBytes bytes = FetchPageBytes(address);
+    FetchedPage page{.opened = bytes.opened, .status = bytes.status, .failure = std::move(bytes.failure)};
+    // Every byte gives at most one code unit: the text never outgrows this, nor is it copied
+    // over and over as it grows.
+    page.text.reserve(bytes.text.size());
+    text::Utf8Decoder decoder;
+    decoder.Feed(bytes.text, page.text);
+    decoder.Finish(page.text);
+    return page;
+}
+
+template <class Text>
+Fetched<Text> FetchAlbumPageWithRetries(const std::u16string& address, const RetryPacing& pacing,
+                                        const PageRequests& requests)
+{
+    Fetched<Text> page;
     const attempts::End end = attempts::Make(kMaxAttempts, pacing, [&](int attempt) {
         PageAttempt told(requests, attempt);
-        page = told.Fetch(address);
+        page = told.Fetch<Text>(address);
         if (!page.opened)
             return attempts::Outcome::Retry();
         told.Judged({});
@@ -59,3 +58,8 @@ FetchedPage FetchAlbumPageWithRetries(const std::u16string& address, const Retry
         return {.failure = page.failure};
     return page;
 }
+
+template FetchedBytes FetchAlbumPageWithRetries<std::string>(const std::u16string&, const RetryPacing&,
+                                                             const PageRequests&);
+template FetchedPage FetchAlbumPageWithRetries<std::u16string>(const std::u16string&, const RetryPacing&,
+                                                               const PageRequests&);

@@ -6,20 +6,29 @@
 #include "extract/PageRequestListener.h"
 #include "extract/RetryPacing.h"
 
-struct FetchedPage {
+// A page fetched, its body as `Text`: std::string for the bytes as they came, std::u16string
+// decoded from UTF-8.
+template <class Text>
+struct Fetched {
     bool opened = false;
-    std::u16string text{};  // empty when not opened, or when the body was empty
+    Text text{};  // empty when not opened, or when the body was empty
     int status = 0;  // the answer's HTTP status when opened (0 when it had none)
     std::exception_ptr failure{};  // why the address did not open, when it did not
 };
+using FetchedPage = Fetched<std::u16string>;
+using FetchedBytes = Fetched<std::string>;
 
 // One attempt with a fresh internet session. Errors other than an address that cannot be
 // opened (making the session, reading the body) propagate as CInternetException, a stop as
 // net::Stopped.
+FetchedBytes FetchPageBytes(const std::u16string& address);
+// The same, decoded.
 FetchedPage FetchPageText(const std::u16string& address);
 
 // Fetches the album page with up to kMaxAttempts attempts, telling whether the address opened: an
 // empty text alone cannot tell an address that never opened from a page with an empty body.
-// `pacing` runs before each retry; `requests` hears of each attempt's request.
-FetchedPage FetchAlbumPageWithRetries(const std::u16string& address, const RetryPacing& pacing = {},
-                                      const PageRequests& requests = {});
+// `pacing` runs before each retry; `requests` hears of each attempt's request. The job takes the
+// bytes (Text = std::string), so that a long album is never held decoded whole.
+template <class Text = std::u16string>
+Fetched<Text> FetchAlbumPageWithRetries(const std::u16string& address, const RetryPacing& pacing = {},
+                                        const PageRequests& requests = {});

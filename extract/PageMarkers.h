@@ -5,11 +5,12 @@
 // The texts the job cuts the service's pages at, in one place: when the service changes its pages,
 // this is the file to change. Paths go behind kServiceBaseUrl or kPartnerBaseUrl.
 
-// Album page: one download icon per song, and one song block per song, in page order.
-inline constexpr std::u16string_view kSongMarker = u"/music/images/download_icon.gif";
-inline constexpr std::u16string_view kSongBlock = u"<tbody id=";
-// The song id follows the block marker and the opening quote of its value.
-inline constexpr int kSongIdOffset = static_cast<int>(kSongBlock.size()) + 1;
+// Album page, searched as its UTF-8 bytes came: one download icon per song, and one song block per
+// song, in page order.
+inline constexpr std::string_view kSongMarker = "/music/images/download_icon.gif";
+inline constexpr std::string_view kSongBlock = "<tbody id=";
+// The song id follows the block marker and the opening quote of its value, in code units of the
+// decoded text: the quote is one code unit, whatever bytes stand there.
 inline constexpr int kSongIdLength = 17;
 
 // A song's download page, behind kServiceBaseUrl, with the song id appended.

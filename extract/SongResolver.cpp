@@ -102,7 +102,7 @@ bool ResolveSong(std::u16string& strName, std::u16string& strLink, const std::u1
 {
     const attempts::End end = attempts::Make(kMaxAttempts, pacing, [&](int attempt) {
         PageAttempt told(requests, attempt);
-        const FetchedPage page = told.Fetch(strPageUrl);
+        const FetchedPage page = told.Fetch<std::u16string>(strPageUrl);
         if (!page.opened)
             return attempts::Outcome::Retry();
         auto song = CutSongPage(page.text);

@@ -8,9 +8,9 @@
 #include "extract/PagePacing.h"
 #include "extract/ServiceAddresses.h"
 #include "extract/SongResolver.h"
-#include "extract/TextSearch.h"
 #include "platform/net/Transport.h"
 #include "text/PercentEncoding.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -66,30 +66,56 @@ std::vector<int> PlacesToResolve(const std::vector<SongEntry>& songs, std::vecto
     return places;
 }
 
+// What the album page's searches read: up to its first zero byte from position 1 on (every search
+// starts there or past an earlier hit). The markers are ASCII, and in UTF-8 an ASCII byte, a zero
+// among them, is always one code unit of its own: they stand in the bytes where they stand in the
+// decoded text, in the same order, the first byte being the first unit.
+std::string_view SearchedFromOne(std::string_view albumPage)
+{
+    return albumPage.substr(0, albumPage.find('\0', 1));
+}
+
+constexpr std::size_t kNoHit = std::string_view::npos;
+
 }  // namespace
 
-void CountSongs(const std::u16string& page, AlbumJob& job)
+void CountSongs(std::string_view albumPage, AlbumJob& job)
 {
     // From 1: each search starts one past the last hit, taken as 0 at first; no page opens with a song.
-    for (int pos = Find(page, kSongMarker, 1); pos != -1; pos = Find(page, kSongMarker, pos + 1))
+    const std::string_view searched = SearchedFromOne(albumPage);
+    for (auto pos = searched.find(kSongMarker, 1); pos != kNoHit; pos = searched.find(kSongMarker, pos + 1))
         ++job.nSongCount;
+}
+
+std::vector<SongEntry> ListSongs(std::string_view albumPage, int count)
+{
+    const std::string_view searched = SearchedFromOne(albumPage);
+    std::vector<SongEntry> songs;
+    songs.reserve(count > 0 ? count : 0);
+    std::size_t block = 0;  // so the first search starts at 1, as CountSongs counts
+    for (int place = 0; place < count; ++place) {
+        SongEntry& song = songs.emplace_back(NumberedSong(place));
+        if (block != kNoHit)
+            block = searched.find(kSongBlock, block + 1);
+        if (block == kNoHit)
+            continue;
+        // The marker is ASCII, so the bytes after it decode as the whole page's do: the quote's
+        // code unit, then the id's. The id may run past a U+0000 and to the page's very end.
+        song.strId = text::FromUtf8Prefix(albumPage.substr(block + kSongBlock.size()), kSongIdLength + 1);
+        song.strId.erase(0, 1);
+        song.strPageUrl = SongPageAddress(song.strId);
+    }
+    return songs;
+}
+
+void CountSongs(const std::u16string& albumPage, AlbumJob& job)
+{
+    CountSongs(text::ToUtf8(albumPage), job);
 }
 
 std::vector<SongEntry> ListSongs(const std::u16string& albumPage, int count)
 {
-    std::vector<SongEntry> songs;
-    songs.reserve(count > 0 ? count : 0);
-    int block = 0;  // so the first search starts at 1, as CountSongs counts
-    for (int place = 0; place < count; ++place) {
-        SongEntry& song = songs.emplace_back(NumberedSong(place));
-        if (block != -1)
-            block = Find(albumPage, kSongBlock, block + 1);
-        if (block == -1)
-            continue;
-        song.strId = Mid(albumPage, block + kSongIdOffset, kSongIdLength);
-        song.strPageUrl = SongPageAddress(song.strId);
-    }
-    return songs;
+    return ListSongs(text::ToUtf8(albumPage), count);
 }
 
 void ResolveListedSongs(AlbumJob& job, std::vector<SongEntry> songs, AlbumJobObserver* observer,

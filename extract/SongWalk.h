@@ -1,20 +1,29 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "extract/AlbumJob.h"
 #include "extract/AlbumJobObserver.h"
 #include "extract/AlbumJobOptions.h"
 
+// The album page is read as its UTF-8 bytes came, never decoded whole: only the pieces kept are.
+// Positions count as in its decoded text, whose searches end at its first U+0000.
+
 // Adds the number of download icons found from position 1 on to job.nSongCount: one icon per song.
-void CountSongs(const std::u16string& page, AlbumJob& job);
+void CountSongs(std::string_view albumPage, AlbumJob& job);
 
 // The walk of the album's songs, in two steps, so that the album page need not be kept while songs
 // are resolved. First the `count` songs as the page lists them, in page order: each numbered and,
 // when it has a song block, with its id and its page address (none for a count of 0 or less).
 // Blocks follow each other in page order, so once one is missing, so are all after it: those songs
 // keep an empty page address.
+// Each song's id is the kSongIdLength code units of the decoded text after the block marker's
+// next one.
+std::vector<SongEntry> ListSongs(std::string_view albumPage, int count);
+// The same for a page already decoded, as its UTF-8 form gives them.
+void CountSongs(const std::u16string& albumPage, AlbumJob& job);
 std::vector<SongEntry> ListSongs(const std::u16string& albumPage, int count);
 // Then each listed song is resolved into job.songs and job.failed, both in page order, telling
 // `observer` about each song; a song without a page address fails without a request, but for those

@@ -138,6 +138,21 @@ std::u16string FromUtf8(std::string_view bytes)
     return out;
 }
 
+std::u16string FromUtf8Prefix(std::string_view bytes, std::size_t units)
+{
+    std::u16string out;
+    Utf8Decoder decoder;
+    // A byte at a time: one byte may give two units, and every unit given stays as the whole text
+    // would have it.
+    std::size_t used = 0;
+    while (out.size() < units && used < bytes.size())
+        decoder.Feed(bytes.substr(used++, 1), out);
+    if (out.size() < units)
+        decoder.Finish(out);
+    out.resize(std::min(out.size(), units));
+    return out;
+}
+
 std::string ToUtf8(std::u16string_view text)
 {
     std::string out;

@@ -28,6 +28,9 @@ private:
 void AppendCodePoint(char32_t codePoint, std::u16string& out);
 
 std::u16string FromUtf8(std::string_view bytes);
+// The first `units` code units (fewer when the bytes end first) of FromUtf8(bytes), decoding no
+// more bytes than they take: a short piece of a long text.
+std::u16string FromUtf8Prefix(std::string_view bytes, std::size_t units);
 // Lone surrogates become U+FFFD.
 std::string ToUtf8(std::u16string_view text);
 

@@ -19,4 +19,16 @@ std::size_t BufferedResponse::Read(std::span<char> buffer)
     return count;
 }
 
+std::string BufferedResponse::TakeRest()
+{
+    // What would come before the failure is never seen: the reader gets the failure either way.
+    if (m_failure)
+        throw *m_failure;
+    std::string rest = std::move(m_body);
+    rest.erase(0, m_offset);
+    m_body.clear();
+    m_offset = 0;
+    return rest;
+}
+
 }  // namespace net

@@ -14,6 +14,7 @@ class BufferedResponse : public Response {
 public:
     BufferedResponse(std::string body, std::optional<CInternetException> failure, int status = 0);
     std::size_t Read(std::span<char> buffer) override;
+    std::string TakeRest() override;
     std::size_t Length() const override { return m_body.size(); }
     int Status() const override { return m_status; }
 

@@ -15,6 +15,11 @@ unsigned CStdioFile::Read(void* buffer, unsigned count)
     return static_cast<unsigned>(m_response->Read(std::span(static_cast<char*>(buffer), count)));
 }
 
+std::string CStdioFile::ReadRest()
+{
+    return m_response ? m_response->TakeRest() : std::string();
+}
+
 std::size_t CStdioFile::GetLength() const
 {
     return m_response ? m_response->Length() : 0;

@@ -13,7 +13,24 @@ std::atomic<Transport*>& ReplacedTransport()
     return replaced;
 }
 
+// A piece as large as the pages' own reads.
+constexpr std::size_t kRestPiece = 1024;
+
 }  // namespace
+
+std::string Response::TakeRest()
+{
+    std::string rest;
+    rest.reserve(Length());
+    for (;;) {
+        const std::size_t held = rest.size();
+        rest.resize(held + kRestPiece);
+        const std::size_t count = Read(std::span(rest.data() + held, kRestPiece));
+        rest.resize(held + count);
+        if (count == 0)
+            return rest;
+    }
+}
 
 Transport& CurrentTransport()
 {

@@ -14,6 +14,9 @@ public:
     // Copies at most buffer.size() bytes of the body; 0 means the body has ended.
     // Throws CInternetException when the body fails (connection cut, stalled, too large).
     virtual std::size_t Read(std::span<char> buffer) = 0;
+    // The rest of the body at once, as Read would give it piece by piece; a response that already
+    // holds it hands over its own copy. Throws as Read does.
+    virtual std::string TakeRest();
     // The body's whole length in bytes when it is known before it is read; 0 otherwise.
     virtual std::size_t Length() const { return 0; }
     // The final answer's HTTP status; 0 for an answer that has none (ftp, file).
