@@ -222,7 +222,8 @@ TEST_F(PartFileTest, KeepsTheRoomItIsToldToKeepFree)
         free = probe.FreeBytes();
     }
     ASSERT_GT(free, 0u);
-    download::PartFile part(m_folder / "a.mp3", free);
+    // Beyond what is free now: other tests' files come and go on the same disk meanwhile.
+    download::PartFile part(m_folder / "a.mp3", free + (1ULL << 30));
     part.Append("ID3");
     EXPECT_THROW(part.Finish(), download::NoRoom);
     EXPECT_EQ(part.Size(), 0u);
