@@ -9,6 +9,7 @@
 
 #include "text/Blanks.h"
 #include "text/Decimal.h"
+#include "text/PercentEncoding.h"
 #include "text/Utf8.h"
 
 namespace standin {
@@ -216,32 +217,13 @@ void CheckId(std::string_view id)
         throw CatalogueError("id \"" + std::string(id) + "\" is not 17 characters long");
 }
 
-int HexDigit(char c)
-{
-    const auto lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::string_view digits = "0123456789abcdef";
-    const auto digit = digits.find(lower);
-    return digit == std::string_view::npos ? -1 : static_cast<int>(digit);
-}
-
 // An id as written in the file, where "%0D%0A" stands for a line break and "%25" for "%", so
 // that it can hold what a line of blank-separated fields cannot.
 std::string DecodedId(std::string_view written)
 {
-    std::string id;
-    for (std::size_t i = 0; i < written.size(); ++i) {
-        if (written[i] != '%') {
-            id.push_back(written[i]);
-            continue;
-        }
-        const int high = i + 2 < written.size() ? HexDigit(written[i + 1]) : -1;
-        const int low = high < 0 ? -1 : HexDigit(written[i + 2]);
-        if (low < 0)
-            throw CatalogueError("id \"" + std::string(written) + "\" has a \"%\" without two hex digits");
-        id.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-    }
-    return id;
+    if (auto id = text::PercentDecode(written))
+        return std::move(*id);
+    throw CatalogueError("id \"" + std::string(written) + "\" has a \"%\" without two hex digits");
 }
 
 bool EndsWithMp3(std::string_view file)
