@@ -431,9 +431,9 @@ TEST_P(TagShapes, KeepEveryByteAfterTheTag)
 
 INSTANTIATE_TEST_SUITE_P(Tags, TagShapes, testing::Combine(testing::ValuesIn(kShapes),
                                                            testing::Values(WritePath::InPlace, WritePath::CopiedApart)),
-                         [](const testing::TestParamInfo<TagShapes::ParamType>& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) == WritePath::InPlace ? "InPlace" : "CopiedApart");
+                         [](const testing::TestParamInfo<TagShapes::ParamType>& shape) {
+                             return std::string(std::get<0>(shape.param).name) +
+                                    (std::get<1>(shape.param) == WritePath::InPlace ? "InPlace" : "CopiedApart");
                          });
 
 }  // namespace
