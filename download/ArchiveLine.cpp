@@ -13,24 +13,10 @@ constexpr std::string_view kProgramWord = "sorvane";
 // Longer than any id's key: an id is 17 code units, each at most 9 bytes once encoded.
 constexpr std::size_t kLongestKey = 255;
 
-bool IsHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-}
-
-// Whether ArchiveKey could have written `key`: unreserved bytes and "%XX" with upper-case digits.
+// Whether ArchiveKey could have written `key`.
 bool CouldBeKey(std::string_view key)
 {
-    if (key.empty() || key.size() > kLongestKey)
-        return false;
-    for (std::size_t i = 0; i < key.size(); ++i) {
-        if (text::IsUnreserved(static_cast<unsigned char>(key[i])))
-            continue;
-        if (key[i] != '%' || i + 2 >= key.size() || !IsHexDigit(key[i + 1]) || !IsHexDigit(key[i + 2]))
-            return false;
-        i += 2;
-    }
-    return true;
+    return !key.empty() && key.size() <= kLongestKey && text::IsPercentEncoded(key);
 }
 
 }  // namespace

@@ -3,30 +3,17 @@
 #include <libintl.h>
 
 #include <clocale>
-#include <filesystem>
-#include <system_error>
+#include <string>
 
 #include "messages/Translate.h"
+#include "platform/installed/InstalledFile.h"
 
 namespace messages {
-namespace {
-
-std::filesystem::path CatalogueFolder()
-{
-    // Systems without /proc/self/exe fall back to the build's catalogues.
-    std::error_code error;
-    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return SORVANE_BUILD_LOCALE;
-    const auto installed = (executable.parent_path() / SORVANE_INSTALLED_LOCALE).lexically_normal();
-    return std::filesystem::is_directory(installed, error) ? installed : std::filesystem::path(SORVANE_BUILD_LOCALE);
-}
-
-}  // namespace
 
 void UseCatalogues()
 {
-    const std::string folder = CatalogueFolder().string();
+    const std::string folder =
+        installed::InstalledOrBuilt(SORVANE_INSTALLED_LOCALE, SORVANE_BUILD_LOCALE, installed::Kind::Folder).string();
     if (bindtextdomain(kTextDomain, folder.c_str()) == nullptr ||
         bind_textdomain_codeset(kTextDomain, "UTF-8") == nullptr)
         std::setlocale(LC_MESSAGES, "C");

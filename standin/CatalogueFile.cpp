@@ -9,6 +9,7 @@
 
 #include "text/Blanks.h"
 #include "text/Decimal.h"
+#include "text/PercentEncoding.h"
 #include "text/Utf8.h"
 
 namespace standin {
@@ -50,40 +51,74 @@ CatalogueError UnknownScenario(std::string_view token)
     return CatalogueError("unknown scenario \"" + std::string(token) + "\"");
 }
 
+// One scenario a line may name: `word` as it stands ("empty-body"), or a key that takes a value
+// when it ends in "=" ("status=" for "status=503"); `apply` puts what it says into the line's
+// record, the value given ("" for a plain word).
+template <class Record>
+struct Scenario {
+    std::string_view word;
+    void (*apply)(Record& record, std::string_view value);
+};
+
+// What `token` gives as the scenario `word`: its value, "" for a plain word; nothing when it is
+// another scenario.
+std::optional<std::string_view> AsScenario(std::string_view token, std::string_view word)
+{
+    if (word.ends_with('='))
+        return ValueOf(token, word.substr(0, word.size() - 1));
+    return token == word ? std::optional<std::string_view>("") : std::nullopt;
+}
+
+// Applies the first of `scenarios` that `token` names.
+template <class Record, std::size_t N>
+void ApplyScenario(const Scenario<Record> (&scenarios)[N], std::string_view token, Record& record)
+{
+    for (const auto& [word, apply] : scenarios) {
+        if (const auto value = AsScenario(token, word)) {
+            apply(record, *value);
+            return;
+        }
+    }
+    throw UnknownScenario(token);
+}
+
 // What an album line says of the songs listed under it.
 struct SongDefaults {
     int generate = 0;  // songs still to be made from the next song line
     std::size_t fileSize = kDefaultSongFileBytes;
 };
 
-void ApplyAlbumScenario(std::string_view token, Album& album, SongDefaults& songs)
+// An album line's record: the album, and what it says of its songs.
+struct AlbumLine {
+    Album album;
+    SongDefaults songs;
+};
+
+void ApplyAlbumScenario(std::string_view token, AlbumLine& record)
 {
-    if (token == "normal") {
-    } else if (token == "empty-body") {
-        album.emptyBody = true;
-    } else if (const auto status = ValueOf(token, "status")) {
-        album.status = ParseCount(*status);
-    } else if (const auto icons = ValueOf(token, "extra-icons")) {
-        album.extraIcons = ParseCount(*icons);
-    } else if (const auto count = ValueOf(token, "generate")) {
-        songs.generate = ParseCount(*count);
-    } else if (const auto bytes = ValueOf(token, "file-size")) {
-        songs.fileSize = static_cast<std::size_t>(ParseCount(*bytes));
-        if (songs.fileSize == 0)
-            throw CatalogueError("a song file holds at least one byte");
-    } else if (token == "broken-bytes") {
-        album.brokenBytes = true;
-    } else {
-        throw UnknownScenario(token);
-    }
+    constexpr Scenario<AlbumLine> kScenarios[] = {
+        {"normal", [](AlbumLine&, std::string_view) {}},
+        {"empty-body", [](AlbumLine& line, std::string_view) { line.album.emptyBody = true; }},
+        {"status=", [](AlbumLine& line, std::string_view value) { line.album.status = ParseCount(value); }},
+        {"extra-icons=", [](AlbumLine& line, std::string_view value) { line.album.extraIcons = ParseCount(value); }},
+        {"generate=", [](AlbumLine& line, std::string_view value) { line.songs.generate = ParseCount(value); }},
+        {"file-size=",
+         [](AlbumLine& line, std::string_view value) {
+             line.songs.fileSize = static_cast<std::size_t>(ParseCount(value));
+             if (line.songs.fileSize == 0)
+                 throw CatalogueError("a song file holds at least one byte");
+         }},
+        {"broken-bytes", [](AlbumLine& line, std::string_view) { line.album.brokenBytes = true; }},
+    };
+    ApplyScenario(kScenarios, token, record);
 }
 
 // An album's scenarios, separated by commas: "generate=300,file-size=1048576".
-void ApplyAlbumScenarios(std::string_view tokens, Album& album, SongDefaults& songs)
+void ApplyAlbumScenarios(std::string_view tokens, AlbumLine& line)
 {
     for (std::size_t start = 0; start <= tokens.size();) {
         const auto end = std::min(tokens.find(',', start), tokens.size());
-        ApplyAlbumScenario(tokens.substr(start, end - start), album, songs);
+        ApplyAlbumScenario(tokens.substr(start, end - start), line);
         start = end + 1;
     }
 }
@@ -173,36 +208,35 @@ void ApplyFileScenario(std::string_view name, Song& song)
         song.fileSize = kHugeSongFileBytes;
 }
 
-void ApplySongScenario(std::string_view token, Song& song)
+void ApplySongScenario(std::string_view token, Song& record)
 {
-    if (token == "normal") {
-    } else if (token == "verify=always") {
-        song.codeRequests = std::numeric_limits<int>::max();
-    } else if (const auto times = ValueOf(token, "verify")) {
-        song.codeRequests = ParseCount(*times);
-    } else if (const auto milliseconds = ValueOf(token, "delay")) {
-        song.delay = std::chrono::milliseconds(ParseCount(*milliseconds));
-    } else if (const auto interval = ValueOf(token, "drip-head")) {
-        song.headDripInterval = std::chrono::milliseconds(ParseCount(*interval));
-    } else if (const auto interval = ValueOf(token, "drip")) {
-        song.delivery = Delivery::Dripped;
-        song.dripInterval = std::chrono::milliseconds(ParseCount(*interval));
-    } else if (const auto delivery = DeliveryNamed(token)) {
-        song.delivery = *delivery;
-    } else if (const auto location = ValueOf(token, "redirect")) {
-        song.delivery = Delivery::Redirect;
-        song.redirect = *location;
-    } else if (const auto file = ValueOf(token, "file")) {
-        ApplyFileScenario(*file, song);
-    } else if (const auto content = ValueOf(token, "content")) {
-        song.fileContent = FileContentNamed(*content);
-    } else if (token == "html-name") {
-        song.nameIsHtml = true;
-    } else if (token == "broken-bytes") {
-        song.brokenBytes = true;
-    } else {
-        throw UnknownScenario(token);
-    }
+    using std::chrono::milliseconds;
+    constexpr Scenario<Song> kScenarios[] = {
+        {"normal", [](Song&, std::string_view) {}},
+        {"verify=always", [](Song& song, std::string_view) { song.codeRequests = std::numeric_limits<int>::max(); }},
+        {"verify=", [](Song& song, std::string_view value) { song.codeRequests = ParseCount(value); }},
+        {"delay=", [](Song& song, std::string_view value) { song.delay = milliseconds(ParseCount(value)); }},
+        {"drip-head=",
+         [](Song& song, std::string_view value) { song.headDripInterval = milliseconds(ParseCount(value)); }},
+        {"drip=",
+         [](Song& song, std::string_view value) {
+             song.delivery = Delivery::Dripped;
+             song.dripInterval = milliseconds(ParseCount(value));
+         }},
+        {"redirect=",
+         [](Song& song, std::string_view value) {
+             song.delivery = Delivery::Redirect;
+             song.redirect = value;
+         }},
+        {"file=", [](Song& song, std::string_view value) { ApplyFileScenario(value, song); }},
+        {"content=", [](Song& song, std::string_view value) { song.fileContent = FileContentNamed(value); }},
+        {"html-name", [](Song& song, std::string_view) { song.nameIsHtml = true; }},
+        {"broken-bytes", [](Song& song, std::string_view) { song.brokenBytes = true; }},
+    };
+    if (const auto delivery = DeliveryNamed(token))
+        record.delivery = *delivery;
+    else
+        ApplyScenario(kScenarios, token, record);
 }
 
 // The program reads an id as UTF-8 and counts it in UTF-16 code units; an id that is not UTF-8
@@ -216,32 +250,13 @@ void CheckId(std::string_view id)
         throw CatalogueError("id \"" + std::string(id) + "\" is not 17 characters long");
 }
 
-int HexDigit(char c)
-{
-    const auto lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::string_view digits = "0123456789abcdef";
-    const auto digit = digits.find(lower);
-    return digit == std::string_view::npos ? -1 : static_cast<int>(digit);
-}
-
 // An id as written in the file, where "%0D%0A" stands for a line break and "%25" for "%", so
 // that it can hold what a line of blank-separated fields cannot.
 std::string DecodedId(std::string_view written)
 {
-    std::string id;
-    for (std::size_t i = 0; i < written.size(); ++i) {
-        if (written[i] != '%') {
-            id.push_back(written[i]);
-            continue;
-        }
-        const int high = i + 2 < written.size() ? HexDigit(written[i + 1]) : -1;
-        const int low = high < 0 ? -1 : HexDigit(written[i + 2]);
-        if (low < 0)
-            throw CatalogueError("id \"" + std::string(written) + "\" has a \"%\" without two hex digits");
-        id.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-    }
-    return id;
+    if (auto id = text::PercentDecode(written))
+        return std::move(*id);
+    throw CatalogueError("id \"" + std::string(written) + "\" has a \"%\" without two hex digits");
 }
 
 bool EndsWithMp3(std::string_view file)
@@ -299,14 +314,14 @@ public:
 private:
     void ReadAlbum(std::string_view rest)
     {
-        Album album;
-        album.id = DecodedId(TakeField(rest));
-        CheckId(album.id);
-        m_songs = {};
-        ApplyAlbumScenarios(TakeField(rest), album, m_songs);
-        album.title = text::TrimmedBlanks(rest);
-        m_albumId = album.id;
-        m_catalogue.AddAlbum(std::move(album));
+        AlbumLine line;
+        line.album.id = DecodedId(TakeField(rest));
+        CheckId(line.album.id);
+        ApplyAlbumScenarios(TakeField(rest), line);
+        line.album.title = text::TrimmedBlanks(rest);
+        m_albumId = line.album.id;
+        m_songs = line.songs;
+        m_catalogue.AddAlbum(std::move(line.album));
     }
 
     void ReadSong(std::string_view rest)

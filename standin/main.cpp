@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/installed/InstalledFile.h"
 #include "standin/CatalogueFile.h"
-#include "standin/CatalogueLocation.h"
 #include "standin/SendingRate.h"
 #include "standin/StandinServer.h"
 #include "text/Decimal.h"
@@ -26,8 +26,8 @@ struct Options {
     std::chrono::milliseconds connectLatency{0};
     int bytesPerSecond = 0;
     bool help = false;
-    std::filesystem::path catalogue =
-        standin::DefaultCataloguePath(SORVANE_STANDIN_INSTALLED_CATALOGUE, SORVANE_STANDIN_CATALOGUE);
+    std::filesystem::path catalogue = installed::InstalledOrBuilt(SORVANE_STANDIN_INSTALLED_CATALOGUE,
+                                                                  SORVANE_STANDIN_CATALOGUE, installed::Kind::File);
 };
 
 constexpr std::string_view kUsage =

@@ -3,10 +3,10 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <system_error>
 #include <variant>
 
 #include "messages/Translate.h"
+#include "platform/installed/InstalledFile.h"
 #include "tags/TagsModule.h"
 #include "text/ControlCharacter.h"
 #include "text/Utf8.h"
@@ -14,23 +14,13 @@
 namespace tags {
 namespace {
 
-// The installed module beside the program (a path from its folder, so that any prefix works),
-// else the build's own.
-std::filesystem::path ModulePath()
-{
-    std::error_code error;
-    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return SORVANE_BUILD_TAGS_MODULE;
-    const auto installed = (executable.parent_path() / SORVANE_INSTALLED_TAGS_MODULE).lexically_normal();
-    return std::filesystem::exists(installed, error) ? installed : std::filesystem::path(SORVANE_BUILD_TAGS_MODULE);
-}
-
 // The module's entry point, or why it could not be opened.
 std::variant<ModuleEntry, std::string> OpenModule()
 {
+    const auto path =
+        installed::InstalledOrBuilt(SORVANE_INSTALLED_TAGS_MODULE, SORVANE_BUILD_TAGS_MODULE, installed::Kind::File);
     // Never closed: TagLib stays for the rest of the process, as a linked library would.
-    void* module = dlopen(ModulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr)
         return std::string(dlerror());
     const auto entry = reinterpret_cast<ModuleEntry>(dlsym(module, kModuleEntry));

@@ -268,7 +268,7 @@ TEST_P(ThemeIcon, IsTheArtAtItsSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(HicolorSizes, ThemeIcon, testing::Values(16, 24, 32, 48, 128, 256),
-                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "px"; });
+                         [](const testing::TestParamInfo<int>& size) { return std::to_string(size.param) + "px"; });
 
 // What another rasteriser may make of the banner: every colour a shade off, and one small patch
 // of pixels quite different.

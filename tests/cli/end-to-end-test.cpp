@@ -302,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      "Bbodycutmidstream", "Balbumbodyisempty", "Balbumserveserror", "Balbumwithnosongs",
                                      "Bfouricons3blocks", "Bslowsongpage2sec", "Bbenchmark030song"),
                      testing::Values("report", "links", "aria2", "json")),
-    [](const auto& info) { return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param); });
+    [](const auto& run) { return std::string(std::get<0>(run.param)) + "_" + std::get<1>(run.param); });
 
 TEST_F(EndToEnd, QuietOnATerminal)
 {

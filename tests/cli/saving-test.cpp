@@ -14,7 +14,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <numeric>
 #include <set>
@@ -32,6 +31,7 @@
 #include "tests/cli/RunLocale.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/HttpExchange.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PlaylistReader.h"
@@ -50,12 +50,6 @@ using clitest::Localized;
 namespace fs = std::filesystem;
 
 constexpr std::size_t kSmallFileBytes = 204800;  // the file size of the test albums in the catalogue
-
-std::string Contents(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
 
 std::vector<std::string> NamesIn(const fs::path& folder)
 {
@@ -93,7 +87,7 @@ protected:
         for (const auto& song : document["songs"]) {
             const fs::path file = song["file"].get<std::string>();
             const std::string link = song["link"];
-            EXPECT_EQ(Contents(file), standin::SongFile(link, size, version).Bytes(0, size)) << file;
+            EXPECT_EQ(FileBytes(file), standin::SongFile(link, size, version).Bytes(0, size)) << file;
             EXPECT_FALSE(fs::exists(file.string() + ".part")) << file;
         }
     }
@@ -216,7 +210,7 @@ TEST_F(Download, FilesThereAlreadyAreKeptWithoutARequestUnlessForced)
     standIn.ResetCounts();
 
     ASSERT_EQ(Run(standIn, {AlbumAddress("Bdownloadsmall001")}).status, 0);
-    EXPECT_EQ(Contents(first), "the user's own copy");
+    EXPECT_EQ(FileBytes(first), "the user's own copy");
     EXPECT_EQ(standIn.RequestCounts().count("/download-small/001.mp3"), 0u);
 
     const Finished forced = Run(standIn, {"--force", AlbumAddress("Bdownloadsmall001")});
@@ -393,7 +387,7 @@ TEST_P(UnmarkedRerun, AsksForThePageOfEachSongNotKnown)
     for (const auto& song : document["songs"]) {
         const std::string link = song["link"];
         if (std::ranges::any_of(c.filesAsked, [&](const std::string& file) { return link.ends_with(file + ".mp3"); })) {
-            EXPECT_TRUE(Contents(song["file"].get<std::string>()) ==
+            EXPECT_TRUE(FileBytes(song["file"].get<std::string>()) ==
                         standin::SongFile(link, kSmallFileBytes).Bytes(0, kSmallFileBytes))
                 << "fetched again as the server has it: " << link;
         }
@@ -568,7 +562,7 @@ TEST_F(Download, FilesSavedAtOnceShareTheRoomLeft)
         if (!song.contains("file") || !fs::exists(song["file"].get<std::string>()))
             continue;
         const std::string link = song["link"];
-        EXPECT_EQ(Contents(song["file"].get<std::string>()), standin::SongFile(link, 2u << 20, 1).Bytes(0, 2u << 20));
+        EXPECT_EQ(FileBytes(song["file"].get<std::string>()), standin::SongFile(link, 2u << 20, 1).Bytes(0, 2u << 20));
         ++saved;
     }
     EXPECT_EQ(saved, 2u);
@@ -870,7 +864,7 @@ INSTANTIATE_TEST_SUITE_P(Download, StopDuringAPageFetch, testing::ValuesIn(kPage
 std::multiset<std::string> ArchivedKeys(const fs::path& archive, const std::set<std::string>& kept = {})
 {
     std::multiset<std::string> keys;
-    for (const std::string& line : Lines(Contents(archive))) {
+    for (const std::string& line : Lines(FileBytes(archive))) {
         if (kept.contains(line))
             continue;
         const auto key = download::ArchivedKey(line);
@@ -928,7 +922,7 @@ TEST_P(ArchiveRerun, AsksForNoArchivedSong)
     const auto saved = nlohmann::json::parse(first.out);
     ASSERT_EQ(saved["songs"].size(), static_cast<std::size_t>(c.songs));
     EXPECT_FALSE(saved.contains("archived"));
-    EXPECT_TRUE(Contents(ArchiveFile()).starts_with(others));
+    EXPECT_TRUE(FileBytes(ArchiveFile()).starts_with(others));
     EXPECT_EQ(ArchivedKeys(ArchiveFile(), {"youtube dQw4w9WgXcQ\r", "", "# a note", "sorvane"}).size(),
               static_cast<std::size_t>(c.songs));
     fs::remove_all(m_folder);
@@ -962,7 +956,7 @@ TEST_F(Archive, ProgressAndReportOfARerunAfterTwoSongsWentAway)
     ASSERT_EQ(RunProgram(SORVANE_CLI_PATH, args, CliEnvironment(standIn.ProxyAddress())).status, 0);
     // Songs 2 and 5 are taken out of the archive, and every file goes.
     std::string kept;
-    for (const std::string& line : Lines(Contents(ArchiveFile()))) {
+    for (const std::string& line : Lines(FileBytes(ArchiveFile()))) {
         if (!line.ends_with("002") && !line.ends_with("005"))
             kept += line + "\n";
     }
@@ -1125,8 +1119,8 @@ TEST_F(Download, PlaylistBesideTheFilesPointsAtEachSavedFileInOrder)
                 EXPECT_TRUE(name.ends_with(".mp3") || name == playlist.filename() ||
                             (several && fs::is_directory(folder / name)))
                     << name;
-            EXPECT_TRUE(Contents(playlist).starts_with("#EXTM3U\n#PLAYLIST:" + titles[album] + "\n#EXTINF:-1,1. "))
-                << Contents(playlist);
+            EXPECT_TRUE(FileBytes(playlist).starts_with("#EXTM3U\n#PLAYLIST:" + titles[album] + "\n#EXTINF:-1,1. "))
+                << FileBytes(playlist);
         }
         fs::remove_all(m_folder);
     }

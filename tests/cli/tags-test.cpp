@@ -18,7 +18,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,6 +30,7 @@
 #include "tests/cli/RunLocale.h"
 #include "tests/support/BlockInsertion.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/RunningStandin.h"
 #include "tests/support/TextLines.h"
 #include "tests/support/TmpfsMount.h"
@@ -48,12 +48,6 @@ using Frames = std::map<std::string, std::string>;
 
 const std::string kOwnTagsAlbum = "Bfilesowntags0001";
 constexpr std::size_t kOwnTagsFileBytes = 3336;  // the catalogue's default size
-
-std::string FileBytes(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
 
 // The bytes of the ID3v2 tag a file starts with (its header's synchsafe size, the header and a
 // footer), 0 when it starts with none: counted by hand, not by either reader.
@@ -437,9 +431,9 @@ TEST_P(TagShapes, KeepEveryByteAfterTheTag)
 
 INSTANTIATE_TEST_SUITE_P(Tags, TagShapes, testing::Combine(testing::ValuesIn(kShapes),
                                                            testing::Values(WritePath::InPlace, WritePath::CopiedApart)),
-                         [](const testing::TestParamInfo<TagShapes::ParamType>& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) == WritePath::InPlace ? "InPlace" : "CopiedApart");
+                         [](const testing::TestParamInfo<TagShapes::ParamType>& shape) {
+                             return std::string(std::get<0>(shape.param).name) +
+                                    (std::get<1>(shape.param) == WritePath::InPlace ? "InPlace" : "CopiedApart");
                          });
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <random>
 #include <set>
@@ -19,17 +18,12 @@
 #include "download/DownloadArchive.h"
 #include "download/SaveError.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempPath.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ArchiveText(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
 
 void WriteArchive(const fs::path& path, const std::string& bytes)
 {
@@ -124,7 +118,7 @@ TEST_F(ArchiveFile, MissingIsEmptyAndMadeByTheFirstRecord)
     archive.Record(u"S0000000000000001");
     archive.Record(u"S0000000000000001");  // once a run
     archive.Record(u"晨光");
-    EXPECT_EQ(ArchiveText(m_file), "sorvane S0000000000000001\nsorvane %E6%99%A8%E5%85%89\n");
+    EXPECT_EQ(FileBytes(m_file), "sorvane S0000000000000001\nsorvane %E6%99%A8%E5%85%89\n");
     // Read once: what this run records is for the next.
     EXPECT_FALSE(archive.Contains(u"S0000000000000001"));
     const download::DownloadArchive next(m_file);
@@ -155,7 +149,7 @@ TEST_F(ArchiveFile, KeepsLinesItDoesNotKnowAndFindsItsOwn)
 
     archive.Record(u"S0000000000000003");
     // The line left without its end gets one first, so that the new line stands on its own.
-    EXPECT_EQ(ArchiveText(m_file), before + "\nsorvane S0000000000000003\n");
+    EXPECT_EQ(FileBytes(m_file), before + "\nsorvane S0000000000000003\n");
     EXPECT_TRUE(download::DownloadArchive(m_file).Contains(u"S0000000000000003"));
 }
 

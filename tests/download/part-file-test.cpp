@@ -13,18 +13,13 @@
 #include "download/SaveError.h"
 #include "tests/support/BlockInsertion.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempPath.h"
 #include "tests/support/TmpfsMount.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Contents(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
 
 class PartFileTest : public testing::Test {
 protected:
@@ -53,13 +48,13 @@ TEST_F(PartFileTest, KeepsItsBytesUnderThePartNameUntilFinished)
         EXPECT_EQ(part.FirstBytes(3), "ID3");
     }
     EXPECT_FALSE(fs::exists(song));
-    EXPECT_EQ(Contents(m_folder / "01. 晨光.mp3.part"), "ID3abc");
+    EXPECT_EQ(FileBytes(m_folder / "01. 晨光.mp3.part"), "ID3abc");
 
     download::PartFile resumed(song);  // a later attempt or run carries on where the last one ended
     EXPECT_EQ(resumed.Size(), 6u);
     resumed.Append("def");
     resumed.Finish();
-    EXPECT_EQ(Contents(song), "ID3abcdef");
+    EXPECT_EQ(FileBytes(song), "ID3abcdef");
     EXPECT_FALSE(fs::exists(m_folder / "01. 晨光.mp3.part"));
 }
 
@@ -73,7 +68,7 @@ TEST_F(PartFileTest, ClearStartsTheFileOver)
         part.Append("ID3");
         EXPECT_EQ(part.Size(), 3u);
     }
-    EXPECT_EQ(Contents(m_folder / "a.mp3.part"), "ID3");
+    EXPECT_EQ(FileBytes(m_folder / "a.mp3.part"), "ID3");
 }
 
 // A name the file system refuses ends in the user's sentence, naming the file.
@@ -142,11 +137,11 @@ TEST_F(PartFileTest, FinalNameThatAppearedMeanwhileIsKept)
         std::ofstream(song, std::ios::binary) << "ID3other";
         EXPECT_THROW(part.Finish(), download::NameUnusable);
     }
-    EXPECT_EQ(Contents(song), "ID3other");
-    EXPECT_EQ(Contents(m_folder / "a.mp3.part"), "ID3fetched");
+    EXPECT_EQ(FileBytes(song), "ID3other");
+    EXPECT_EQ(FileBytes(m_folder / "a.mp3.part"), "ID3fetched");
     download::PartFile forced(song, 0, download::PartFile::FinalName::MayReplace);
     forced.Finish();
-    EXPECT_EQ(Contents(song), "ID3fetched");
+    EXPECT_EQ(FileBytes(song), "ID3fetched");
     EXPECT_FALSE(fs::exists(m_folder / "a.mp3.part"));
 }
 
@@ -181,8 +176,8 @@ TEST_P(LinkCases, NewHeadNeverWritesThroughALinkLeftApart)
     download::PartFile part(song);
     part.Append("ID3audio");
     part.FinishWithHead("ID3new", 3);
-    EXPECT_EQ(Contents(song), "ID3newaudio");
-    EXPECT_EQ(Contents(victim), "precious");
+    EXPECT_EQ(FileBytes(song), "ID3newaudio");
+    EXPECT_EQ(FileBytes(victim), "precious");
     EXPECT_FALSE(fs::equivalent(song, victim));
     EXPECT_FALSE(fs::exists(fs::symlink_status(m_folder / "a.mp3.new")));
 }
@@ -195,7 +190,7 @@ TEST_P(LinkCases, PartIsNeverWrittenThrough)
     const fs::path victim = Victim();
     GetParam().make(victim, m_folder / "a.mp3.part");
     EXPECT_THROW(download::PartFile part(song), download::NameUnusable);
-    EXPECT_EQ(Contents(victim), "precious");
+    EXPECT_EQ(FileBytes(victim), "precious");
     EXPECT_FALSE(fs::exists(fs::symlink_status(song)));
     // The name stays as it was found, for the user to look at.
     EXPECT_TRUE(fs::exists(fs::symlink_status(m_folder / "a.mp3.part")));
@@ -303,7 +298,7 @@ TEST_P(HeadCases, GiveTheFinalNameToTheNewFileAlone)
     download::PartFile part(song);
     part.Append(c.held);
     part.FinishWithHead(c.head, c.replaced);
-    EXPECT_EQ(Contents(song), c.finished);
+    EXPECT_EQ(FileBytes(song), c.finished);
     EXPECT_EQ(::getxattr(song.c_str(), "user.sorvane.resume", nullptr, 0), -1);
     EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1) << "only the song";
 }
@@ -320,9 +315,9 @@ TEST_F(PartFileTest, NewHeadThatCannotBeWrittenLeavesThePartAsItWas)
     part.Append("ID3audio");
     EXPECT_THROW(part.FinishWithHead("ID3new", 3), download::SaveError);
     EXPECT_FALSE(fs::exists(song));
-    EXPECT_EQ(Contents(m_folder / "a.mp3.part"), "ID3audio");
+    EXPECT_EQ(FileBytes(m_folder / "a.mp3.part"), "ID3audio");
     part.Finish();
-    EXPECT_EQ(Contents(song), "ID3audio");
+    EXPECT_EQ(FileBytes(song), "ID3audio");
 }
 
 TEST_F(PartFileTest, NewHeadWithoutRoomLeavesThePartAsItWas)
@@ -335,7 +330,7 @@ TEST_F(PartFileTest, NewHeadWithoutRoomLeavesThePartAsItWas)
     download::PartFile part(song, 1ULL << 62);  // the file is written; no copy of it fits
     EXPECT_THROW(part.FinishWithHead(std::string(200, 'h'), 3), download::NoRoom);
     EXPECT_FALSE(fs::exists(m_folder / "a.mp3.new"));
-    EXPECT_EQ(Contents(m_folder / "a.mp3.part"), "ID3audio");
+    EXPECT_EQ(FileBytes(m_folder / "a.mp3.part"), "ID3audio");
 }
 
 ino_t InodeOf(const fs::path& path)
@@ -361,7 +356,7 @@ TEST_F(PartFileTest, HeadOfWholeBlocksGoesInPlace)
     const ino_t before = InodeOf(m_folder / "a.mp3.part");
     const std::string head = "ID3" + std::string(block + 3, 'h');  // 6 bytes replaced, a block added
     part.FinishWithHead(head, 6);
-    EXPECT_EQ(Contents(song), head + audio);
+    EXPECT_EQ(FileBytes(song), head + audio);
     EXPECT_EQ(::getxattr(song.c_str(), "user.sorvane.resume", nullptr, 0), -1);
     EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1) << "only the song";
     if (InsertsBlocks(m_folder, block)) {
@@ -387,7 +382,7 @@ TEST_F(PartFileTest, HeadThatCannotBeInsertedNorCopiedKeepsTheRecord)
     const std::uint64_t block = part.BlockBytes();
     ASSERT_FALSE(InsertsBlocks(mounted, block));
     EXPECT_THROW(part.FinishWithHead("ID3" + std::string(block + 4, 'h'), 7), download::SaveError);
-    EXPECT_EQ(Contents(mounted / "a.mp3.part"), "ID3old!audio");
+    EXPECT_EQ(FileBytes(mounted / "a.mp3.part"), "ID3old!audio");
     EXPECT_EQ(part.Recorded(), "record");
 }
 
@@ -399,7 +394,7 @@ TEST_F(PartFileTest, NewHeadWritesOverAFileLeftApart)
     download::PartFile part(song);
     part.Append("ID3audio");
     part.FinishWithHead("ID3new", 3);
-    EXPECT_EQ(Contents(song), "ID3newaudio");
+    EXPECT_EQ(FileBytes(song), "ID3newaudio");
     EXPECT_FALSE(fs::exists(m_folder / "a.mp3.new"));
 }
 

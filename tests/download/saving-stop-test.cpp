@@ -9,8 +9,6 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "download/Stop.h"
 #include "platform/net/TransferStop.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ProxyEnvironment.h"
 
@@ -89,12 +88,6 @@ protected:
     fs::path m_folder;
 };
 
-std::string Contents(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
-
 TEST_P(SavingStop, EndsWithStoppedAndKeepsThePart)
 {
     SavingStopCase c = GetParam();
@@ -122,7 +115,7 @@ TEST_P(SavingStop, EndsWithStoppedAndKeepsThePart)
     EXPECT_FALSE(observer.m_ended) << "a stopped song is neither saved nor failed";
     EXPECT_EQ(server.Requests().size(), c.requests);
     EXPECT_FALSE(fs::exists(song));
-    EXPECT_EQ(Contents(song.string() + ".part"), c.partBytes);
+    EXPECT_EQ(FileBytes(song.string() + ".part"), c.partBytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Saving, SavingStop, testing::ValuesIn(kCases), CaseName());

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "download/SaveError.h"
 #include "download/SongSaver.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/HttpExchange.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/LoopbackSocket.h"
@@ -309,12 +309,6 @@ std::vector<CannedReply> Script(const std::vector<std::string>& answers)
     return script;
 }
 
-std::string SavedBytes(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
-
 class SongSaverTest : public testing::Test {
 protected:
     void SetUp() override
@@ -377,7 +371,7 @@ TEST_P(SaverCases, LeaveWhatTheAnswersMake)
     const download::SaveResult result = Save(server, song);
     EXPECT_EQ(result.saved, c.saved) << result.reason;
     if (c.saved) {
-        EXPECT_EQ(SavedBytes(song), c.savedBytes);
+        EXPECT_EQ(FileBytes(song), c.savedBytes);
         EXPECT_EQ(result.path, song);
         EXPECT_EQ(::getxattr(song.c_str(), "user.sorvane.resume", nullptr, 0), -1) << "the record has no final name";
     } else {
@@ -447,7 +441,7 @@ TEST_F(SongSaverTest, RefusedNameIsSavedUnderItsPortableForm)
     const download::SaveResult result = Save(server, refused, portable);
     EXPECT_TRUE(result.saved) << result.reason;
     EXPECT_EQ(result.path, portable);
-    EXPECT_EQ(SavedBytes(portable), kFile);
+    EXPECT_EQ(FileBytes(portable), kFile);
 }
 
 // A name that stands for something other than a regular file of its own (a link, whatever it
@@ -511,7 +505,7 @@ TEST_P(OddNames, AreNotSavedAndNeverFollowed)
     EXPECT_FALSE(result.fetched);
     EXPECT_EQ(result.reason, c.reason);
     EXPECT_TRUE(server.Requests().empty());
-    EXPECT_EQ(SavedBytes(victim), "precious");
+    EXPECT_EQ(FileBytes(victim), "precious");
     EXPECT_FALSE(fs::exists(victim.string() + ".new"));
     // A hard link is the victim itself still; anything else is never made a file of its own.
     if (fs::symlink_status(at).type() == fs::file_type::regular) {
@@ -541,7 +535,7 @@ TEST_F(SongSaverTest, PartHeldElsewhereIsLeftToItsHolder)
     }
     const download::SaveResult resumed = Save(server, song);
     EXPECT_TRUE(resumed.saved) << resumed.reason;
-    EXPECT_EQ(SavedBytes(song), kFile);
+    EXPECT_EQ(FileBytes(song), kFile);
 }
 
 // The hook before the final name sees the whole file, once it is checked, at the .part's name; the
@@ -580,13 +574,13 @@ TEST_P(HeadHookCases, GiveTheFinalNameItsHead)
     std::vector<std::string> seen;
     m_newHead = [&](const fs::path& whole, std::uint64_t) {
         EXPECT_EQ(whole, song.string() + ".part");
-        seen.push_back(SavedBytes(whole));
+        seen.push_back(FileBytes(whole));
         return c.change;
     };
     const download::SaveResult result = Save(server, song);
     EXPECT_TRUE(result.saved) << result.reason;
     EXPECT_EQ(seen, std::vector<std::string>{kFile});
-    EXPECT_EQ(SavedBytes(song), c.savedBytes);
+    EXPECT_EQ(FileBytes(song), c.savedBytes);
     EXPECT_EQ(result.note, c.note);
     EXPECT_FALSE(fs::exists(song.string() + ".part"));
 }
@@ -606,11 +600,11 @@ TEST_F(SongSaverTest, HeadOnlyForAFileFetched)
     };
     EXPECT_TRUE(Save(server, song).saved);
     EXPECT_EQ(calls, 0);
-    EXPECT_EQ(SavedBytes(song), "ID3saved");
+    EXPECT_EQ(FileBytes(song), "ID3saved");
     m_force = true;
     EXPECT_TRUE(Save(server, song).saved);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(SavedBytes(song), "ID3tag" + kFile);
+    EXPECT_EQ(FileBytes(song), "ID3tag" + kFile);
 }
 
 }  // namespace

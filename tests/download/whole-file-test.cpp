@@ -5,23 +5,17 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 
 #include "download/SaveError.h"
 #include "download/WholeFile.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempPath.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string WholeFileText(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
 
 std::size_t FilesIn(const fs::path& folder)
 {
@@ -45,10 +39,10 @@ TEST_F(WholeFile, WritesAndReplacesLeavingNothingElse)
 {
     const fs::path file = m_folder / "晨光.m3u8";
     download::ReplaceFile(file, "first\n");
-    EXPECT_EQ(WholeFileText(file), "first\n");
+    EXPECT_EQ(FileBytes(file), "first\n");
     const std::string large(1 << 20, 'x');
     download::ReplaceFile(file, large);
-    EXPECT_EQ(WholeFileText(file), large);
+    EXPECT_EQ(FileBytes(file), large);
     EXPECT_EQ(FilesIn(m_folder), 1u);
     struct stat status {};
     ASSERT_EQ(::stat(file.c_str(), &status), 0);

@@ -149,6 +149,6 @@ TEST_P(JobRetries, AreToldWithTheirPlacesAndWaitedFor)
 }
 
 INSTANTIATE_TEST_SUITE_P(RetryWait, JobRetries, testing::Values(1, 4),
-                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Jobs"; });
+                         [](const testing::TestParamInfo<int>& jobs) { return std::to_string(jobs.param) + "Jobs"; });
 
 }  // namespace

@@ -75,7 +75,10 @@ const auto kSongScenarios =
                     SongScenarioCase{"VerifyAlways", "verify=always", {kAlways, 0ms, Delivery::Whole}},
                     SongScenarioCase{"Drop", "drop", {0, 0ms, Delivery::Dropped}},
                     SongScenarioCase{"Cut", "cut", {0, 0ms, Delivery::Cut}},
-                    SongScenarioCase{"DelayTwoSeconds", "delay=2000", {0, 2000ms, Delivery::Whole}});
+                    SongScenarioCase{"DelayTwoSeconds", "delay=2000", {0, 2000ms, Delivery::Whole}},
+                    SongScenarioCase{"Drip", "drip=5", {0, 0ms, Delivery::Dripped}},
+                    // A key that starts with another's ("drip") is its own scenario.
+                    SongScenarioCase{"DripHeadIsNoDrip", "drip-head=5", {0, 0ms, Delivery::Whole}});
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, SongScenarioTest, kSongScenarios, CaseName());
 
@@ -282,6 +285,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCatalogueCase{"UnknownSongScenario", AfterAlbum(SongLine("sometimes")),
                          "line 2: unknown scenario \"sometimes\""},
         BadCatalogueCase{"UnknownAlbumScenario", "album Balbum00000000001 status A\n", "unknown scenario \"status\""},
+        BadCatalogueCase{"KeyWithEmptyValue", AfterAlbum(SongLine("delay=")), "line 2: \"\" is not a count"},
+        BadCatalogueCase{"WordWithValue", AfterAlbum(SongLine("html-name=1")),
+                         "line 2: unknown scenario \"html-name=1\""},
         BadCatalogueCase{"UnknownFileScenario", AfterAlbum(SongLine("file=sometimes")),
                          "line 2: unknown file scenario \"sometimes\""},
         BadCatalogueCase{"UnknownFileContent", AfterAlbum(SongLine("content=flac")),

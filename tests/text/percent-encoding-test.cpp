@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "tests/support/CaseName.h"
 #include "text/PercentEncoding.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -33,5 +36,56 @@ TEST_P(PercentEncodeCases, Encode)
 }
 
 INSTANTIATE_TEST_SUITE_P(PercentEncoding, PercentEncodeCases, testing::ValuesIn(kEncodes), CaseName());
+
+// What a reader of encoded text meets: what PercentEncode writes, and what a hand or another
+// program writes instead.
+struct PercentDecodeCase {
+    const char* name;
+    std::string_view encoded;
+    std::optional<std::string> decoded;  // nothing: PercentDecode refuses it
+    bool asEncoded;  // what IsPercentEncoded says
+};
+
+const PercentDecodeCase kPercentDecodes[] = {
+    {"Empty", "", "", true},
+    {"UnreservedOnly", "AZaz09-._~", "AZaz09-._~", true},
+    {"LineBreakAndPercent", "a%0D%0Ab%25", "a\r\nb%", true},
+    {"ChineseBytes", "%E5%A4%9C", "\xE5\xA4\x9C", true},
+    {"LowerCaseDigits", "%e5%a4%9c", "\xE5\xA4\x9C", false},
+    {"MixedCaseDigits", "%eF", "\xEF", false},
+    {"ZeroByte", "%00", std::string(1, '\0'), true},
+    {"OtherBytesKept", "a b&c", "a b&c", false},
+    {"PercentAtEnd", "ab%", std::nullopt, false},
+    {"OneDigitAtEnd", "ab%4", std::nullopt, false},
+    {"NotHexFirst", "%G0", std::nullopt, false},
+    {"NotHexSecond", "%0G", std::nullopt, false},
+    {"SignIsNoDigit", "%+1", std::nullopt, false},
+    {"PercentOfPercent", "%%41", std::nullopt, false},
+    {"DecodedNotAgain", "%2541", "%41", true},
+};
+
+class PercentDecodeCases : public testing::TestWithParam<PercentDecodeCase> {};
+
+TEST_P(PercentDecodeCases, Decode)
+{
+    EXPECT_EQ(text::PercentDecode(GetParam().encoded), GetParam().decoded);
+}
+
+TEST_P(PercentDecodeCases, IsEncoded)
+{
+    EXPECT_EQ(text::IsPercentEncoded(GetParam().encoded), GetParam().asEncoded);
+}
+
+INSTANTIATE_TEST_SUITE_P(PercentEncoding, PercentDecodeCases, testing::ValuesIn(kPercentDecodes), CaseName());
+
+// Whatever PercentEncode writes, the reader takes for encoded and gives back as its UTF-8 bytes.
+TEST(PercentEncoding, EncodedComesBack)
+{
+    for (const EncodeCase& c : kEncodes) {
+        const std::string encoded = text::ToUtf8(text::PercentEncode(c.text));
+        EXPECT_TRUE(text::IsPercentEncoded(encoded)) << c.name;
+        EXPECT_EQ(text::PercentDecode(encoded), text::ToUtf8(c.text)) << c.name;
+    }
+}
 
 }  // namespace
