@@ -6,6 +6,7 @@
 #include "download/FileName.h"
 #include "download/PartFile.h"
 #include "download/SongMark.h"
+#include "extract/SongResolver.h"
 #include "tags/SongTags.h"
 #include "text/Utf8.h"
 
@@ -88,8 +89,15 @@ void AlbumDownload::FindMarkedFiles()
 
 bool AlbumDownload::KnownSong(SongEntry& song, int songCount) const
 {
+    // A song without its block on the album page has no id to match, and fails as it always has.
+    if (song.strId.empty() || song.strPageUrl.empty())
+        return false;
     const auto [first, last] = m_marked.equal_range(song.strId);
     for (auto marked = first; marked != last; ++marked) {
+        // Only a link a song page could have given: a mark is read from a file anyone may have
+        // copied or written.
+        if (!IsDirectLink(marked->second.link))
+            continue;
         SongEntry named = song;
         named.strName = marked->second.name;
         named.strLink = marked->second.link;

@@ -97,6 +97,13 @@ std::optional<SongPage> CutSongPage(const std::u16string& page)
 
 }  // namespace
 
+bool IsDirectLink(std::u16string_view link)
+{
+    const int extension = FindNoCase(link, kExtension, 0);
+    return link.starts_with(kFileHost) && extension != -1 &&
+           static_cast<std::size_t>(extension) + kExtension.size() == link.size() && !HasControlCharacter(link);
+}
+
 bool ResolveSong(std::u16string& strName, std::u16string& strLink, const std::u16string& strPageUrl,
                  const RetryPacing& pacing, const PageRequests& requests)
 {

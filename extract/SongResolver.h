@@ -1,9 +1,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "extract/PageRequestListener.h"
 #include "extract/RetryPacing.h"
+
+// True when `link` is a direct link as a song page gives one: from "http://file" through the first
+// ".mp3" after it, in any case, with no control character.
+bool IsDirectLink(std::u16string_view link);
 
 // Fetches a song's download page (with up to kMaxAttempts attempts, `pacing` run before each retry,
 // `requests` told of each attempt's request) and cuts its name and direct link. On success assigns

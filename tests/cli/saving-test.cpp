@@ -323,6 +323,27 @@ std::string MarkOf(const fs::path& file)
     return mark;
 }
 
+// `mark` with its link replaced by `link`, the rest as it was.
+std::string WithLink(const std::string& mark, const std::string& link)
+{
+    const std::size_t start = mark.find("\nlink ") + 1;
+    const std::size_t value = mark.find('\n', start) + 1;
+    const std::size_t length = std::stoul(mark.substr(start + 5, value - 1 - start - 5));
+    return mark.substr(0, start) + "link " + std::to_string(link.size()) + "\n" + link + mark.substr(value + length);
+}
+
+// Gives song 1's file a mark that is its own but for the link, which no song page could give.
+template <const char* link>
+void ForgeLink(const fs::path& one, const fs::path&)
+{
+    const std::string mark = WithLink(MarkOf(one), link);
+    ASSERT_EQ(::setxattr(one.c_str(), kMarkAttribute.c_str(), mark.data(), mark.size(), 0), 0);
+}
+
+constexpr char kLinkWithALineBreak[] = "http://file2.top100.cn/download-small/001\n  out=x.mp3";
+constexpr char kLinkOfAFile[] = "file:///etc/shadow.mp3";
+constexpr char kLinkPastItsExtension[] = "http://file2.top100.cn/a.mp3?b.mp3";
+
 const UnmarkedCase kUnmarked[] = {
     // A copy without its attributes: the user's file, as far as anyone can tell.
     {"CopiedWithoutTheMark",
@@ -351,6 +372,9 @@ const UnmarkedCase kUnmarked[] = {
      },
      {"001"},
      {}},
+    {"MarksLinkWithALineBreak", ForgeLink<kLinkWithALineBreak>, {"001"}, {}},
+    {"MarksLinkOfAFile", ForgeLink<kLinkOfAFile>, {"001"}, {}},
+    {"MarksLinkPastItsExtension", ForgeLink<kLinkPastItsExtension>, {"001"}, {}},
     // Written over by the user: the mark stays, the length it vouches for does not.
     {"WrittenOver", [](const fs::path& one, const fs::path&) { std::ofstream(one, std::ios::trunc) << "mine"; },
      {"001"},
@@ -395,6 +419,23 @@ TEST_P(UnmarkedRerun, AsksForThePageOfEachSongNotKnown)
 }
 
 INSTANTIATE_TEST_SUITE_P(Download, UnmarkedRerun, testing::ValuesIn(kUnmarked), CaseName());
+
+// A song without its block on the album page has no id: no mark, even one of an empty id, makes
+// it a song saved.
+TEST_F(Download, SongWithoutAnIdIsNeverKnownByAMark)
+{
+    RunningStandin standIn;
+    const Finished first = Run(standIn, {AlbumAddress("Bfouricons3blocks")});
+    ASSERT_EQ(first.status, 3) << first.err;
+    const fs::path forged = m_folder / "4. X.mp3";
+    std::ofstream(forged) << "hello";
+    const std::string mark = "sorvane-song 1\nid 0\n\nname 1\nX\nlink 28\nhttp://file9.top100.cn/x.mp3\nsize 5\n";
+    if (::setxattr(forged.c_str(), kMarkAttribute.c_str(), mark.data(), mark.size(), 0) != 0)
+        GTEST_SKIP() << "the temporary folder keeps no user attributes";
+    const Finished rerun = Run(standIn, {AlbumAddress("Bfouricons3blocks")});
+    EXPECT_EQ(rerun.status, 3) << rerun.err;
+    EXPECT_EQ(rerun.out, first.out);
+}
 
 // --force takes no mark for a song's file: every page and every file is asked for again.
 TEST_F(Download, ForcedRerunAsksForEverySongAgain)
