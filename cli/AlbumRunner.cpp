@@ -7,6 +7,7 @@
 #include "cli/AlbumPlaylist.h"
 #include "cli/CliOutput.h"
 #include "cli/DownloadProgress.h"
+#include "cli/TerminalColumns.h"
 #include "cli/TerminalProgress.h"
 #include "cli/VerboseLog.h"
 #include "download/NameUnusable.h"
@@ -29,7 +30,7 @@ AlbumResult Resolve(const std::u16string& address, const CliOptions& options, st
 {
     std::optional<TerminalProgress> progress;
     if (showProgress)
-        progress.emplace(err, label);
+        progress.emplace(err, label, &StandardErrorColumns);
     const std::unique_ptr<VerboseLog> verbose = Verbose(options, err, label, progress ? &*progress : nullptr);
     AlbumJobOptions job = options.job;
     job.requests = verbose.get();
@@ -43,7 +44,7 @@ AlbumEnd ResolveAndSave(const std::u16string& address, const CliOptions& options
 {
     std::optional<DownloadProgress> progress;
     if (showProgress)
-        progress.emplace(err, label);
+        progress.emplace(err, label, &StandardErrorColumns);
     const std::unique_ptr<VerboseLog> verbose = Verbose(options, err, label, progress ? &*progress : nullptr);
     download::SaveObserver unseen;
     AlbumDownload saver(*options.downloadFolder, names, options,

@@ -28,7 +28,10 @@ std::string Duration(double seconds)
 
 }  // namespace
 
-DownloadProgress::DownloadProgress(std::ostream& terminal, std::string label) : m_line(terminal, std::move(label)) {}
+DownloadProgress::DownloadProgress(std::ostream& terminal, std::string label, OpenLine::Width width)
+    : m_line(terminal, std::move(label), width)
+{
+}
 
 DownloadProgress::~DownloadProgress()
 {

@@ -24,7 +24,8 @@ namespace cli {
 class DownloadProgress : public AlbumJobObserver, public download::SaveObserver, public ProgressLine {
 public:
     // `label` goes before every line: "[album 2/5] " when the command runs several albums.
-    explicit DownloadProgress(std::ostream& terminal, std::string label = {});
+    // `width` tells the terminal's width, to which the line is cut (OpenLine).
+    explicit DownloadProgress(std::ostream& terminal, std::string label = {}, OpenLine::Width width = nullptr);
     // Draws what a throttled redraw left out, before the line is ended.
     ~DownloadProgress() override;
     DownloadProgress(const DownloadProgress&) = delete;

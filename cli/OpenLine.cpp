@@ -1,5 +1,6 @@
 #include "cli/OpenLine.h"
 
+#include "cli/TerminalColumns.h"
 #include "cli/TerminalText.h"
 
 namespace cli {
@@ -12,7 +13,12 @@ OpenLine::~OpenLine()
 
 void OpenLine::Draw(std::string_view text, bool eraseRest, bool ended)
 {
-    m_terminal << '\r' << m_label << text;
+    const std::size_t columns = m_width && !ended ? m_width() : 0;
+    // The last column is left free: a terminal that fills it may wrap at once.
+    if (columns > 1)
+        m_terminal << '\r' << FitToColumns(m_label + std::string(text), columns - 1);
+    else
+        m_terminal << '\r' << m_label << text;
     if (eraseRest)
         m_terminal << kEraseToEndOfLine;
     if (ended)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -11,7 +12,15 @@ namespace cli {
 // and ended when it goes. Not locked: the display that owns it locks around every call.
 class OpenLine {
 public:
-    OpenLine(std::ostream& terminal, std::string label) : m_terminal(terminal), m_label(std::move(label)) {}
+    // The terminal's width, asked at each draw (a terminal may be resized); 0 when unknown.
+    using Width = std::size_t (*)();
+
+    // With `width`, an open line is cut to fit one row: a line that wraps would leave a row behind
+    // at each redraw, since "\r" goes back to the start of the last row only.
+    OpenLine(std::ostream& terminal, std::string label, Width width = nullptr)
+        : m_terminal(terminal), m_label(std::move(label)), m_width(width)
+    {
+    }
     // A line left open (by an error, say) is ended.
     ~OpenLine();
     OpenLine(const OpenLine&) = delete;
@@ -33,6 +42,7 @@ public:
 private:
     std::ostream& m_terminal;
     const std::string m_label;
+    const Width m_width;
     bool m_open = false;
     std::string m_shown;
 };

@@ -19,7 +19,11 @@ namespace cli {
 class TerminalProgress : public AlbumJobObserver, public ProgressLine {
 public:
     // `label` goes before every line: "[album 2/5] " when the command runs several albums.
-    explicit TerminalProgress(std::ostream& terminal, std::string label = {}) : m_line(terminal, std::move(label)) {}
+    // `width` tells the terminal's width, to which the open line is cut (OpenLine).
+    explicit TerminalProgress(std::ostream& terminal, std::string label = {}, OpenLine::Width width = nullptr)
+        : m_line(terminal, std::move(label), width)
+    {
+    }
     TerminalProgress(const TerminalProgress&) = delete;
     TerminalProgress& operator=(const TerminalProgress&) = delete;
 

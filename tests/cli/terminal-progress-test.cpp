@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/DownloadProgress.h"
+#include "cli/TerminalColumns.h"
 #include "cli/TerminalProgress.h"
 #include "tests/cli/SampleOutcomes.h"
 
@@ -204,6 +205,57 @@ TEST(DownloadProgress, FilesEndingBackToBackAreDrawnThrottledAndTheLastStateShow
     const std::string last = shown.substr(shown.rfind('\r') + 1);
     EXPECT_TRUE(last.starts_with("saved 5000/5000  4.9 MiB  ")) << last;
     EXPECT_TRUE(last.ends_with("\x1B[K\n")) << last;
+}
+
+struct FitCase {
+    const char* name;
+    std::string text;
+    std::size_t columns;
+    std::string fitted;
+};
+
+const FitCase kFits[] = {
+    {"ShortLineKept", "saved 1/2", 20, "saved 1/2"},
+    {"LongLineCut", "saved 10000/10000  39.1 MiB", 12, "saved 10000/"},
+    {"WideCharacterNeverHalved", "[1/3] 晨光", 8, "[1/3] 晨"},
+    {"WideCharacterThatFitsKept", "[1/3] 晨光", 10, "[1/3] 晨光"},
+    {"PairOfUnitsWhole", "ab\U0001F600c", 3, "ab\U0001F600"},
+    {"NoRoom", "abc", 0, ""},
+};
+
+class Fit : public testing::TestWithParam<FitCase> {};
+
+TEST_P(Fit, CutsToTheColumnsNeverInsideACharacter)
+{
+    EXPECT_EQ(FitToColumns(GetParam().text, GetParam().columns), GetParam().fitted);
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalColumns, Fit, testing::ValuesIn(kFits), CaseName());
+
+std::size_t FortyColumns()
+{
+    return 40;
+}
+
+// On a terminal of 40 columns the open line is cut to 39, label included, so that a redraw in
+// place never wraps; the line it ends with, and the lines above it, are whole.
+TEST(DownloadProgress, OpenLineFitsTheTerminalsWidth)
+{
+    std::ostringstream terminal;
+    {
+        DownloadProgress progress(terminal, "[album 2/5] ", &FortyColumns);
+        progress.SongStarted(0, 10000);
+        progress.WriteAbove("a line above that is longer than the terminal is wide, whole");
+    }
+    const std::string shown = terminal.str();
+    EXPECT_NE(shown.find("a line above that is longer than the terminal is wide, whole\n"), std::string::npos);
+    std::size_t start = 0;
+    while ((start = shown.find('\r', start)) != std::string::npos) {
+        const std::size_t end = shown.find_first_of("\r\x1B", start + 1);
+        EXPECT_LE(Columns(shown.substr(start + 1, end - start - 1)), 39u) << shown;
+        start = end;
+    }
+    EXPECT_NE(shown.find("\r[album 2/5] saved 0/10000  0.0 MiB  0.0\x1B[K"), std::string::npos) << shown;
 }
 
 // A file whose length the server did not tell leaves the time left untold, never a wrong one; a
