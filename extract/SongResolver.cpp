@@ -98,7 +98,7 @@ std::optional<SongPage> CutSongPage(const std::u16string& page)
 }  // namespace
 
 bool ResolveSong(std::u16string& strName, std::u16string& strLink, const std::u16string& strPageUrl,
-                 const RetryPacing& pacing, const PageRequests& requests)
+                 const attempts::Pacing& pacing, const PageRequests& requests)
 {
     const attempts::End end = attempts::Make(kMaxAttempts, pacing, [&](int attempt) {
         PageAttempt told(requests, attempt);

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "attempts/Pacing.h"
 #include "extract/PageRequestListener.h"
-#include "extract/RetryPacing.h"
 
 // Fetches a song's download page (with up to kMaxAttempts attempts, `pacing` run before each retry,
 // `requests` told of each attempt's request) and cuts its name and direct link. On success assigns
 // both and returns true; otherwise leaves both as they were.
 bool ResolveSong(std::u16string& strName, std::u16string& strLink, const std::u16string& strPageUrl,
-                 const RetryPacing& pacing = {}, const PageRequests& requests = {});
+                 const attempts::Pacing& pacing = {}, const PageRequests& requests = {});
