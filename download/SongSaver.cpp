@@ -201,7 +201,7 @@ AttemptEnd Finish(PartFile& part, const SavePolicy& policy)
 {
     HeadChange change;
     if (policy.newHead) {
-        part.Write();
+        part.WriteHeldBack();
         change = policy.newHead(part.Path(), part.BlockBytes());
     }
     if (change.head) {
