@@ -51,7 +51,7 @@ Fetched<Text> FetchAlbumPageWithRetries(const std::u16string& address, const att
         page = told.Fetch<Text>(address);
         if (!page.opened)
             return attempts::Outcome::Retry();
-        told.Judged({});
+        told.Tell({});
         return attempts::Outcome::Done();
     });
     if (end != attempts::End::Done)

@@ -106,7 +106,7 @@ bool ResolveSong(std::u16string& strName, std::u16string& strLink, const std::u1
         if (!page.opened)
             return attempts::Outcome::Retry();
         auto song = CutSongPage(page.text);
-        told.Judged(song ? std::string_view() : std::string_view(messages::Tr(kNoLinkOnPage)));
+        told.Tell(song ? std::string_view() : std::string_view(messages::Tr(kNoLinkOnPage)));
         if (!song)
             return attempts::Outcome::Retry();
         strName = std::move(song->name);
