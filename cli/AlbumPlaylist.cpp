@@ -8,8 +8,8 @@
 #include "cli/TextFormats.h"
 #include "download/FileName.h"
 #include "download/NameUnusable.h"
+#include "download/ReplaceFile.h"
 #include "download/SaveError.h"
-#include "download/WholeFile.h"
 #include "text/Utf8.h"
 
 namespace cli {

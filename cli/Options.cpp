@@ -201,8 +201,8 @@ private:
     CLI::Option* m_addresses = nullptr;
 };
 
-// Judges what was given, each option on its own, as the options' ranges and names say.
-CliOptions Judged(const Given& given, std::vector<AddressSource> sources)
+// The options judged from what was given, each on its own, as the options' ranges and names say.
+CliOptions JudgedOptions(const Given& given, std::vector<AddressSource> sources)
 {
     CliOptions options;
     options.action =
@@ -268,7 +268,7 @@ CliOptions ParsedArguments(const std::vector<std::string>& args)
     Given given;
     OptionParser parser(given);
     parser.Parse(args);
-    return Judged(given, parser.Sources(given));
+    return JudgedOptions(given, parser.Sources(given));
 }
 
 CliOptions ParseArguments(const std::vector<std::string>& args)
@@ -308,7 +308,7 @@ void CheckSettings(const std::vector<ConfigSetting>& settings)
             throw UsageError(where + Format(Tr("unknown setting '%s'"), setting.name.c_str()));
         try {
             parser.Parse({AsArgument(setting)});
-            Judged(given, parser.Sources(given));
+            JudgedOptions(given, parser.Sources(given));
         } catch (const UsageError& error) {
             throw UsageError(where + error.what());
         }

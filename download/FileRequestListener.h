@@ -1,9 +1,8 @@
 #pragma once
 
 #include <chrono>
-#include <optional>
-#include <string_view>
 
+#include "attempts/AttemptRequest.h"
 #include "platform/net/RequestRecord.h"
 
 namespace download {
@@ -22,21 +21,8 @@ public:
     virtual void FileRetryWait(int place, int attempt, std::chrono::milliseconds wait, bool serverAsked) = 0;
 };
 
-// One attempt at a file, its request told to `listener` (none: no one, and nothing is measured)
-// with why the attempt did not count.
-class FileAttempt {
-public:
-    FileAttempt(FileRequestListener* listener, int place, int attempt, int maxAttempts);
-
-    // `notCounted`: why the attempt did not count; empty when it saved the file.
-    void Told(std::string_view notCounted) const;
-
-private:
-    FileRequestListener* m_listener;
-    int m_place;
-    int m_attempt;
-    int m_maxAttempts;
-    std::optional<net::RequestRecording> m_recording;
-};
+// The request of attempt number `attempt` at the file at `place`, told to `listener` (none: no one,
+// and nothing is measured) with why the attempt did not count.
+attempts::AttemptRequest FileAttemptRequest(FileRequestListener* listener, int place, int attempt, int maxAttempts);
 
 }  // namespace download

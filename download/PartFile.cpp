@@ -126,7 +126,7 @@ int PartFile::OpenLocked() const
 PartFile::~PartFile()
 {
     try {
-        Write();  // kept for the next attempt or run
+        WriteHeldBack();  // kept for the next attempt or run
     } catch (const std::runtime_error&) {
         // SaveError or NoRoom: the .part file ends where the disk stopped taking bytes; a resume
         // starts there.
@@ -137,7 +137,7 @@ PartFile::~PartFile()
 
 std::string PartFile::FirstBytes(std::size_t count)
 {
-    Write();
+    WriteHeldBack();
     std::string bytes(count, '\0');
     const ssize_t read = ::pread(m_fd, bytes.data(), count, 0);
     bytes.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
@@ -149,10 +149,10 @@ void PartFile::Append(std::string_view bytes)
     m_unwritten.append(bytes);
     m_size += bytes.size();
     if (m_unwritten.size() >= kWriteBytes)
-        Write();
+        WriteHeldBack();
 }
 
-void PartFile::Write()
+void PartFile::WriteHeldBack()
 {
     if (m_unwritten.empty())
         return;
@@ -186,7 +186,7 @@ void PartFile::Clear()
 
 void PartFile::Finish()
 {
-    Write();
+    WriteHeldBack();
     Forget();
     if (::fsync(m_fd) != 0)
         throw SaveError(errno, m_partPath);
@@ -195,7 +195,7 @@ void PartFile::Finish()
 
 void PartFile::FinishWithHead(std::string_view head, std::uint64_t replaced)
 {
-    Write();
+    WriteHeldBack();
     replaced = std::min(replaced, m_size);
     if (InsertHead(head, replaced)) {
         if (::fsync(m_fd) != 0)

@@ -59,7 +59,7 @@ public:
     // Throws the bytes kept, and the record, away: the next byte written is the file's first.
     void Clear();
     // Writes the bytes held back, so that the whole file can be read at Path().
-    void Write();
+    void WriteHeldBack();
     // Flushes the bytes to the disk, then gives them the final name, without the record. The
     // name is on the disk for good once the folder is flushed (FlushFolder). Throws NameUnusable,
     // leaving the whole file under its .part name, when the final name was taken meanwhile and

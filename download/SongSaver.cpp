@@ -201,7 +201,7 @@ AttemptEnd Finish(PartFile& part, const SavePolicy& policy)
 {
     HeadChange change;
     if (policy.newHead) {
-        part.Write();
+        part.WriteHeldBack();
         change = policy.newHead(part.Path(), part.BlockBytes());
     }
     if (change.head) {
@@ -382,22 +382,22 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
     const attempts::Pacing pacing(
         policy.retryWait, [&](int attempt) { TellRetry(song, policy, granted, attempt, observer); }, policy.givenUp);
     const attempts::End end = attempts::Make(policy.attempts, pacing, [&](int attempt) {
-        const FileAttempt told(policy.requests, song.place, attempt, policy.attempts);
+        const attempts::AttemptRequest told = FileAttemptRequest(policy.requests, song.place, attempt, policy.attempts);
         try {
             last = Attempt(*part, song, policy, kept, observer);
         } catch (const NoRoom&) {
             // The disk filled while the body was written: no song after it would fit either. The
             // system's text would be wrong: the disk still has the reserve free.
-            told.Told({});
+            told.Tell({});
             throw SaveError(ENOSPC, part->Path(), ReserveReached(policy.keepFree));
         } catch (const NameUnusable& unusable) {
             last = {.kind = AttemptEnd::Kind::GaveUp, .reason = unusable.what()};
         } catch (...) {
             // A stop or a disk error ends the run; the request is told all the same.
-            told.Told({});
+            told.Tell({});
             throw;
         }
-        told.Told(NotCounted(last));
+        told.Tell(NotCounted(last));
         switch (last.kind) {
         case AttemptEnd::Kind::Saved:
             return attempts::Outcome::Done();

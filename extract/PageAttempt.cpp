@@ -6,10 +6,21 @@
 
 #include "extract/AlbumJob.h"
 
-PageAttempt::PageAttempt(const PageRequests& requests, int attempt) : m_requests(requests), m_attempt(attempt)
+namespace {
+
+attempts::AttemptRequest::Listener ListenerOf(const PageRequests& requests)
 {
-    if (m_requests.listener)
-        m_recording.emplace();
+    if (!requests.listener)
+        return {};
+    return
+        [requests](const net::AttemptRecord& attempt) { requests.listener->PageRequestEnded(requests.place, attempt); };
+}
+
+}  // namespace
+
+PageAttempt::PageAttempt(const PageRequests& requests, int attempt)
+    : m_request(ListenerOf(requests), attempt, kMaxAttempts)
+{
 }
 
 template <class Text>
@@ -23,22 +34,13 @@ Fetched<Text> PageAttempt::Fetch(const std::u16string& address)
             page = FetchPageText(address);
     } catch (...) {
         // The request carries the error, or the stop; the job ends with it.
-        Judged({});
+        Tell({});
         throw;
     }
     if (!page.opened)
-        Judged(messages::Tr("the address did not open"));
+        Tell(messages::Tr("the address did not open"));
     return page;
 }
 
 template FetchedBytes PageAttempt::Fetch<std::string>(const std::u16string& address);
 template FetchedPage PageAttempt::Fetch<std::u16string>(const std::u16string& address);
-
-void PageAttempt::Judged(std::string_view notCounted) const
-{
-    // No request when not even a session could be made.
-    if (!m_recording || !m_recording->Last())
-        return;
-    m_requests.listener->PageRequestEnded(m_requests.place,
-                                          {m_attempt, kMaxAttempts, *m_recording->Last(), std::string(notCounted)});
-}

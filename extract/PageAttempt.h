@@ -1,9 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "attempts/AttemptRequest.h"
 #include "extract/PageFetch.h"
 
 // One attempt at a page, its request told to the listener of `requests` with why the attempt did
@@ -18,10 +18,8 @@ public:
     template <class Text>
     Fetched<Text> Fetch(const std::u16string& address);
     // `notCounted`: why the page that opened is of no use; empty when it is.
-    void Judged(std::string_view notCounted) const;
+    void Tell(std::string_view notCounted) const { m_request.Tell(notCounted); }
 
 private:
-    PageRequests m_requests;
-    int m_attempt;
-    std::optional<net::RequestRecording> m_recording;
+    attempts::AttemptRequest m_request;
 };

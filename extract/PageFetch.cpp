@@ -42,7 +42,7 @@ FetchedPage FetchPageText(const std::u16string& address)
 }
 
 template <class Text>
-Fetched<Text> FetchAlbumPageWithRetries(const std::u16string& address, const RetryPacing& pacing,
+Fetched<Text> FetchAlbumPageWithRetries(const std::u16string& address, const attempts::Pacing& pacing,
                                         const PageRequests& requests)
 {
     Fetched<Text> page;
@@ -51,7 +51,7 @@ Fetched<Text> FetchAlbumPageWithRetries(const std::u16string& address, const Ret
         page = told.Fetch<Text>(address);
         if (!page.opened)
             return attempts::Outcome::Retry();
-        told.Judged({});
+        told.Tell({});
         return attempts::Outcome::Done();
     });
     if (end != attempts::End::Done)
@@ -59,7 +59,7 @@ Fetched<Text> FetchAlbumPageWithRetries(const std::u16string& address, const Ret
     return page;
 }
 
-template FetchedBytes FetchAlbumPageWithRetries<std::string>(const std::u16string&, const RetryPacing&,
+template FetchedBytes FetchAlbumPageWithRetries<std::string>(const std::u16string&, const attempts::Pacing&,
                                                              const PageRequests&);
-template FetchedPage FetchAlbumPageWithRetries<std::u16string>(const std::u16string&, const RetryPacing&,
+template FetchedPage FetchAlbumPageWithRetries<std::u16string>(const std::u16string&, const attempts::Pacing&,
                                                                const PageRequests&);

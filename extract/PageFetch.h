@@ -3,8 +3,8 @@
 #include <exception>
 #include <string>
 
+#include "attempts/Pacing.h"
 #include "extract/PageRequestListener.h"
-#include "extract/RetryPacing.h"
 
 // A page fetched, its body as `Text`: std::string for the bytes as they came, std::u16string
 // decoded from UTF-8.
@@ -30,5 +30,5 @@ FetchedPage FetchPageText(const std::u16string& address);
 // `pacing` runs before each retry; `requests` hears of each attempt's request. The job takes the
 // bytes (Text = std::string), so that a long album is never held decoded whole.
 template <class Text = std::u16string>
-Fetched<Text> FetchAlbumPageWithRetries(const std::u16string& address, const RetryPacing& pacing = {},
+Fetched<Text> FetchAlbumPageWithRetries(const std::u16string& address, const attempts::Pacing& pacing = {},
                                         const PageRequests& requests = {});

@@ -1,8 +1,9 @@
 #include "extract/PagePacing.h"
 
-RetryPacing PagePacing(const AlbumJobOptions& options, AlbumJobObserver* observer, int place, attempts::GivenUp givenUp)
+attempts::Pacing PagePacing(const AlbumJobOptions& options, AlbumJobObserver* observer, int place,
+                            attempts::GivenUp givenUp)
 {
-    return RetryPacing(
+    return attempts::Pacing(
         options.retryWait,
         [observer, requests = options.requests, wait = options.retryWait, place](int attempt) {
             if (observer)

@@ -105,7 +105,7 @@ bool IsDirectLink(std::u16string_view link)
 }
 
 bool ResolveSong(std::u16string& strName, std::u16string& strLink, const std::u16string& strPageUrl,
-                 const RetryPacing& pacing, const PageRequests& requests)
+                 const attempts::Pacing& pacing, const PageRequests& requests)
 {
     const attempts::End end = attempts::Make(kMaxAttempts, pacing, [&](int attempt) {
         PageAttempt told(requests, attempt);
@@ -113,7 +113,7 @@ bool ResolveSong(std::u16string& strName, std::u16string& strLink, const std::u1
         if (!page.opened)
             return attempts::Outcome::Retry();
         auto song = CutSongPage(page.text);
-        told.Judged(song ? std::string_view() : std::string_view(messages::Tr(kNoLinkOnPage)));
+        told.Tell(song ? std::string_view() : std::string_view(messages::Tr(kNoLinkOnPage)));
         if (!song)
             return attempts::Outcome::Retry();
         strName = std::move(song->name);

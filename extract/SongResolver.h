@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "attempts/Pacing.h"
 #include "extract/PageRequestListener.h"
-#include "extract/RetryPacing.h"
 
 // True when `link` is a direct link as a song page gives one: from "http://file" through the first
 // ".mp3" after it, in any case, with no control character.
@@ -14,4 +14,4 @@ bool IsDirectLink(std::u16string_view link);
 // `requests` told of each attempt's request) and cuts its name and direct link. On success assigns
 // both and returns true; otherwise leaves both as they were.
 bool ResolveSong(std::u16string& strName, std::u16string& strLink, const std::u16string& strPageUrl,
-                 const RetryPacing& pacing = {}, const PageRequests& requests = {});
+                 const attempts::Pacing& pacing = {}, const PageRequests& requests = {});

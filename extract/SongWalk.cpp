@@ -19,7 +19,7 @@ std::u16string SongPageAddress(const std::u16string& id)
     return std::u16string(kServiceBaseUrl) + std::u16string(kSongPagePath) + text::PercentEncode(id);
 }
 
-bool Resolve(SongEntry& song, const RetryPacing& pacing, const PageRequests& requests)
+bool Resolve(SongEntry& song, const attempts::Pacing& pacing, const PageRequests& requests)
 {
     return !song.strPageUrl.empty() && ResolveSong(song.strName, song.strLink, song.strPageUrl, pacing, requests);
 }

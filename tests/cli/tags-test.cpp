@@ -407,7 +407,7 @@ TEST_P(TagShapes, KeepEveryByteAfterTheTag)
         GTEST_SKIP() << "the temporary folder's file system does not insert blocks";
     ASSERT_EQ(path == WritePath::InPlace, InsertsBlocks(m_folder, block));
     part.Append(served);
-    part.Write();
+    part.WriteHeldBack();
     const ino_t before = InodeOf(part.Path());
     const tags::TagPlan plan = tags::PlanTags(part.Path(), kShapeTags, block);
     ASSERT_EQ(plan.tag.has_value(), c.note == nullptr) << plan.note;

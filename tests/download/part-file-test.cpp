@@ -251,7 +251,7 @@ TEST_F(PartFileTest, RoomPromisedToOneIsTakenForTheOthers)
         EXPECT_EQ(second.FreeBytes(), free - kPromised);
         EXPECT_EQ(second.PromiseRoom(kPromised, needs(kPromised)), "no room");
         first.Append(std::string(kWritten, 'a'));
-        first.Write();
+        first.WriteHeldBack();
         EXPECT_EQ(second.FreeBytes(), free - kPromised) << "bytes written are counted once";
         EXPECT_THROW(second.Append(std::string(free - kPromised, 'b')), download::NoRoom);
         EXPECT_EQ(second.Size(), 0u);

@@ -46,9 +46,9 @@ protected:
             EXPECT_GE(times[i] - times[i - 1], kWait) << url << ", attempt " << i + 1;
     }
 
-    RetryPacing Recording(std::vector<int>& told)
+    attempts::Pacing Recording(std::vector<int>& told)
     {
-        return RetryPacing(kWait, [&told](int attempt) { told.push_back(attempt); });
+        return attempts::Pacing(kWait, [&told](int attempt) { told.push_back(attempt); });
     }
 
     ScriptedTransport transport;
@@ -105,7 +105,8 @@ TEST_F(RetryWaitTest, EveryRetryUpToTheLastAttemptIsTold)
     std::u16string address = text::FromUtf8(kAlbumUrl);
     std::vector<int> told;
 
-    EXPECT_FALSE(FetchAlbumPageWithRetries(address, RetryPacing(0ms, [&told](int a) { told.push_back(a); })).opened);
+    EXPECT_FALSE(
+        FetchAlbumPageWithRetries(address, attempts::Pacing(0ms, [&told](int a) { told.push_back(a); })).opened);
 
     std::vector<int> expected;
     for (int attempt = 2; attempt <= kMaxAttempts; ++attempt)

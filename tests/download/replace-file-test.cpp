@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include "download/ReplaceFile.h"
 #include "download/SaveError.h"
-#include "download/WholeFile.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempPath.h"
 
@@ -22,11 +22,11 @@ std::size_t FilesIn(const fs::path& folder)
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
-class WholeFile : public testing::Test {
+class ReplacedFile : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = ProcessTempPath("whole-file-test");
+        m_folder = ProcessTempPath("replace-file-test");
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
     }
@@ -35,7 +35,7 @@ protected:
     fs::path m_folder;
 };
 
-TEST_F(WholeFile, WritesAndReplacesLeavingNothingElse)
+TEST_F(ReplacedFile, WritesAndReplacesLeavingNothingElse)
 {
     const fs::path file = m_folder / "晨光.m3u8";
     download::ReplaceFile(file, "first\n");
@@ -51,7 +51,7 @@ TEST_F(WholeFile, WritesAndReplacesLeavingNothingElse)
     EXPECT_EQ(status.st_mode & 0777, 0644 & ~mask);
 }
 
-TEST_F(WholeFile, FailureLeavesTheOldFileAndNoTemporary)
+TEST_F(ReplacedFile, FailureLeavesTheOldFileAndNoTemporary)
 {
     const fs::path file = m_folder / "album.m3u8";
     download::ReplaceFile(file, "old\n");

@@ -1,4 +1,4 @@
-#include "download/WholeFile.h"
+#include "download/ReplaceFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
