@@ -8,6 +8,7 @@
 #include <string>
 
 #include "attempts/GivenUp.h"
+#include "attempts/MaxAttempts.h"
 #include "download/FileRequestListener.h"
 #include "download/SizeLimits.h"
 
@@ -52,7 +53,7 @@ struct HeadChange {
 };
 
 struct SavePolicy {
-    int attempts = 1;
+    int attempts = attempts::kMaxAttempts;
     // Asked before each new attempt: true gives the song up instead (its job is ending elsewhere).
     attempts::GivenUp givenUp;
     bool force = false;  // fetch a file again even when its final name is there

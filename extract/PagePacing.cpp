@@ -1,5 +1,7 @@
 #include "extract/PagePacing.h"
 
+#include "attempts/MaxAttempts.h"
+
 attempts::Pacing PagePacing(const AlbumJobOptions& options, AlbumJobObserver* observer, int place,
                             attempts::GivenUp givenUp)
 {
@@ -7,7 +9,7 @@ attempts::Pacing PagePacing(const AlbumJobOptions& options, AlbumJobObserver* ob
         options.retryWait,
         [observer, requests = options.requests, wait = options.retryWait, place](int attempt) {
             if (observer)
-                observer->RetryScheduled(place, attempt, kMaxAttempts);
+                observer->RetryScheduled(place, attempt, attempts::kMaxAttempts);
             if (requests && wait.count() > 0)
                 requests->PageRetryWait(place, attempt, wait);
         },

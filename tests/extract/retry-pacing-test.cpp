@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "attempts/MaxAttempts.h"
 #include "extract/AlbumRun.h"
 #include "extract/PageFetch.h"
 #include "extract/ServiceAddresses.h"
@@ -109,10 +110,10 @@ TEST_F(RetryWaitTest, EveryRetryUpToTheLastAttemptIsTold)
         FetchAlbumPageWithRetries(address, attempts::Pacing(0ms, [&told](int a) { told.push_back(a); })).opened);
 
     std::vector<int> expected;
-    for (int attempt = 2; attempt <= kMaxAttempts; ++attempt)
+    for (int attempt = 2; attempt <= attempts::kMaxAttempts; ++attempt)
         expected.push_back(attempt);
     EXPECT_EQ(told, expected);
-    EXPECT_EQ(transport.RequestsFor(kAlbumUrl), kMaxAttempts);
+    EXPECT_EQ(transport.RequestsFor(kAlbumUrl), attempts::kMaxAttempts);
 }
 
 struct RetryRecorder : AlbumJobObserver {
