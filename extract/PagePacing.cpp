@@ -7,11 +7,11 @@ attempts::Pacing PagePacing(const AlbumJobOptions& options, AlbumJobObserver* ob
 {
     return attempts::Pacing(
         options.retryWait,
-        [observer, requests = options.requests, wait = options.retryWait, place](int attempt) {
+        [observer, requests = options.requests, place](const attempts::Pause& pause) {
             if (observer)
-                observer->RetryScheduled(place, attempt, attempts::kMaxAttempts);
-            if (requests && wait.count() > 0)
-                requests->PageRetryWait(place, attempt, wait);
+                observer->RetryScheduled(place, pause.attempt, attempts::kMaxAttempts);
+            if (requests && pause.wait.count() > 0)
+                requests->PageRetryWait(place, pause.attempt, pause.wait);
         },
         std::move(givenUp));
 }

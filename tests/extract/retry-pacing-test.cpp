@@ -49,7 +49,7 @@ protected:
 
     attempts::Pacing Recording(std::vector<int>& told)
     {
-        return attempts::Pacing(kWait, [&told](int attempt) { told.push_back(attempt); });
+        return attempts::Pacing(kWait, [&told](const attempts::Pause& pause) { told.push_back(pause.attempt); });
     }
 
     ScriptedTransport transport;
@@ -107,7 +107,9 @@ TEST_F(RetryWaitTest, EveryRetryUpToTheLastAttemptIsTold)
     std::vector<int> told;
 
     EXPECT_FALSE(
-        FetchAlbumPageWithRetries(address, attempts::Pacing(0ms, [&told](int a) { told.push_back(a); })).opened);
+        FetchAlbumPageWithRetries(
+            address, attempts::Pacing(0ms, [&told](const attempts::Pause& pause) { told.push_back(pause.attempt); }))
+            .opened);
 
     std::vector<int> expected;
     for (int attempt = 2; attempt <= attempts::kMaxAttempts; ++attempt)
