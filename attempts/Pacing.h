@@ -31,7 +31,7 @@ public:
 
     // None when attempt number `attempt` may follow, after the pause (or `longer`, when an attempt
     // asked for a longer one); GaveUp when the attempts are given up. Throws net::Stopped when the
-    // program is stopped (net::StopTransfers) before or during the pause.
+    // program is stopped (net::StopEveryTransfer) before or during the pause.
     [[nodiscard]] std::optional<End> BeforeRetry(int attempt, std::chrono::milliseconds longer = {}) const;
 
 private:

@@ -16,8 +16,8 @@
 #include "cli/Interruption.h"
 #include "cli/Options.h"
 #include "download/SongSaver.h"
-#include "download/Stop.h"
 #include "messages/Translate.h"
+#include "platform/net/TransferStop.h"
 #include "sorvane/BuildSettings.h"
 
 namespace cli {
@@ -66,7 +66,7 @@ ExitStatus RunAlbums(const std::vector<std::u16string>& addresses, const CliOpti
         // The one place where a stop becomes the run's end: whatever the album under way ended
         // with once stopped (the stop itself, or an error that another of its threads met first),
         // nothing more is fetched and nothing of the album is reported.
-        if (download::EverythingStopped()) {
+        if (net::EveryTransferStopped()) {
             err << "sorvane-cli: "
                 << messages::Tr("download interrupted: the songs not yet saved stay in .part files; run the same "
                                 "command again to resume")

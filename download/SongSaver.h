@@ -90,7 +90,7 @@ struct SaveResult {
 // never kept. A file larger than the policy's limit, or than the room left on the disk, fails at
 // once, without another attempt, and a song that fails before its first byte leaves no .part.
 // Throws SaveError when the disk refuses the file or fills while it is written, net::Stopped
-// once the run is stopped (StopEverything, download/Stop.h). The policy's newHead gives the whole
+// once the run is stopped (net::StopEveryTransfer). The policy's newHead gives the whole
 // file its tags before its final name (PartFile::FinishWithHead); a file without room for them is
 // saved as it came, with a note. A name that is not a regular file's, or a .part another process
 // holds, is a song not saved, with why (NameUnusable), before any request.

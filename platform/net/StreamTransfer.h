@@ -50,7 +50,7 @@ enum class StreamEnd {
 // pages, without the page size cap; the body is held to the rate limit all streams share
 // (LimitTransferRate), and a stream held back by it is never taken for a stalled one. Throws
 // CInternetException when the transfer fails, stalls or crawls below the low-speed limit, with the
-// layer's text; Stopped when the transfers are stopped (StopTransfers), before any request when
+// layer's text; Stopped when the transfers are stopped (StopEveryTransfer), before any request when
 // they already were.
 StreamEnd Stream(const StreamRequest& request, StreamSink& sink);
 

@@ -109,7 +109,7 @@ private:
     bool Limited(Clock::time_point now)
     {
         const std::uint64_t rate = g_rateLimit.load();
-        if (rate == 0 || TransfersStopped()) {
+        if (rate == 0 || EveryTransferStopped()) {
             m_bucket.reset();
             return false;
         }

@@ -140,7 +140,7 @@ TEST_F(AttemptStop, DuringThePauseEndsTheAttempts)
             int made = 0;
             std::thread stopper([] {
                 std::this_thread::sleep_for(100ms);
-                net::StopTransfers();
+                net::StopEveryTransfer();
             });
             bool stopped = false;
             try {
@@ -164,7 +164,7 @@ TEST_F(AttemptStop, OutweighsAJobGivenUp)
 {
     EXPECT_EXIT(
         {
-            net::StopTransfers();
+            net::StopEveryTransfer();
             int made = 0;
             bool stopped = false;
             try {
