@@ -15,8 +15,9 @@
 #include "cli/ExitStatus.h"
 #include "cli/Interruption.h"
 #include "cli/Options.h"
-#include "download/SongSaver.h"
+#include "download/DownloadArchive.h"
 #include "messages/Translate.h"
+#include "platform/net/StreamTransfer.h"
 #include "platform/net/TransferStop.h"
 #include "sorvane/BuildSettings.h"
 
@@ -53,7 +54,7 @@ ExitStatus RunAlbums(const std::vector<std::u16string>& addresses, const CliOpti
     if (options.downloadFolder)
         interruptions.emplace();
     if (options.limitRate)
-        download::LimitSavingRate(*options.limitRate);
+        net::LimitStreamRate(*options.limitRate);
     const bool several = addresses.size() > 1;
     const std::vector<std::string> folders = several ? AlbumFolderNames(addresses, options.portableNames)
                                                      : std::vector<std::string>(addresses.size());

@@ -21,7 +21,6 @@
 #include "platform/net/InternetException.h"
 #include "platform/net/StreamTransfer.h"
 #include "platform/net/TransferStop.h"
-#include "platform/net/TransferThread.h"
 
 namespace download {
 namespace {
@@ -337,11 +336,6 @@ FinalNames LookAtFinalNames(const SongFile& song)
 }
 
 }  // namespace
-
-void LimitSavingRate(std::uint64_t bytesPerSecond)
-{
-    net::LimitTransferRate(bytesPerSecond);
-}
 
 SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver& observer)
 {

@@ -96,8 +96,4 @@ struct SaveResult {
 // holds, is a song not saved, with why (NameUnusable), before any request.
 SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver& observer);
 
-// Holds the files being saved, all of them together, to `bytesPerSecond` from now on (0: no
-// limit, the default); page fetches are not held back.
-void LimitSavingRate(std::uint64_t bytesPerSecond);
-
 }  // namespace download
