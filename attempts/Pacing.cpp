@@ -15,9 +15,10 @@ std::optional<End> Pacing::BeforeRetry(int attempt, std::chrono::milliseconds lo
 {
     if (IsGivenUp())
         return Ending();
+    const Pause pause{.attempt = attempt, .wait = std::max(m_wait, longer), .asked = longer > m_wait};
     if (m_listener)
-        m_listener(attempt);
-    if (!net::WaitUnlessStopped(std::max(m_wait, longer)))
+        m_listener(pause);
+    if (!net::WaitUnlessStopped(pause.wait))
         throw net::Stopped();
     return Ending();
 }

@@ -9,20 +9,29 @@
 
 namespace attempts {
 
+// A pause before another attempt, as the pacing's listener hears of it.
+struct Pause {
+    int attempt = 0;  // the attempt that comes after it: 2 .. the last
+    std::chrono::milliseconds wait{0};
+    // The wait is the longer one the attempt that failed asked for (a server's Retry-After), not
+    // the usual.
+    bool asked = false;
+};
+
 // What happens between the failed attempts at one thing. The attempt loop (attempts::Make) calls
 // BeforeRetry with the number of the attempt that comes next (2 .. its last): it tells the
-// listener, then waits. By default no one is told and nothing is waited for: the attempts follow
-// at once.
+// listener which attempt that is and how long it waits, then waits. By default no one is told and
+// nothing is waited for: the attempts follow at once.
 class Pacing {
 public:
-    using Listener = std::function<void(int attempt)>;
+    using Listener = std::function<void(const Pause& pause)>;
 
     Pacing() = default;
     Pacing(std::chrono::milliseconds wait, Listener listener, GivenUp givenUp = {});
 
     // None when attempt number `attempt` may follow, after the pause (or `longer`, when an attempt
     // asked for a longer one); GaveUp when the attempts are given up. Throws net::Stopped when the
-    // program is stopped (net::StopTransfers) before or during the pause.
+    // program is stopped (net::StopEveryTransfer) before or during the pause.
     [[nodiscard]] std::optional<End> BeforeRetry(int attempt, std::chrono::milliseconds longer = {}) const;
 
 private:

@@ -132,7 +132,6 @@ void AlbumDownload::SaveNow(const SongEntry& song, int songCount, const attempts
                                   .path = m_folder / m_names.FileName(song, songCount),
                                   .portablePath = m_folder / m_names.PortableFileName(song, songCount)};
     download::SavePolicy policy;
-    policy.attempts = kMaxAttempts;
     policy.givenUp = givenUp;
     policy.force = m_force;
     policy.retryWait = m_retryWait;

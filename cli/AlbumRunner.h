@@ -39,7 +39,7 @@ ExitStatus StatusOf(const AlbumEnd& album);
 // ends this album alone (an album's folder that is a link, a file or a FIFO too), but for a disk
 // error (AlbumEnd::endsRun). A playlist whose name is a folder is a note on `err`, not an error.
 // A stop (Ctrl-C) ends the album like an error; the caller ends the command once
-// download::EverythingStopped().
+// net::EveryTransferStopped().
 AlbumEnd RunOneAlbum(const std::u16string& address, const CliOptions& options, const SongFileNames& names,
                      download::DownloadArchive* archive, std::ostream& err, bool showProgress,
                      const std::string& label);

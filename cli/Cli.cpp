@@ -15,9 +15,10 @@
 #include "cli/ExitStatus.h"
 #include "cli/Interruption.h"
 #include "cli/Options.h"
-#include "download/SongSaver.h"
-#include "download/Stop.h"
+#include "download/DownloadArchive.h"
 #include "messages/Translate.h"
+#include "platform/net/StreamTransfer.h"
+#include "platform/net/TransferStop.h"
 #include "sorvane/BuildSettings.h"
 
 namespace cli {
@@ -53,7 +54,7 @@ ExitStatus RunAlbums(const std::vector<std::u16string>& addresses, const CliOpti
     if (options.downloadFolder)
         interruptions.emplace();
     if (options.limitRate)
-        download::LimitSavingRate(*options.limitRate);
+        net::LimitStreamRate(*options.limitRate);
     const bool several = addresses.size() > 1;
     const std::vector<std::string> folders = several ? AlbumFolderNames(addresses, options.portableNames)
                                                      : std::vector<std::string>(addresses.size());
@@ -66,7 +67,7 @@ ExitStatus RunAlbums(const std::vector<std::u16string>& addresses, const CliOpti
         // The one place where a stop becomes the run's end: whatever the album under way ended
         // with once stopped (the stop itself, or an error that another of its threads met first),
         // nothing more is fetched and nothing of the album is reported.
-        if (download::EverythingStopped()) {
+        if (net::EveryTransferStopped()) {
             err << "sorvane-cli: "
                 << messages::Tr("download interrupted: the songs not yet saved stay in .part files; run the same "
                                 "command again to resume")

@@ -1,13 +1,13 @@
 #include "cli/Interruption.h"
 
-#include "download/Stop.h"
+#include "platform/net/TransferStop.h"
 
 namespace cli {
 namespace {
 
 extern "C" void OnStopSignal(int)
 {
-    download::StopEverything();
+    net::StopEveryTransfer();
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 namespace cli {
 
-// While it lives, Ctrl-C (SIGINT) and SIGTERM stop the run (download::StopEverything) instead of
+// While it lives, Ctrl-C (SIGINT) and SIGTERM stop the run (net::StopEveryTransfer) instead of
 // ending the program at once, so that the .part files are left whole and the job ends with its
 // note; and a file-size limit (ulimit -f) fails a write with EFBIG instead of killing the program
 // (SIGXFSZ).

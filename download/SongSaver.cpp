@@ -21,7 +21,6 @@
 #include "platform/net/InternetException.h"
 #include "platform/net/StreamTransfer.h"
 #include "platform/net/TransferStop.h"
-#include "platform/net/TransferThread.h"
 
 namespace download {
 namespace {
@@ -286,17 +285,15 @@ std::optional<std::chrono::seconds> GrantedPause(const SavePolicy& policy, std::
     return asked;
 }
 
-// Tells that attempt `attempt` follows, and how long the wait before it is: the server's
-// Retry-After when it is granted, else the usual retry wait.
-void TellRetry(const SongFile& song, const SavePolicy& policy, std::optional<std::chrono::seconds> granted, int attempt,
-               SaveObserver& observer)
+// Tells that the pause's attempt follows, and how long the wait before it is: the server's
+// Retry-After when it was granted (the pause was asked for), else the usual retry wait.
+void TellRetry(const SongFile& song, const SavePolicy& policy, const attempts::Pause& pause, SaveObserver& observer)
 {
-    observer.Retrying(song.place, attempt);
-    const std::chrono::milliseconds wait = granted ? *granted : policy.retryWait;
-    if (policy.requests && wait.count() > 0)
-        policy.requests->FileRetryWait(song.place, attempt, wait, granted.has_value());
-    if (granted)
-        observer.Waiting(song.place, *granted);
+    observer.Retrying(song.place, pause.attempt);
+    if (policy.requests && pause.wait.count() > 0)
+        policy.requests->FileRetryWait(song.place, pause.attempt, pause.wait, pause.asked);
+    if (pause.asked)
+        observer.Waiting(song.place, std::chrono::duration_cast<std::chrono::seconds>(pause.wait));
 }
 
 // Why an attempt did not count, as the listener hears it; empty when it saved the file. A failed
@@ -340,11 +337,6 @@ FinalNames LookAtFinalNames(const SongFile& song)
 
 }  // namespace
 
-void LimitSavingRate(std::uint64_t bytesPerSecond)
-{
-    net::LimitTransferRate(bytesPerSecond);
-}
-
 SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver& observer)
 {
     FinalNames there = LookAtFinalNames(song);
@@ -378,9 +370,9 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
     }
     KeptFile kept{.validator = KeptValidator(*part, song.link)};
     AttemptEnd last;
-    std::optional<std::chrono::seconds> granted;  // the pause the last attempt's server asked for
     const attempts::Pacing pacing(
-        policy.retryWait, [&](int attempt) { TellRetry(song, policy, granted, attempt, observer); }, policy.givenUp);
+        policy.retryWait, [&](const attempts::Pause& pause) { TellRetry(song, policy, pause, observer); },
+        policy.givenUp);
     const attempts::End end = attempts::Make(policy.attempts, pacing, [&](int attempt) {
         const attempts::AttemptRequest told = FileAttemptRequest(policy.requests, song.place, attempt, policy.attempts);
         try {
@@ -407,8 +399,7 @@ SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver
         case AttemptEnd::Kind::TransferFailed:
             break;
         }
-        granted = GrantedPause(policy, last.retryAfter);
-        return attempts::Outcome::Retry(granted.value_or(std::chrono::seconds(0)));
+        return attempts::Outcome::Retry(GrantedPause(policy, last.retryAfter).value_or(std::chrono::seconds(0)));
     });
     if (end == attempts::End::Done) {
         observer.Ended(song.place, true);

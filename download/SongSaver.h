@@ -8,6 +8,7 @@
 #include <string>
 
 #include "attempts/GivenUp.h"
+#include "attempts/MaxAttempts.h"
 #include "download/FileRequestListener.h"
 #include "download/SizeLimits.h"
 
@@ -52,7 +53,7 @@ struct HeadChange {
 };
 
 struct SavePolicy {
-    int attempts = 1;
+    int attempts = attempts::kMaxAttempts;
     // Asked before each new attempt: true gives the song up instead (its job is ending elsewhere).
     attempts::GivenUp givenUp;
     bool force = false;  // fetch a file again even when its final name is there
@@ -89,14 +90,10 @@ struct SaveResult {
 // never kept. A file larger than the policy's limit, or than the room left on the disk, fails at
 // once, without another attempt, and a song that fails before its first byte leaves no .part.
 // Throws SaveError when the disk refuses the file or fills while it is written, net::Stopped
-// once the run is stopped (StopEverything, download/Stop.h). The policy's newHead gives the whole
+// once the run is stopped (net::StopEveryTransfer). The policy's newHead gives the whole
 // file its tags before its final name (PartFile::FinishWithHead); a file without room for them is
 // saved as it came, with a note. A name that is not a regular file's, or a .part another process
 // holds, is a song not saved, with why (NameUnusable), before any request.
 SaveResult SaveSong(const SongFile& song, const SavePolicy& policy, SaveObserver& observer);
-
-// Holds the files being saved, all of them together, to `bytesPerSecond` from now on (0: no
-// limit, the default); page fetches are not held back.
-void LimitSavingRate(std::uint64_t bytesPerSecond);
 
 }  // namespace download

@@ -4,11 +4,6 @@
 #include <string>
 #include <vector>
 
-// Retries after a first failed attempt: an address is tried at most kMaxRetries + 1 times.
-inline constexpr int kMaxRetries = 25;
-// Attempts at one address: the first and its retries.
-inline constexpr int kMaxAttempts = kMaxRetries + 1;
-
 // A song's place in the album counts from 0 wherever the code keeps one (nPlace, AlbumJob::failed,
 // the observer's calls); users read place + 1, which strNumber holds as text for the report.
 struct SongEntry {

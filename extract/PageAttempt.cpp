@@ -2,9 +2,8 @@
 
 #include <type_traits>
 
+#include "attempts/MaxAttempts.h"
 #include "messages/Translate.h"
-
-#include "extract/AlbumJob.h"
 
 namespace {
 
@@ -19,7 +18,7 @@ attempts::AttemptRequest::Listener ListenerOf(const PageRequests& requests)
 }  // namespace
 
 PageAttempt::PageAttempt(const PageRequests& requests, int attempt)
-    : m_request(ListenerOf(requests), attempt, kMaxAttempts)
+    : m_request(ListenerOf(requests), attempt, attempts::kMaxAttempts)
 {
 }
 

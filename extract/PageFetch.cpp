@@ -1,7 +1,7 @@
 #include "extract/PageFetch.h"
 
 #include "attempts/Attempts.h"
-#include "extract/AlbumJob.h"
+#include "attempts/MaxAttempts.h"
 #include "extract/PageAttempt.h"
 #include "platform/net/InternetException.h"
 #include "platform/net/InternetSession.h"
@@ -46,7 +46,7 @@ Fetched<Text> FetchAlbumPageWithRetries(const std::u16string& address, const att
                                         const PageRequests& requests)
 {
     Fetched<Text> page;
-    const attempts::End end = attempts::Make(kMaxAttempts, pacing, [&](int attempt) {
+    const attempts::End end = attempts::Make(attempts::kMaxAttempts, pacing, [&](int attempt) {
         PageAttempt told(requests, attempt);
         page = told.Fetch<Text>(address);
         if (!page.opened)

@@ -25,7 +25,7 @@ FetchedBytes FetchPageBytes(const std::u16string& address);
 // The same, decoded.
 FetchedPage FetchPageText(const std::u16string& address);
 
-// Fetches the album page with up to kMaxAttempts attempts, telling whether the address opened: an
+// Fetches the album page with up to attempts::kMaxAttempts attempts, telling whether the address opened: an
 // empty text alone cannot tell an address that never opened from a page with an empty body.
 // `pacing` runs before each retry; `requests` hears of each attempt's request. The job takes the
 // bytes (Text = std::string), so that a long album is never held decoded whole.

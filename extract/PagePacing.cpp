@@ -1,15 +1,17 @@
 #include "extract/PagePacing.h"
 
+#include "attempts/MaxAttempts.h"
+
 attempts::Pacing PagePacing(const AlbumJobOptions& options, AlbumJobObserver* observer, int place,
                             attempts::GivenUp givenUp)
 {
     return attempts::Pacing(
         options.retryWait,
-        [observer, requests = options.requests, wait = options.retryWait, place](int attempt) {
+        [observer, requests = options.requests, place](const attempts::Pause& pause) {
             if (observer)
-                observer->RetryScheduled(place, attempt, kMaxAttempts);
-            if (requests && wait.count() > 0)
-                requests->PageRetryWait(place, attempt, wait);
+                observer->RetryScheduled(place, pause.attempt, attempts::kMaxAttempts);
+            if (requests && pause.wait.count() > 0)
+                requests->PageRetryWait(place, pause.attempt, pause.wait);
         },
         std::move(givenUp));
 }

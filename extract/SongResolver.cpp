@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "attempts/Attempts.h"
-#include "extract/AlbumJob.h"
+#include "attempts/MaxAttempts.h"
 #include "extract/CharacterReferences.h"
 #include "extract/PageAttempt.h"
 #include "extract/PageMarkers.h"
@@ -107,7 +107,7 @@ bool IsDirectLink(std::u16string_view link)
 bool ResolveSong(std::u16string& strName, std::u16string& strLink, const std::u16string& strPageUrl,
                  const attempts::Pacing& pacing, const PageRequests& requests)
 {
-    const attempts::End end = attempts::Make(kMaxAttempts, pacing, [&](int attempt) {
+    const attempts::End end = attempts::Make(attempts::kMaxAttempts, pacing, [&](int attempt) {
         PageAttempt told(requests, attempt);
         const FetchedPage page = told.Fetch<std::u16string>(strPageUrl);
         if (!page.opened)

@@ -1,6 +1,6 @@
 #include "extract/UserTexts.h"
 
-#include "extract/AlbumJob.h"
+#include "attempts/MaxAttempts.h"
 #include "extract/ServiceAddresses.h"
 #include "extract/TextSearch.h"
 
@@ -32,7 +32,7 @@ std::u16string AllResolvedHeader(std::int32_t songCount)
 std::u16string SongsFailedSentence(std::size_t failedCount)
 {
     std::u16string sentence = u"十分抱歉，经过";
-    sentence += FormatNumber(kMaxRetries);
+    sentence += FormatNumber(attempts::kMaxRetries);
     sentence += u"次尝试，还是有";
     sentence += FormatNumber(static_cast<long long>(failedCount));
     sentence += u"首歌没能得到链接。这可能是因为短时间内大量下载，导致IP被Google记录，下载需要输入验证码导致。";

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "extract/AlbumJob.h"
+#include "attempts/MaxAttempts.h"
 #include "extract/ServiceAddresses.h"
 #include "extract/SongResolver.h"
 #include "extract/TextSearch.h"
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_REQUIRE(!resolved);
 
     if (!resolved) {
-        FUZZ_REQUIRE(transport.RequestsFor(kSongUrl) == kMaxRetries + 1);
+        FUZZ_REQUIRE(transport.RequestsFor(kSongUrl) == attempts::kMaxRetries + 1);
         FUZZ_REQUIRE(name == kOldName && link == kOldLink);
         return 0;
     }

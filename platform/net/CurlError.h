@@ -20,7 +20,7 @@ enum class FailureKind {
     TooLarge,  // the body passed the layer's cap
     RedirectRefused,  // to a scheme that is not followed, or too many in a row
     NotUnderstood,  // the server answered, but not in HTTP
-    Stopped,  // the program was interrupted (StopTransfers): what the record of a stopped request says
+    Stopped,  // the program was interrupted (StopEveryTransfer): what the record of a stopped request says
     Other,
 };
 

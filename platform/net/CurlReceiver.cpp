@@ -36,7 +36,7 @@ std::optional<CInternetException> CurlReceiver::End(CURLcode code, const EasyHan
 
 bool CurlReceiver::WasStopped(CURLcode code)
 {
-    return code == CURLE_ABORTED_BY_CALLBACK && TransfersStopped();
+    return code == CURLE_ABORTED_BY_CALLBACK && EveryTransferStopped();
 }
 
 std::optional<CInternetException> CurlReceiver::Failure(CURLcode code, const char* errorBuffer) const
@@ -103,7 +103,7 @@ int CurlReceiver::OnConnected(void* self, char*, char*, int, int)
 
 int CurlReceiver::OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    return TransfersStopped() || static_cast<CurlReceiver*>(self)->m_stall.Stalled() ? 1 : 0;
+    return EveryTransferStopped() || static_cast<CurlReceiver*>(self)->m_stall.Stalled() ? 1 : 0;
 }
 
 }  // namespace net

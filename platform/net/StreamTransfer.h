@@ -48,10 +48,15 @@ enum class StreamEnd {
 // One GET of `request.url` (http or https) whose body goes to `sink` as it arrives, never held
 // whole: for files of any size. Same connections, proxy, redirects and limits as the sessions'
 // pages, without the page size cap; the body is held to the rate limit all streams share
-// (LimitTransferRate), and a stream held back by it is never taken for a stalled one. Throws
+// (LimitStreamRate), and a stream held back by it is never taken for a stalled one. Throws
 // CInternetException when the transfer fails, stalls or crawls below the low-speed limit, with the
-// layer's text; Stopped when the transfers are stopped (StopTransfers), before any request when
+// layer's text; Stopped when the transfers are stopped (StopEveryTransfer), before any request when
 // they already were.
 StreamEnd Stream(const StreamRequest& request, StreamSink& sink);
+
+// Holds the bodies of all the streams (Stream: the files; page fetches are not held back) together
+// to `bytesPerSecond` (0, the default: no limit), from the next piece that arrives on. Safe from
+// any thread.
+void LimitStreamRate(std::uint64_t bytesPerSecond);
 
 }  // namespace net

@@ -16,26 +16,26 @@ constexpr auto kStopLook = std::chrono::milliseconds(50);
 
 }  // namespace
 
-void StopTransfers()
+void StopEveryTransfer()
 {
     g_stopped.store(true);
 }
 
-bool TransfersStopped()
+bool EveryTransferStopped()
 {
     return g_stopped.load();
 }
 
 void ThrowIfStopped()
 {
-    if (TransfersStopped())
+    if (EveryTransferStopped())
         throw Stopped();
 }
 
 bool WaitUnlessStopped(std::chrono::milliseconds duration)
 {
     const auto end = std::chrono::steady_clock::now() + duration;
-    while (!TransfersStopped()) {
+    while (!EveryTransferStopped()) {
         const auto now = std::chrono::steady_clock::now();
         if (now >= end)
             return true;

@@ -23,6 +23,7 @@
 #include "platform/net/CurlError.h"
 #include "platform/net/CurlLibrary.h"
 #include "platform/net/SharedConnections.h"
+#include "platform/net/StreamTransfer.h"
 #include "platform/net/TokenBucket.h"
 #include "platform/net/TransferStop.h"
 
@@ -109,7 +110,7 @@ private:
     bool Limited(Clock::time_point now)
     {
         const std::uint64_t rate = g_rateLimit.load();
-        if (rate == 0 || TransfersStopped()) {
+        if (rate == 0 || EveryTransferStopped()) {
             m_bucket.reset();
             return false;
         }
@@ -384,7 +385,7 @@ CURLcode PerformOnTransferThread(CURL* handle)
     return Thread().Perform(handle);
 }
 
-void LimitTransferRate(std::uint64_t bytesPerSecond)
+void LimitStreamRate(std::uint64_t bytesPerSecond)
 {
     g_rateLimit.store(bytesPerSecond);
 }

@@ -16,10 +16,7 @@ namespace net {
 // fails, rather than wait for what may never come).
 CURLcode PerformOnTransferThread(CURL* handle);
 
-// Holds the bodies of all the transfers on the transfer thread together to `bytesPerSecond` (0,
-// the default: no limit), from the next piece that arrives on. Safe from any thread.
-void LimitTransferRate(std::uint64_t bytesPerSecond);
-// What LimitTransferRate set.
+// What LimitStreamRate (StreamTransfer.h) set: the limit of the transfers on the transfer thread.
 std::uint64_t TransferRateLimit();
 
 // For a write callback on the transfer thread: whether the `bytes` that arrived for `handle` may

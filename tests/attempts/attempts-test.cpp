@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "attempts/Attempts.h"
@@ -53,9 +54,9 @@ TEST_P(AttemptLoop, MakesTheAttemptsItsOutcomesAskFor)
     bool givenUp = false;
     const attempts::Pacing pacing(
         0ms,
-        [&](int attempt) {
-            told.push_back(attempt);
-            givenUp = givenUp || c.givenUpWhileTold == attempt;
+        [&](const attempts::Pause& pause) {
+            told.push_back(pause.attempt);
+            givenUp = givenUp || c.givenUpWhileTold == pause.attempt;
         },
         [&] { return givenUp; });
     std::vector<int> made;
@@ -103,6 +104,27 @@ TEST(AttemptPauses, ShorterPauseAskedKeepsTheUsualOne)
     EXPECT_GE(times[1] - times[0], 100ms);
 }
 
+// The listener hears the wait each pause lasts, and whether it is the longer one an attempt asked
+// for (what a server's Retry-After is told as) or the usual one.
+TEST(AttemptPauses, ListenerHearsEachWaitAndWhetherItWasAsked)
+{
+    std::vector<std::tuple<int, std::chrono::milliseconds, bool>> heard;
+    const End end = attempts::Make(
+        4,
+        attempts::Pacing(
+            5ms, [&](const attempts::Pause& pause) { heard.emplace_back(pause.attempt, pause.wait, pause.asked); }),
+        [&](int attempt) {
+            return attempt == 1   ? Outcome::Retry(30ms)
+                   : attempt == 2 ? Outcome::Retry(2ms)
+                   : attempt == 3 ? Outcome::Retry()
+                                  : Outcome::Done();
+        });
+    EXPECT_EQ(end, End::Done);
+    const std::vector<std::tuple<int, std::chrono::milliseconds, bool>> expected{
+        {2, 30ms, true}, {3, 5ms, false}, {4, 5ms, false}};
+    EXPECT_EQ(heard, expected);
+}
+
 // The stop is for the whole process: each case runs in a child of its own.
 class AttemptStop : public testing::Test {
 protected:
@@ -118,15 +140,16 @@ TEST_F(AttemptStop, DuringThePauseEndsTheAttempts)
             int made = 0;
             std::thread stopper([] {
                 std::this_thread::sleep_for(100ms);
-                net::StopTransfers();
+                net::StopEveryTransfer();
             });
             bool stopped = false;
             try {
-                (void)attempts::Make(26, attempts::Pacing(1h, [&](int attempt) { told.push_back(attempt); }),
-                                     [&](int) {
-                                         ++made;
-                                         return Outcome::Retry();
-                                     });
+                (void)attempts::Make(
+                    26, attempts::Pacing(1h, [&](const attempts::Pause& pause) { told.push_back(pause.attempt); }),
+                    [&](int) {
+                        ++made;
+                        return Outcome::Retry();
+                    });
             } catch (const net::Stopped&) {
                 stopped = true;
             }
@@ -141,7 +164,7 @@ TEST_F(AttemptStop, OutweighsAJobGivenUp)
 {
     EXPECT_EXIT(
         {
-            net::StopTransfers();
+            net::StopEveryTransfer();
             int made = 0;
             bool stopped = false;
             try {

@@ -1,4 +1,4 @@
-// A stop (download::StopEverything) while a song is saved: SaveSong ends with the internet layer's
+// A stop (net::StopEveryTransfer) while a song is saved: SaveSong ends with the internet layer's
 // one form of a stop, net::Stopped, whether the stop comes inside the file's body, during a wait
 // a server asked for, before another attempt or before the first; the .part keeps what reached
 // the disk, and nothing gets the final name. The stop lasts as long as the process, so these cases
@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "download/SongSaver.h"
-#include "download/Stop.h"
 #include "platform/net/TransferStop.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FileBytes.h"
@@ -46,12 +45,12 @@ public:
     void Received(std::uint64_t) override
     {
         if (m_stopAt == StopAt::InsideTheBody)
-            download::StopEverything();
+            net::StopEveryTransfer();
     }
     void Waiting(int, std::chrono::seconds) override
     {
         if (m_stopAt == StopAt::DuringRetryAfter)
-            download::StopEverything();
+            net::StopEveryTransfer();
     }
     void Ended(int, bool) override { m_ended = true; }
 
@@ -91,7 +90,7 @@ protected:
 TEST_P(SavingStop, EndsWithStoppedAndKeepsThePart)
 {
     SavingStopCase c = GetParam();
-    if (download::EverythingStopped()) {
+    if (net::EveryTransferStopped()) {
         c.stopAt = StopAt::BeforeTheSave;
         c.requests = 0;
         c.partBytes.clear();
@@ -102,16 +101,16 @@ TEST_P(SavingStop, EndsWithStoppedAndKeepsThePart)
     policy.attempts = 3;
     policy.givenUp = [&c] {
         if (c.stopAt == StopAt::BeforeAnotherAttempt)
-            download::StopEverything();
+            net::StopEveryTransfer();
         return false;
     };
     StoppingObserver observer(c.stopAt);
     if (c.stopAt == StopAt::BeforeTheSave)
-        download::StopEverything();
+        net::StopEveryTransfer();
 
     EXPECT_THROW(download::SaveSong({0, "http://" + server.Authority() + "/a.mp3", song, song}, policy, observer),
                  net::Stopped);
-    EXPECT_TRUE(download::EverythingStopped());
+    EXPECT_TRUE(net::EveryTransferStopped());
     EXPECT_FALSE(observer.m_ended) << "a stopped song is neither saved nor failed";
     EXPECT_EQ(server.Requests().size(), c.requests);
     EXPECT_FALSE(fs::exists(song));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "attempts/MaxAttempts.h"
 #include "extract/AlbumRun.h"
 #include "extract/PageFetch.h"
 #include "extract/ServiceAddresses.h"
@@ -48,7 +49,7 @@ protected:
 
     attempts::Pacing Recording(std::vector<int>& told)
     {
-        return attempts::Pacing(kWait, [&told](int attempt) { told.push_back(attempt); });
+        return attempts::Pacing(kWait, [&told](const attempts::Pause& pause) { told.push_back(pause.attempt); });
     }
 
     ScriptedTransport transport;
@@ -106,13 +107,15 @@ TEST_F(RetryWaitTest, EveryRetryUpToTheLastAttemptIsTold)
     std::vector<int> told;
 
     EXPECT_FALSE(
-        FetchAlbumPageWithRetries(address, attempts::Pacing(0ms, [&told](int a) { told.push_back(a); })).opened);
+        FetchAlbumPageWithRetries(
+            address, attempts::Pacing(0ms, [&told](const attempts::Pause& pause) { told.push_back(pause.attempt); }))
+            .opened);
 
     std::vector<int> expected;
-    for (int attempt = 2; attempt <= kMaxAttempts; ++attempt)
+    for (int attempt = 2; attempt <= attempts::kMaxAttempts; ++attempt)
         expected.push_back(attempt);
     EXPECT_EQ(told, expected);
-    EXPECT_EQ(transport.RequestsFor(kAlbumUrl), kMaxAttempts);
+    EXPECT_EQ(transport.RequestsFor(kAlbumUrl), attempts::kMaxAttempts);
 }
 
 struct RetryRecorder : AlbumJobObserver {

@@ -1,4 +1,4 @@
-// A stop (StopTransfers) ends a page fetch and a file transfer, under way or asked for after it,
+// A stop (StopEveryTransfer) ends a page fetch and a file transfer, under way or asked for after it,
 // in its one form: net::Stopped, never a CInternetException that a retry would take for a failed
 // attempt. The request it cut short is still recorded, with the layer's text for a stop. The stop
 // lasts as long as the process, so these cases have a program of their own; CTest runs each case
@@ -53,7 +53,7 @@ public:
     {
         m_body.append(bytes);
         if (m_stopInBody)
-            net::StopTransfers();
+            net::StopEveryTransfer();
         return true;
     }
 
@@ -121,7 +121,7 @@ protected:
 TEST_P(StopEnds, WithStoppedAlone)
 {
     StopCase c = GetParam();
-    if (net::TransfersStopped()) {
+    if (net::EveryTransferStopped()) {
         c.stopAt = StopAt::BeforeTheFetch;
         c.recorded = c.through == Through::Page;
         c.bodyKept.clear();
@@ -129,13 +129,13 @@ TEST_P(StopEnds, WithStoppedAlone)
     LoopbackServer server({c.reply});
     const std::string url = "http://" + server.Authority() + "/a.mp3";
     if (c.stopAt == StopAt::BeforeTheFetch)
-        net::StopTransfers();
+        net::StopEveryTransfer();
     std::jthread stopper;
     if (c.stopAt == StopAt::OnTheRequest) {
         stopper = std::jthread([&server](std::stop_token done) {
             while (server.Requests().empty() && !done.stop_requested())
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            net::StopTransfers();
+            net::StopEveryTransfer();
         });
     }
     net::RequestRecording recording;
@@ -159,7 +159,7 @@ TEST(StopEndsAWait, WithinItsLook)
 {
     std::jthread stopper([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        net::StopTransfers();
+        net::StopEveryTransfer();
     });
     EXPECT_FALSE(net::WaitUnlessStopped(std::chrono::minutes(1)));
     EXPECT_THROW(net::ThrowIfStopped(), net::Stopped);

@@ -513,7 +513,7 @@ TEST_F(StreamStop, EndsTransfersUnderWayAndLater)
                 return RunStream(Get("http://" + silent.Authority() + "/a.mp3"), underWaySink);
             });
             headCame.wait();
-            net::StopTransfers();
+            net::StopEveryTransfer();
             const bool first = EndedStopped("the transfer under way", underWay.get());
             RecordingSink laterSink;
             const bool later = EndedStopped("the later transfer",
