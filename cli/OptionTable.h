@@ -17,7 +17,7 @@ enum class OptionKind {
 
 // One option of sorvane-cli, everything the program knows of it: the parser's binding, the judging
 // of its value, the rule that it goes with --download, its config setting and its help come from
-// here, so that a new option is one new row (and its help's translation).
+// here, so that a new option is one new row, its place in CliOptions and its help's translation.
 struct OptionRow {
     std::string_view longForm;  // "--jobs"
     std::string_view shortForm{};  // "-j", or none
@@ -33,8 +33,8 @@ struct OptionRow {
     const char* complaint = nullptr;
     // Given, the help or the version is what the command does.
     CliOptions::Action action = CliOptions::Action::Run;
-    bool goesWithDownload = false;  // only with --download on the command line; a setting of it
-        // passes by a run without --download
+    // Only with --download on the command line; a setting of it passes by a run without --download.
+    bool goesWithDownload = false;
     std::string_view setting{};  // the config file's name for it; none: the command line only
     const char* help = nullptr;  // its lines of the help, a message (TrLater)
 };
