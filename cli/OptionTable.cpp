@@ -1,0 +1,261 @@
+#include "cli/OptionTable.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <utility>
+
+#include "download/SizeLimits.h"
+#include "messages/Translate.h"
+#include "text/Decimal.h"
+
+namespace cli {
+
+namespace {
+
+using messages::Format;
+using messages::Tr;
+using messages::TrLater;
+
+constexpr std::array<std::pair<std::string_view, OutputFormat>, 5> kFormatNames{{
+    {"report", OutputFormat::Report},
+    {"links", OutputFormat::Links},
+    {"aria2", OutputFormat::Aria2},
+    {"json", OutputFormat::Json},
+    {"m3u", OutputFormat::M3u},
+}};
+
+std::string NameOf(const OptionRow& row)
+{
+    return std::string(row.longForm);
+}
+
+// The value as a number in the row's range; else the usage error its complaint words, a format of
+// the option's name, the range and the value.
+int NumberOf(const OptionRow& row, const std::string& value)
+{
+    if (const auto number = text::ParseDecimal(value, row.min, row.max))
+        return *number;
+    throw UsageError(Format(Tr(row.complaint), NameOf(row).c_str(), row.min, row.max, value.c_str()));
+}
+
+// The value as a file's or a folder's name; an empty one is the row's complaint.
+std::filesystem::path PathOf(const OptionRow& row, const std::string& value)
+{
+    if (value.empty())
+        throw UsageError(Tr(row.complaint));
+    return value;
+}
+
+void TakeFormat(const OptionRow&, const std::string& value, CliOptions& options)
+{
+    const auto named = std::find_if(kFormatNames.begin(), kFormatNames.end(),
+                                    [&](const auto& format) { return format.first == value; });
+    if (named == kFormatNames.end())
+        throw UsageError(Format(Tr("unknown format '%s'"), value.c_str()));
+    options.format = named->second;
+}
+
+void TakeJobs(const OptionRow& row, const std::string& value, CliOptions& options)
+{
+    options.job.jobs = NumberOf(row, value);
+}
+
+void TakeRetryWait(const OptionRow& row, const std::string& value, CliOptions& options)
+{
+    options.job.retryWait = std::chrono::milliseconds(NumberOf(row, value));
+}
+
+void TakeDownloadFolder(const OptionRow& row, const std::string& value, CliOptions& options)
+{
+    options.downloadFolder = PathOf(row, value);
+}
+
+void TakeDownloadArchive(const OptionRow& row, const std::string& value, CliOptions& options)
+{
+    options.downloadArchive = PathOf(row, value);
+}
+
+void TakeMaxFileSize(const OptionRow& row, const std::string& value, CliOptions& options)
+{
+    const std::string name = NameOf(row);
+    if (const auto size = download::ParseSize(value)) {
+        options.maxFileBytes = *size;
+        return;
+    }
+    if (download::IsZeroSize(value))
+        throw UsageError(Format(Tr("%s 0 would refuse every file: give a size larger than 0"), name.c_str()));
+    throw UsageError(
+        Format(Tr("%s takes a size in bytes, or with K, M, G or T (8M), got '%s'"), name.c_str(), value.c_str()));
+}
+
+void TakeLimitRate(const OptionRow& row, const std::string& value, CliOptions& options)
+{
+    if (const auto rate = download::ParseSize(value)) {
+        options.limitRate = *rate;
+        return;
+    }
+    throw UsageError(Format(Tr("%s takes bytes a second, or with K, M, G or T (500K), got '%s'"), NameOf(row).c_str(),
+                            value.c_str()));
+}
+
+using enum OptionKind;
+
+const OptionRow kOptionRows[] = {
+    {.longForm = "--format",
+     .shortForm = "-f",
+     .kind = Value,
+     .take = TakeFormat,
+     .setting = "format",
+     .help = TrLater("  -f, --format FORMAT  what standard output gets:\n"
+                     "      --format report  the numbered report of names and links (default)\n"
+                     "      --format links   the direct links alone, one per line\n"
+                     "      --format aria2   an aria2 input file that names each file after its song\n"
+                     "      --format json    one JSON object: address, song count, songs, failed\n"
+                     "                       numbers; with several albums, one array of them\n"
+                     "      --format m3u     an extended M3U playlist (UTF-8) that a media player\n"
+                     "                       streams; with --download, of the saved files\n")},
+    {.longForm = "--input",
+     .shortForm = "-i",
+     .kind = Values,
+     .complaint = TrLater("--input needs a file, or - for standard input"),
+     .setting = "input",
+     .help = TrLater("  -i, --input FILE     also run the album addresses in FILE, one a line (-\n"
+                     "                       reads standard input; blank lines and # lines skipped)\n")},
+    {.longForm = "--jobs",
+     .shortForm = "-j",
+     .kind = Value,
+     .take = TakeJobs,
+     .min = 1,
+     .max = kMaxJobs,
+     .complaint = TrLater("%s takes a number from %d to %d, got '%s'"),
+     .setting = "jobs",
+     .help = TrLater("  -j, --jobs N         resolve up to N songs at once, 1 to %d (default 1); the\n"
+                     "                       output is the same whatever N\n")},
+    {.longForm = "--retry-wait",
+     .kind = Value,
+     .take = TakeRetryWait,
+     .min = 0,
+     .max = kMaxRetryWaitMs,
+     .complaint = TrLater("%s takes milliseconds from %d to %d, got '%s'"),
+     .setting = "retry-wait",
+     .help = TrLater("      --retry-wait MS  wait MS milliseconds, 0 to %d (default 0), before\n"
+                     "                       each new attempt at a page that failed: for a service\n"
+                     "                       that asks for a verification code after many requests\n")},
+    {.longForm = "--download",
+     .shortForm = "-d",
+     .kind = Value,
+     .take = TakeDownloadFolder,
+     .complaint = TrLater("--download needs a folder"),
+     .setting = "download",
+     .help = TrLater("  -d, --download DIR   save every resolved song as DIR/NN. NAME.EXT as well\n"
+                     "                       (DIR made if missing; with several albums,\n"
+                     "                       DIR/ALBUM_ID/): fetched into NAME.EXT.part, resumed\n"
+                     "                       after a failure or an interruption (in a later run only\n"
+                     "                       while the server has the same file), and given its name\n"
+                     "                       only once its length and first bytes show an MP3 file;\n"
+                     "                       a song not saved counts as failed. A file already there\n"
+                     "                       is kept, with no request\n")},
+    {.longForm = "--force",
+     .flag = &CliOptions::force,
+     .goesWithDownload = true,
+     .setting = "force",
+     .help = TrLater("      --force          with --download, fetch files again even when they are\n"
+                     "                       there\n")},
+    {.longForm = "--max-filesize",
+     .kind = Value,
+     .take = TakeMaxFileSize,
+     .goesWithDownload = true,
+     .setting = "max-filesize",
+     .help = TrLater("      --max-filesize SIZE  with --download, fail at once a file larger than\n"
+                     "                       SIZE bytes (or with K, M, G, T: 8M; default 4G), and\n"
+                     "                       stop one that grows past it; a file larger than the free\n"
+                     "                       room on the disk, less 64 MiB kept free, fails at once\n"
+                     "                       too (that song is not saved, the others go on)\n")},
+    {.longForm = "--limit-rate",
+     .kind = Value,
+     .take = TakeLimitRate,
+     .goesWithDownload = true,
+     .setting = "limit-rate",
+     .help = TrLater("      --limit-rate RATE  with --download, fetch files at no more than RATE\n"
+                     "                       bytes a second (or with K, M, G, T: 500K, 2M) for all of\n"
+                     "                       them together, whatever --jobs; the pages are not held\n"
+                     "                       back\n")},
+    {.longForm = "--portable-names",
+     .flag = &CliOptions::portableNames,
+     .setting = "portable-names",
+     .help = TrLater("      --portable-names name files as FAT, exFAT and NTFS take them: < > : \" \\ |\n"
+                     "                       ? * become _, no dot or blank at the end (a song whose\n"
+                     "                       name the file system refuses gets that form anyway)\n")},
+    {.longForm = "--download-archive",
+     .kind = Value,
+     .take = TakeDownloadArchive,
+     .complaint = TrLater("--download-archive needs a file"),
+     .goesWithDownload = true,
+     .setting = "download-archive",
+     .help = TrLater("      --download-archive FILE  with --download, skip the songs whose ids FILE\n"
+                     "                       lists, wherever their files are now: no request for\n"
+                     "                       their pages or files; they count as saved, and the\n"
+                     "                       formats leave them out, their links being unknown\n"
+                     "                       (json: their numbers as \"archived\"). Each song saved\n"
+                     "                       adds a line \"sorvane SONG_ID\" to FILE (made if missing)\n")},
+    {.longForm = "--write-playlist",
+     .flag = &CliOptions::writePlaylist,
+     .goesWithDownload = true,
+     .setting = "write-playlist",
+     .help = TrLater("      --write-playlist with --download, also write ALBUM.m3u8 beside each\n"
+                     "                       album's files (ALBUM: the album's title, else its id):\n"
+                     "                       the songs saved, and the archived ones whose files are\n"
+                     "                       there under their numbers, in order\n")},
+    {.longForm = "--embed-metadata",
+     .flag = &CliOptions::embedMetadata,
+     .goesWithDownload = true,
+     .setting = "embed-metadata",
+     .help = TrLater("      --embed-metadata with --download, write tags into each file fetched,\n"
+                     "                       before it gets its name (ID3v2.4, with TagLib): the\n"
+                     "                       song's name, its number as 3/11 and the album's title,\n"
+                     "                       each where the file has none of its own; a file TagLib\n"
+                     "                       cannot tag is saved as it is (json: \"untagged\")\n")},
+    {.longForm = "--quiet",
+     .shortForm = "-q",
+     .flag = &CliOptions::quiet,
+     .setting = "quiet",
+     .help = TrLater("  -q, --quiet          no progress on a terminal\n")},
+    {.longForm = "--verbose",
+     .shortForm = "-v",
+     .flag = &CliOptions::verbose,
+     .setting = "verbose",
+     .help = TrLater("  -v, --verbose        a line on standard error for every request as it ends\n"
+                     "                       (what it was for, the attempt, the address, the status\n"
+                     "                       or error, bytes, milliseconds, a new or reused\n"
+                     "                       connection, why it did not count) and for every wait\n")},
+    // --config and --no-config are read before the others (ConfigChosen): here they are only known.
+    {.longForm = "--config",
+     .kind = Value,
+     .help = TrLater("      --config FILE    read the settings of FILE instead of the config file\n")},
+    {.longForm = "--no-config", .help = TrLater("      --no-config      read no config file\n")},
+    {.longForm = "--help",
+     .shortForm = "-h",
+     .action = CliOptions::Action::Help,
+     .help = TrLater("  -h, --help           print this help and exit\n")},
+    {.longForm = "--version",
+     .shortForm = "-V",
+     .action = CliOptions::Action::Version,
+     .help = TrLater("  -V, --version        print the version and exit\n")},
+};
+
+}  // namespace
+
+std::span<const OptionRow> OptionRows()
+{
+    return kOptionRows;
+}
+
+const OptionRow* OptionNamed(std::string_view longForm)
+{
+    const auto row = std::find_if(std::begin(kOptionRows), std::end(kOptionRows),
+                                  [&](const OptionRow& option) { return option.longForm == longForm; });
+    return row == std::end(kOptionRows) ? nullptr : row;
+}
+
+}  // namespace cli
