@@ -81,7 +81,7 @@ TEST_F(RetryWaitTest, AlbumPageWaitsBeforeEachNewAttempt)
     std::u16string address = text::FromUtf8(kAlbumUrl);
     std::vector<int> told;
 
-    EXPECT_EQ(FetchAlbumPageWithRetries(address, Recording(told)).text, u"<html>album</html>");
+    EXPECT_EQ(FetchAlbumPage(address, Recording(told)).text, "<html>album</html>");
 
     EXPECT_EQ(told, (std::vector<int>{2, 3}));
     ExpectAttemptsApart(kAlbumUrl, 3);
@@ -105,8 +105,7 @@ TEST_F(RetryWaitTest, EveryRetryUpToTheLastAttemptIsTold)
     std::u16string address = text::FromUtf8(kAlbumUrl);
     std::vector<int> told;
 
-    EXPECT_FALSE(
-        FetchAlbumPageWithRetries(address, attempts::Pacing(0ms, [&told](int a) { told.push_back(a); })).opened);
+    EXPECT_FALSE(FetchAlbumPage(address, attempts::Pacing(0ms, [&told](int a) { told.push_back(a); })).opened);
 
     std::vector<int> expected;
     for (int attempt = 2; attempt <= kMaxAttempts; ++attempt)
