@@ -66,7 +66,7 @@ void WalkAlbum(benchmark::State& state)
     for (auto _ : state) {
         AlbumJob job;
         job.nSongCount = songs;
-        ResolveListedSongs(job, ListSongs(page, songs), nullptr, {});
+        ResolveAllSongs(job, page, nullptr, {});
         benchmark::DoNotOptimize(job.songs.data());
     }
     state.SetComplexityN(state.range(0));

@@ -23,7 +23,7 @@ struct AlbumJobOptions {
     // the files there, so that files are fetched while later songs are still being resolved. What
     // it throws ends the job as a failed song page read would.
     std::function<void(const SongEntry& song, int songCount, const attempts::GivenUp& givenUp)> songResolved{};
-    // Runs once the album page's songs are listed, before the first is resolved, with the album's
+    // Runs once the album page's songs are counted, before they are listed and resolved, with the album's
     // title (AlbumTitle): the terminal front end writes it into the files that songResolved saves.
     std::function<void(const std::optional<std::u16string>& title)> albumListed{};
     // Hears of every request for a page and of every wait between attempts; none: no request is

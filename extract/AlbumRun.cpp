@@ -10,8 +10,8 @@
 AlbumResult RunAlbumJob(const std::u16string& address, AlbumJobObserver* observer, const AlbumJobOptions& options)
 {
     // The page's bytes as they came, never decoded whole: only the songs' ids and the title are.
-    FetchedBytes page = FetchAlbumPageWithRetries<std::string>(address, PagePacing(options, observer, AlbumJobObserver::kAlbumPage),
-                                                 {options.requests, AlbumJobObserver::kAlbumPage});
+    FetchedBytes page = FetchAlbumPage(address, PagePacing(options, observer, AlbumJobObserver::kAlbumPage),
+                                       {options.requests, AlbumJobObserver::kAlbumPage});
     if (observer)
         observer->AlbumPageFetched(page.opened);
     if (!page.opened)
@@ -27,12 +27,10 @@ AlbumResult RunAlbumJob(const std::u16string& address, AlbumJobObserver* observe
                 .text = NoSongsMessage(),
                 .title = std::move(title),
                 .pageStatus = page.status};
-    // The page is let go once its songs are listed: for a long album it is the largest thing held.
-    std::vector<SongEntry> songs = ListSongs(page.text, job.nSongCount);
-    std::string().swap(page.text);
     if (options.albumListed)
         options.albumListed(title);
-    ResolveListedSongs(job, std::move(songs), observer, options);
+    // Handed over: the walk lets the page go once its songs are listed.
+    ResolveAllSongs(job, std::move(page.text), observer, options);
     std::u16string report = options.buildReport ? BuildReport(job) : std::u16string();
     return {
         .outcome = AlbumOutcome::Walked, .job = std::move(job), .text = std::move(report), .title = std::move(title)};

@@ -89,8 +89,3 @@ std::optional<std::u16string> AlbumTitle(std::string_view page)
         return std::nullopt;
     return title;
 }
-
-std::optional<std::u16string> AlbumTitle(const std::u16string& page)
-{
-    return AlbumTitle(text::ToUtf8(page));
-}

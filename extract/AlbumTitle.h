@@ -11,5 +11,3 @@
 // whole rest of the page as the title), or when nothing is left of its text.
 // The page is read as its UTF-8 bytes came; only the title's are decoded.
 std::optional<std::u16string> AlbumTitle(std::string_view page);
-// The same for a page already decoded, as its UTF-8 form gives it.
-std::optional<std::u16string> AlbumTitle(const std::u16string& page);

@@ -41,14 +41,12 @@ FetchedPage FetchPageText(const std::u16string& address)
     return page;
 }
 
-template <class Text>
-Fetched<Text> FetchAlbumPageWithRetries(const std::u16string& address, const attempts::Pacing& pacing,
-                                        const PageRequests& requests)
+FetchedBytes FetchAlbumPage(const std::u16string& address, const attempts::Pacing& pacing, const PageRequests& requests)
 {
-    Fetched<Text> page;
+    FetchedBytes page;
     const attempts::End end = attempts::Make(attempts::kMaxAttempts, pacing, [&](int attempt) {
         PageAttempt told(requests, attempt);
-        page = told.Fetch<Text>(address);
+        page = told.Fetch<std::string>(address);
         if (!page.opened)
             return attempts::Outcome::Retry();
         told.Tell({});
@@ -58,8 +56,3 @@ Fetched<Text> FetchAlbumPageWithRetries(const std::u16string& address, const att
         return {.failure = page.failure};
     return page;
 }
-
-template FetchedBytes FetchAlbumPageWithRetries<std::string>(const std::u16string&, const attempts::Pacing&,
-                                                             const PageRequests&);
-template FetchedPage FetchAlbumPageWithRetries<std::u16string>(const std::u16string&, const attempts::Pacing&,
-                                                               const PageRequests&);

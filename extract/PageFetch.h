@@ -27,8 +27,7 @@ FetchedPage FetchPageText(const std::u16string& address);
 
 // Fetches the album page with up to attempts::kMaxAttempts attempts, telling whether the address opened: an
 // empty text alone cannot tell an address that never opened from a page with an empty body.
-// `pacing` runs before each retry; `requests` hears of each attempt's request. The job takes the
-// bytes (Text = std::string), so that a long album is never held decoded whole.
-template <class Text = std::u16string>
-Fetched<Text> FetchAlbumPageWithRetries(const std::u16string& address, const attempts::Pacing& pacing = {},
-                                        const PageRequests& requests = {});
+// `pacing` runs before each retry; `requests` hears of each attempt's request. The page stays the
+// bytes it came as, so that a long album is never held decoded whole.
+FetchedBytes FetchAlbumPage(const std::u16string& address, const attempts::Pacing& pacing = {},
+                            const PageRequests& requests = {});

@@ -108,19 +108,10 @@ std::vector<SongEntry> ListSongs(std::string_view albumPage, int count)
     return songs;
 }
 
-void CountSongs(const std::u16string& albumPage, AlbumJob& job)
+void ResolveAllSongs(AlbumJob& job, std::string albumPage, AlbumJobObserver* observer, const AlbumJobOptions& options)
 {
-    CountSongs(text::ToUtf8(albumPage), job);
-}
-
-std::vector<SongEntry> ListSongs(const std::u16string& albumPage, int count)
-{
-    return ListSongs(text::ToUtf8(albumPage), count);
-}
-
-void ResolveListedSongs(AlbumJob& job, std::vector<SongEntry> songs, AlbumJobObserver* observer,
-                        const AlbumJobOptions& options)
-{
+    std::vector<SongEntry> songs = ListSongs(albumPage, job.nSongCount);
+    std::string().swap(albumPage);
     const int count = static_cast<int>(songs.size());
     std::vector<Ending> endings(songs.size(), Ending::Failed);  // each worker writes its own element
     LockedObserver told(observer);

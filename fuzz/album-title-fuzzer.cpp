@@ -1,4 +1,4 @@
-// AlbumTitle on any page (UTF-8, decoded). A title is never empty and never carries a control
+// AlbumTitle on any page, as its bytes came. A title is never empty and never carries a control
 // character, a blank at either end, a blank other than one space, or two spaces together; a page
 // without "<title" in any case has none.
 #include <algorithm>
@@ -31,11 +31,11 @@ bool HoldsTitleTag(std::u16string page)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::u16string page = text::FromUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
-    const auto title = AlbumTitle(page);
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const auto title = AlbumTitle(bytes);
     if (!title)
         return 0;
-    FUZZ_REQUIRE(HoldsTitleTag(page));
+    FUZZ_REQUIRE(HoldsTitleTag(text::FromUtf8(bytes)));
     FUZZ_REQUIRE(!title->empty());
     FUZZ_REQUIRE(title->front() != u' ' && title->back() != u' ');
     FUZZ_REQUIRE(std::none_of(title->begin(), title->end(), IsControlOrBlank));

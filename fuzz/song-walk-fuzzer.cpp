@@ -1,4 +1,4 @@
-// CountSongs and the walk on any album page (UTF-8, decoded), with every song page answered by one
+// CountSongs and the walk on any album page, as its bytes came, with every song page answered by one
 // good page. The count is the number of download icons from position 1 on; once walked, every place
 // stands in exactly one of the two lists, in album order; every song page request stays on the
 // service's host and path, whatever the page puts where the song's id belongs.
@@ -69,10 +69,10 @@ int IconsFromPositionOne(const std::u16string& page)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::u16string page = text::FromUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     AlbumJob job;
-    CountSongs(page, job);
-    FUZZ_REQUIRE(job.nSongCount == IconsFromPositionOne(page));
+    CountSongs(bytes, job);
+    FUZZ_REQUIRE(job.nSongCount == IconsFromPositionOne(text::FromUtf8(bytes)));
 
     ScriptedTransport transport;
     transport.OnRequest([&transport](const std::string& url) {
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         transport.Script(url, {ScriptedAnswer::Page(kGoodSongPage)});
     });
     const net::ScopedTransport scope(transport);
-    ResolveListedSongs(job, ListSongs(page, job.nSongCount), nullptr, {});
+    ResolveAllSongs(job, std::string(bytes), nullptr, {});
 
     FUZZ_REQUIRE(job.songs.size() + job.failed.size() == static_cast<std::size_t>(job.nSongCount));
     // The good page resolves at once: a request for every resolved song and no other.

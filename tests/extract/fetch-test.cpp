@@ -134,17 +134,17 @@ struct OpenedCase {
     const char* name;
     std::vector<ScriptedAnswer> answers;
     bool opened;
-    std::u16string text;
+    std::string text;
     int requests;
 };
 
 const OpenedCase kOpened[] = {
-    {"NeverOpened", {ScriptedAnswer::Refused()}, false, u"", 26},
-    {"EmptyBody", {ScriptedAnswer::Page("")}, true, u"", 1},
+    {"NeverOpened", {ScriptedAnswer::Refused()}, false, "", 26},
+    {"EmptyBody", {ScriptedAnswer::Page("")}, true, "", 1},
     {"PageAfterTwoFailures",
      {ScriptedAnswer::Refused(), ScriptedAnswer::NoFile(), ScriptedAnswer::Page("<html>album</html>")},
      true,
-     u"<html>album</html>",
+     "<html>album</html>",
      3},
 };
 
@@ -154,7 +154,7 @@ TEST_P(AlbumPageOpened, IsTold)
 {
     const OpenedCase& c = GetParam();
     transport.Script(kAlbumUrl, c.answers);
-    const FetchedPage page = FetchAlbumPageWithRetries(kAlbumAddress);
+    const FetchedBytes page = FetchAlbumPage(kAlbumAddress);
 
     EXPECT_EQ(page.opened, c.opened);
     EXPECT_EQ(page.text, c.text);
@@ -175,7 +175,7 @@ TEST_F(FetchTest, ErrorWhileReadingAlbumPageEndsTheJobUntold)
 
 struct CountCase {
     const char* name;
-    std::u16string page;
+    std::string page;
     int expected;
 };
 
@@ -188,22 +188,22 @@ TEST_P(CountSongsTest, CountsMarkersFromPositionOne)
     EXPECT_EQ(job.nSongCount, GetParam().expected);
 }
 
-const std::u16string kIcon = u"/music/images/download_icon.gif";
+const std::string kIcon = "/music/images/download_icon.gif";
 
 INSTANTIATE_TEST_SUITE_P(Positions, CountSongsTest,
-                         testing::Values(CountCase{"ThreeMarkers", u"<a>" + kIcon + u"<b>" + kIcon + u"<c>" + kIcon, 3},
-                                         CountCase{"AdjacentMarkers", u"x" + kIcon + kIcon, 2},
-                                         CountCase{"OnlyMarkerAtZero", kIcon + u"<html>", 0},
-                                         CountCase{"MarkerAtZeroThenTwo", kIcon + kIcon + u" " + kIcon, 2},
-                                         CountCase{"CapitalsDoNotCount", u"x/music/images/Download_Icon.gif", 0},
-                                         CountCase{"EmptyPage", u"", 0}),
+                         testing::Values(CountCase{"ThreeMarkers", "<a>" + kIcon + "<b>" + kIcon + "<c>" + kIcon, 3},
+                                         CountCase{"AdjacentMarkers", "x" + kIcon + kIcon, 2},
+                                         CountCase{"OnlyMarkerAtZero", kIcon + "<html>", 0},
+                                         CountCase{"MarkerAtZeroThenTwo", kIcon + kIcon + " " + kIcon, 2},
+                                         CountCase{"CapitalsDoNotCount", "x/music/images/Download_Icon.gif", 0},
+                                         CountCase{"EmptyPage", "", 0}),
                          CaseName());
 
 TEST(CountSongsAddsTest, AddsToTheCountAlreadyThere)
 {
     AlbumJob job;
     job.nSongCount = 2;
-    CountSongs(u"x" + kIcon, job);
+    CountSongs("x" + kIcon, job);
     EXPECT_EQ(job.nSongCount, 3);
 }
 

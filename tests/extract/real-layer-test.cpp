@@ -44,10 +44,10 @@ protected:
 TEST_F(RealLayerTest, AlbumPageArrivesThroughTheProxy)
 {
     Serve({CannedReply::Page("<html>专辑</html>")});
-    const FetchedPage page = FetchAlbumPageWithRetries(kAlbumAddress);
+    const FetchedBytes page = FetchAlbumPage(kAlbumAddress);
 
     EXPECT_TRUE(page.opened);
-    EXPECT_EQ(page.text, u"<html>专辑</html>");
+    EXPECT_EQ(page.text, "<html>专辑</html>");
     EXPECT_EQ(RequestLines(),
               std::vector<std::string>{"GET http://www.google.cn/music/album?id=B65d782a644a84a7e HTTP/1.1"});
 }
@@ -55,17 +55,17 @@ TEST_F(RealLayerTest, AlbumPageArrivesThroughTheProxy)
 TEST_F(RealLayerTest, ErrorStatusPageIsThePage)
 {
     Serve({CannedReply::Page("<html>找不到专辑</html>", "404 Not Found")});
-    const FetchedPage page = FetchAlbumPageWithRetries(kAlbumAddress);
+    const FetchedBytes page = FetchAlbumPage(kAlbumAddress);
 
     EXPECT_TRUE(page.opened);
-    EXPECT_EQ(page.text, u"<html>找不到专辑</html>");
+    EXPECT_EQ(page.text, "<html>找不到专辑</html>");
     EXPECT_EQ(server->Requests().size(), 1u);
 }
 
 TEST_F(RealLayerTest, ConnectionsWithoutAnswerAreRetried)
 {
     Serve({{""}, {"", true}, CannedReply::Page("<html>album</html>")});
-    EXPECT_EQ(FetchAlbumPageWithRetries(kAlbumAddress).text, u"<html>album</html>");
+    EXPECT_EQ(FetchAlbumPage(kAlbumAddress).text, "<html>album</html>");
     EXPECT_EQ(server->Requests().size(), 3u);
 }
 
@@ -73,7 +73,7 @@ TEST_F(RealLayerTest, RedirectIsFollowed)
 {
     Serve({{"HTTP/1.1 302 Found\r\nLocation: http://www.google.cn/music/album2\r\nContent-Length: 0\r\n\r\n"},
            CannedReply::Page("<html>moved album</html>")});
-    EXPECT_EQ(FetchAlbumPageWithRetries(kAlbumAddress).text, u"<html>moved album</html>");
+    EXPECT_EQ(FetchAlbumPage(kAlbumAddress).text, "<html>moved album</html>");
     EXPECT_EQ(RequestLines().back(), "GET http://www.google.cn/music/album2 HTTP/1.1");
 }
 

@@ -82,7 +82,7 @@ TEST_F(RetryWaitTest, AlbumPageWaitsBeforeEachNewAttempt)
     std::u16string address = text::FromUtf8(kAlbumUrl);
     std::vector<int> told;
 
-    EXPECT_EQ(FetchAlbumPageWithRetries(address, Recording(told)).text, u"<html>album</html>");
+    EXPECT_EQ(FetchAlbumPage(address, Recording(told)).text, "<html>album</html>");
 
     EXPECT_EQ(told, (std::vector<int>{2, 3}));
     ExpectAttemptsApart(kAlbumUrl, 3);
@@ -107,8 +107,8 @@ TEST_F(RetryWaitTest, EveryRetryUpToTheLastAttemptIsTold)
     std::vector<int> told;
 
     EXPECT_FALSE(
-        FetchAlbumPageWithRetries(
-            address, attempts::Pacing(0ms, [&told](const attempts::Pause& pause) { told.push_back(pause.attempt); }))
+        FetchAlbumPage(address,
+                       attempts::Pacing(0ms, [&told](const attempts::Pause& pause) { told.push_back(pause.attempt); }))
             .opened);
 
     std::vector<int> expected;

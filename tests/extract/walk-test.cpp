@@ -46,21 +46,13 @@ void ScriptAnswering(ScriptedTransport& transport, int count)
         transport.Script(SongPageUrl(number), {ScriptedAnswer::Page(NumberedSongPage(number))});
 }
 
-// The walk as RunAlbumJob takes it, over a page and a song count of the test's own: the songs
-// listed from the page, then resolved.
-void WalkSongs(AlbumJob& job, const std::u16string& page, AlbumJobObserver* observer,
-               const AlbumJobOptions& options = {})
-{
-    ResolveListedSongs(job, ListSongs(page, job.nSongCount), observer, options);
-}
-
 class WalkTest : public testing::Test {
 protected:
-    AlbumJob Walk(const std::u16string& page, int count)
+    AlbumJob Walk(const std::string& page, int count)
     {
         AlbumJob job;
         job.nSongCount = count;
-        WalkSongs(job, page, &progress);
+        ResolveAllSongs(job, page, &progress, {});
         return job;
     }
 
@@ -91,7 +83,7 @@ protected:
 
     ScriptedTransport transport;
     net::ScopedTransport scope{transport};
-    const std::u16string albumPage = text::FromUtf8(LoadFixture("extract/fixtures/album-page.html"));
+    const std::string albumPage = LoadFixture("extract/fixtures/album-page.html");
 };
 
 TEST_F(WalkTest, FiveSongsWhoseThirdFails)
@@ -145,7 +137,7 @@ TEST_F(WalkTest, NoSongsCountedMakesNoRequest)
 TEST_F(WalkTest, BlockAtPositionZeroIsSkipped)
 {
     ScriptAnswering(transport, 2);
-    const AlbumJob job = Walk(u"<tbody id=\"S0000000000000001\"><tbody id=\"S0000000000000002\">", 2);
+    const AlbumJob job = Walk("<tbody id=\"S0000000000000001\"><tbody id=\"S0000000000000002\">", 2);
 
     ASSERT_EQ(job.songs.size(), 1u);
     EXPECT_EQ(job.songs[0].strId, u"S0000000000000002");
@@ -155,7 +147,7 @@ TEST_F(WalkTest, BlockAtPositionZeroIsSkipped)
 
 TEST_F(WalkTest, IdIsCutAtSeventeenAndEncodedIntoTheAddress)
 {
-    const AlbumJob job = Walk(u"<p><tbody id=\"ab&c=d#e\"></tbody><tbody id=\"S00000000000000010\">", 2);
+    const AlbumJob job = Walk("<p><tbody id=\"ab&c=d#e\"></tbody><tbody id=\"S00000000000000010\">", 2);
 
     ASSERT_EQ(transport.Requests().size(), 2u * 26u);
     // A short id takes what follows it; its characters cannot change the address.
@@ -225,7 +217,7 @@ TEST_P(SkippedSongs, AreNeitherAskedForNorResolved)
         AlbumJob job;
         job.nSongCount = c.count;
 
-        WalkSongs(job, albumPage, &observer, options);
+        ResolveAllSongs(job, albumPage, &observer, options);
 
         EXPECT_EQ(job.skipped, c.skipped);
         EXPECT_EQ(job.failed, c.failed);
@@ -279,7 +271,7 @@ struct CallRecorder : AlbumJobObserver {
     std::multiset<std::string> events;
 };
 
-WalkedWith WalkWithJobs(const Script& script, const std::u16string& page, int count, int jobs)
+WalkedWith WalkWithJobs(const Script& script, const std::string& page, int count, int jobs)
 {
     ScriptedTransport transport;
     net::ScopedTransport scope(transport);
@@ -287,7 +279,7 @@ WalkedWith WalkWithJobs(const Script& script, const std::u16string& page, int co
     CallRecorder recorder;
     WalkedWith walked;
     walked.job.nSongCount = count;
-    WalkSongs(walked.job, page, &recorder, {.jobs = jobs});
+    ResolveAllSongs(walked.job, page, &recorder, {.jobs = jobs});
     for (const std::string& url : transport.Requests())
         ++walked.requests[url];
     walked.events = recorder.events;
@@ -343,7 +335,7 @@ class ManyJobs : public testing::TestWithParam<JobsCase> {};
 TEST_P(ManyJobs, WalkAsOneJobDoes)
 {
     const JobsCase& c = GetParam();
-    const std::u16string page = text::FromUtf8(LoadFixture("extract/fixtures/album-page.html"));
+    const std::string page = LoadFixture("extract/fixtures/album-page.html");
     const WalkedWith one = WalkWithJobs(c.script, page, c.count, 1);
     for (const int jobs : {2, 8, 16}) {
         SCOPED_TRACE(std::to_string(jobs) + " jobs");
@@ -388,7 +380,7 @@ TEST_F(WalkTest, ManyJobsFileInPageOrderWhenLaterSongsFinishFirst)
     AlbumJob job;
     job.nSongCount = 5;
 
-    WalkSongs(job, albumPage, &observer, {.jobs = 5});
+    ResolveAllSongs(job, albumPage, &observer, {.jobs = 5});
 
     ASSERT_EQ(job.songs.size(), 5u);
     for (std::size_t i = 0; i < job.songs.size(); ++i)
@@ -405,12 +397,12 @@ TEST(ManyJobsError, EndsTheWalkWithTheFirstSongsError)
     ScriptAnswering(transport, 5);
     transport.Script(SongPageUrl(2), {ScriptedAnswer::CutAfter({"<html>"}, "song 2 cut")});
     transport.Script(SongPageUrl(4), {ScriptedAnswer::CutAfter({"<html>"}, "song 4 cut")});
-    const std::u16string page = text::FromUtf8(LoadFixture("extract/fixtures/album-page.html"));
+    const std::string page = LoadFixture("extract/fixtures/album-page.html");
     for (const int jobs : {1, 8}) {
         AlbumJob job;
         job.nSongCount = 5;
         try {
-            WalkSongs(job, page, nullptr, {.jobs = jobs});
+            ResolveAllSongs(job, page, nullptr, {.jobs = jobs});
             ADD_FAILURE() << jobs << " jobs: nothing thrown";
         } catch (const CInternetException& error) {
             EXPECT_STREQ(error.what(), "song 2 cut") << jobs << " jobs";
@@ -440,11 +432,11 @@ TEST(ManyJobsError, SongsAfterTheFailedOneStopAtTheirNextAttempt)
             EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return songTwoAsked; }));
         }
     });
-    const std::u16string page = text::FromUtf8(LoadFixture("extract/fixtures/album-page.html"));
+    const std::string page = LoadFixture("extract/fixtures/album-page.html");
     AlbumJob job;
     job.nSongCount = 2;
 
-    EXPECT_THROW(WalkSongs(job, page, nullptr, {.jobs = 2, .retryWait = std::chrono::milliseconds(20)}),
+    EXPECT_THROW(ResolveAllSongs(job, page, nullptr, {.jobs = 2, .retryWait = std::chrono::milliseconds(20)}),
                  CInternetException);
 
     EXPECT_LT(transport.RequestsFor(SongPageUrl(2)), 26);
