@@ -6,7 +6,7 @@ namespace cli {
 // other way round (standard input for writing, standard output and error for reading): a file the
 // program opens later never gets one of their numbers, so nothing meant for standard output is
 // written into it, and a read or write there fails (EBADF) as it would on the closed descriptor.
-// Called first thing in main(), before anything opens a file.
+// Called first thing in StartProgram(), before anything opens a file.
 void TakeClosedStandardDescriptors();
 
 }  // namespace cli

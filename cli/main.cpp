@@ -1,19 +1,6 @@
-#include <unistd.h>
-
-#include <clocale>
-#include <iostream>
-
-#include "cli/Cli.h"
-#include "cli/StandardDescriptors.h"
-#include "messages/Catalogues.h"
+#include "cli/ProgramStart.h"
 
 int main(int argc, char** argv)
 {
-    cli::TakeClosedStandardDescriptors();
-    // A locale that is not installed leaves C, and the messages in English.
-    std::setlocale(LC_ALL, "");
-    // Numbers are written as in C whatever the locale ("12.3 MiB"), so that only the messages change.
-    std::setlocale(LC_NUMERIC, "C");
-    messages::UseCatalogues();
-    return cli::RunCli({argv + 1, argv + argc}, std::cin, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+    return cli::StartProgram(argc, argv);
 }

@@ -78,7 +78,7 @@ StreamEnd Stream(const StreamRequest& request, StreamSink& sink)
 {
     ThrowIfStopped();
     CurlTransport::InitialiseCurl();
-    const CurlLimits limits = BuiltInLimits();
+    const CurlLimits limits = Limits();
     EasyHandle handle(limits, text::ToUtf8(CInternetSession::ApplicationAgent()), "http,https");
     StreamBody body(sink, handle.Get());
     CurlReceiver receiver(limits.stallTimeout, body);

@@ -15,6 +15,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RunningStandin.h"
+#include "tests/support/ShortLimits.h"
 #include "tests/support/TextLines.h"
 
 namespace {
@@ -23,8 +24,8 @@ using clitest::AlbumAddress;
 using clitest::CliEnvironment;
 using clitest::Localized;
 
-// The command with the usual limits, and the one whose limits are cut short (1 s without a byte, a
-// body of at most SORVANE_SHORT_LIMITS_MAX_BODY_BYTES).
+// The command with the usual limits, and the one whose limits are cut short (kShortProcessLimits: 1 s
+// without a byte, a body of at most 1 MiB).
 constexpr const char* kCli = SORVANE_CLI_PATH;
 constexpr const char* kShortLimitsCli = SORVANE_SHORT_LIMITS_CLI_PATH;
 
@@ -92,7 +93,7 @@ TEST_F(HostileServers, BodyThatNeverEndsStaysWithinTheCap)
     ASSERT_EQ(base.status, 0) << base.err;
     const Finished endless = RunCli(kShortLimitsCli, {AlbumAddress("Bendlesssongbody1")});
     ASSERT_EQ(endless.status, 1) << endless.err;
-    constexpr long kCapKiB = SORVANE_SHORT_LIMITS_MAX_BODY_BYTES / 1024;
+    constexpr long kCapKiB = kShortProcessLimits.maxBodyBytes / 1024;
     std::cout << "peak resident: " << base.peakResidentKiB << " KiB on an ordinary album, " << endless.peakResidentKiB
               << " KiB on a body without end (cap " << kCapKiB << " KiB)\n";
     EXPECT_LT(endless.peakResidentKiB, base.peakResidentKiB + 4 * kCapKiB);

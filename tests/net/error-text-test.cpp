@@ -10,7 +10,7 @@
 #include "platform/net/CurlTransport.h"
 #include "platform/net/InternetException.h"
 #include "platform/net/InternetSession.h"
-#include "tests/net/ShortLimits.h"
+#include "tests/support/ShortLimits.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/LoopbackServer.h"

@@ -17,6 +17,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ProxyEnvironment.h"
+#include "tests/support/ShortLimits.h"
 #include "text/Utf8.h"
 
 namespace {
@@ -27,9 +28,9 @@ std::string Said(net::FailureKind kind)
     return std::string(net::UserSentence(kind).chinese);
 }
 
-// The limits this program links (sorvane_net_short_limits, tests/CMakeLists.txt): a body over
-// 1 MiB is too large for a page.
-constexpr std::size_t kCap = 1 << 20;
+// The limits this program runs with (sorvane_test_short_limits): a body over 1 MiB is too large for a
+// page.
+constexpr std::size_t kCap = kShortProcessLimits.maxBodyBytes;
 
 // What a fetch through either sink gave: the body (what a page read, or a file's sink was given),
 // and the sentence its error starts with, if any.
