@@ -26,9 +26,14 @@ SaveQueue::~SaveQueue()
 
 void SaveQueue::Abandon()
 {
+    EndSavers(m_abandoned);
+}
+
+void SaveQueue::EndSavers(bool& flag)
+{
     {
         const std::scoped_lock lock(m_mutex);
-        m_abandoned = true;
+        flag = true;
         m_changed.notify_all();
     }
     for (std::jthread& thread : m_threads)
@@ -56,14 +61,7 @@ void SaveQueue::Add(const SongEntry& song, int songCount)
 
 void SaveQueue::Finish()
 {
-    {
-        const std::scoped_lock lock(m_mutex);
-        m_closed = true;
-        m_changed.notify_all();
-    }
-    for (std::jthread& thread : m_threads)
-        if (thread.joinable())
-            thread.join();
+    EndSavers(m_closed);
     if (m_failure)
         std::rethrow_exception(m_failure);
 }

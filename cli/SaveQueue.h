@@ -46,6 +46,8 @@ private:
 
     void Serve();
     bool GivenUp(int place);
+    // Sets `flag` for the savers to see, then waits for every saver to end.
+    void EndSavers(bool& flag);
 
     const int m_savers;
     const std::size_t m_ahead;
