@@ -34,13 +34,13 @@ bool KeepsInUtf8(const std::u16string& text)
     return text::FromUtf8(text::ToUtf8(text)) == text;
 }
 
-// Whether a file of this name may be a song's: every song's file name starts with its number.
+// Whether a file of this name may be a song's: every song's file name starts with its number. What
+// it is (a link, a folder) ReadSongMark tells.
 bool MayBeASongsFile(const std::filesystem::directory_entry& entry)
 {
     const std::string name = entry.path().filename().string();
-    std::error_code error;
     return !name.empty() && name.front() >= '0' && name.front() <= '9' && !name.ends_with(download::kPartSuffix) &&
-           !name.ends_with(download::kRewriteSuffix) && entry.is_regular_file(error) && !entry.is_symlink(error);
+           !name.ends_with(download::kRewriteSuffix);
 }
 
 }  // namespace

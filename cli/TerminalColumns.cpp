@@ -20,6 +20,12 @@ bool IsLowSurrogate(char16_t c)
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
+// The columns of one UTF-16 unit: a character of two units counts at its first.
+std::size_t UnitColumns(char16_t c)
+{
+    return IsWide(c) ? 2 : IsLowSurrogate(c) ? 0 : 1;
+}
+
 }  // namespace
 
 std::size_t StandardErrorColumns()
@@ -32,7 +38,7 @@ std::size_t Columns(std::string_view text)
 {
     std::size_t columns = 0;
     for (const char16_t c : text::FromUtf8(text))
-        columns += IsWide(c) ? 2 : IsLowSurrogate(c) ? 0 : 1;
+        columns += UnitColumns(c);
     return columns;
 }
 
@@ -42,8 +48,7 @@ std::string FitToColumns(std::string_view text, std::size_t columns)
     std::size_t used = 0;
     std::size_t kept = 0;
     for (; kept < units.size(); ++kept) {
-        const char16_t c = units[kept];
-        const std::size_t width = IsWide(c) ? 2 : IsLowSurrogate(c) ? 0 : 1;
+        const std::size_t width = UnitColumns(units[kept]);
         if (used + width > columns)
             break;
         used += width;
