@@ -7,6 +7,7 @@
 
 #include "messages/Translate.h"
 #include "platform/installed/InstalledFile.h"
+#include "tags/Id3Layout.h"
 #include "tags/TagsModule.h"
 #include "text/ControlCharacter.h"
 #include "text/Utf8.h"
@@ -65,17 +66,16 @@ std::string RefusalNote(ModuleAnswer::Refusal refusal)
 // Pads `tag` with zeros, its header's size told, to `replaced` bytes and a multiple of `block`.
 void PadToBlocks(std::string& tag, std::uint64_t replaced, std::uint64_t block)
 {
-    constexpr std::size_t kHeaderBytes = 10;
     constexpr std::uint64_t kLargestTagBody = (1U << 28) - 1;  // what the header's 28 bits can say
-    if (block == 0 || block > kLargestPaddedBlock || tag.size() < kHeaderBytes)
+    if (block == 0 || block > kLargestPaddedBlock || tag.size() < kId3HeaderBytes)
         return;
     std::uint64_t size = std::max<std::uint64_t>(tag.size(), replaced);
     size += (block - (size - replaced) % block) % block;
-    if (size - kHeaderBytes > kLargestTagBody)
+    if (size - kId3HeaderBytes > kLargestTagBody)
         return;
     tag.resize(size, '\0');
     for (int i = 0; i < 4; ++i)
-        tag[6 + i] = static_cast<char>(((size - kHeaderBytes) >> (7 * (3 - i))) & 0x7F);
+        tag[6 + i] = static_cast<char>(((size - kId3HeaderBytes) >> (7 * (3 - i))) & 0x7F);
 }
 
 }  // namespace
