@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "download/FileApart.h"
+#include "download/FileAttribute.h"
 #include "download/FileName.h"
 #include "download/NameUnusable.h"
 #include "download/SaveError.h"
@@ -23,8 +24,6 @@ namespace download {
 namespace {
 
 constexpr const char* kRecordAttribute = "user.sorvane.resume";
-// Larger than any record written; a larger attribute is not ours to trust.
-constexpr std::size_t kMaxRecordBytes = 16 * 1024;
 // Each time, the run that held the .part gave it its final name or removed it just as this one
 // opened it; more than a few in a row is a run that saves the same file again and again.
 constexpr int kOpenAttempts = 4;
@@ -304,18 +303,13 @@ void PartFile::Remove()
 
 std::optional<std::string> PartFile::Recorded() const
 {
-    std::string record(kMaxRecordBytes, '\0');
-    const ssize_t size = ::fgetxattr(m_fd, kRecordAttribute, record.data(), record.size());
-    if (size < 0)
-        return std::nullopt;
-    record.resize(static_cast<std::size_t>(size));
-    return record;
+    return ReadAttribute(m_fd, kRecordAttribute);
 }
 
 void PartFile::Remember(std::string_view record)
 {
     // A record that is not kept costs a resume across runs, never a wrong file.
-    ::fsetxattr(m_fd, kRecordAttribute, record.data(), record.size(), 0);
+    KeepAttribute(m_fd, kRecordAttribute, record);
 }
 
 void PartFile::Forget()

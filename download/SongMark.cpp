@@ -2,18 +2,17 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <charconv>
+
+#include "download/FileAttribute.h"
 
 namespace download {
 namespace {
 
 constexpr const char* kMarkAttribute = "user.sorvane.song";
 constexpr std::string_view kMarkHead = "sorvane-song 1\n";
-// Larger than any mark written: a song's name and link are far shorter.
-constexpr std::size_t kMaxMarkBytes = 16 * 1024;
 
 void PutField(std::string& out, std::string_view field, std::string_view value)
 {
@@ -94,8 +93,7 @@ void MarkSongFile(const std::filesystem::path& file, std::string_view id, std::s
     const std::string mark =
         FormatSongMark({.id = std::string(id), .name = std::string(name), .link = std::string(link), .size = size});
     // A mark not kept costs the song's page on a later run, never a wrong file.
-    if (mark.size() <= kMaxMarkBytes)
-        ::fsetxattr(fd, kMarkAttribute, mark.data(), mark.size(), 0);
+    KeepAttribute(fd, kMarkAttribute, mark);
     ::close(fd);
 }
 
@@ -105,13 +103,11 @@ std::optional<SongMark> ReadSongMark(const std::filesystem::path& file)
     const int fd = OpenRegular(file, size);
     if (fd < 0)
         return std::nullopt;
-    std::string bytes(kMaxMarkBytes, '\0');
-    const ssize_t read = ::fgetxattr(fd, kMarkAttribute, bytes.data(), bytes.size());
+    const std::optional<std::string> bytes = ReadAttribute(fd, kMarkAttribute);
     ::close(fd);
-    if (read < 0)
+    if (!bytes)
         return std::nullopt;
-    bytes.resize(static_cast<std::size_t>(read));
-    auto mark = ParseSongMark(bytes);
+    auto mark = ParseSongMark(*bytes);
     if (!mark || mark->size != size)
         return std::nullopt;
     return mark;
