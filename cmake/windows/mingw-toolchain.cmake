@@ -32,3 +32,6 @@ set(CMAKE_MODULE_LINKER_FLAGS_INIT "${runtime}")
 
 # The tests run the programs under Wine; the `wine` wrapper finds Wine's 64-bit loader.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+
+# FindCURL, not libcurl's own CMake package, which gives no CURL_INCLUDE_DIRS.
+set(CURL_NO_CURL_CMAKE ON)
