@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test through CTest; then the whole suite again, built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, with every fuzz target briefly. Exits non-zero on
-# any failure.
+# AddressSanitizer and UndefinedBehaviorSanitizer, with every fuzz target briefly; then the Windows
+# build's suites under Wine. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
@@ -34,3 +34,14 @@ scripts/setup.sh build-asan Debug "$werror" "$lines" "$unity" "$whole" -DCMAKE_C
 ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure --parallel "$((jobs * 2))" --exclude-regex '^zh_CN\.UTF-8/'
+
+# The Windows programs, cross-built with MinGW-w64 on libraries that scripts/windows.sh builds once
+# from Debian's sources into a cache outside the tree, and their suites run under Wine, in a Wine
+# prefix of the build's own, against build/'s stand-in on loopback; the window on an X display of
+# its own, and the installer in a scratch prefix (tests/windows/).
+scripts/windows.sh build-windows "$werror" "$unity" "$whole" -DSORVANE_LINUX_BUILD="$PWD/build"
+export WINEPREFIX=$PWD/build-windows/wine-prefix WINEDEBUG=-all
+# Made once before the tests start, rather than by the first of many Wine programs at once.
+wine wineboot --init >/dev/null 2>&1
+wineserver -w
+ctest --test-dir build-windows --output-on-failure --parallel "$((jobs * 2))"

@@ -27,6 +27,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   # libcurl is opened on the first transfer, not linked, so dpkg-shlibdeps cannot see it.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei, libcurl4, qt6-translations-l10n")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-color-emoji, qt6-wayland")
+elseif(WIN32)
+  include(cmake/windows/SorvaneInstaller.cmake)
 else()
   set(CPACK_GENERATOR TGZ)
 endif()

@@ -11,10 +11,18 @@ namespace {
 constexpr int kTemplateDotsPerInch = 96;
 constexpr int kPointsPerInch = 72;
 
+// A face with Chinese characters that the system has: on Windows its own, elsewhere the one the
+// package depends on.
+#ifdef _WIN32
+constexpr char16_t kChineseFace[] = u"Microsoft YaHei";
+#else
+constexpr char16_t kChineseFace[] = u"WenQuanYi Micro Hei";
+#endif
+
 QString ActualFace(const QString& templateFace)
 {
     if (templateFace.startsWith(QStringLiteral("MS Shell Dlg")))
-        return QStringLiteral("WenQuanYi Micro Hei");
+        return QString::fromUtf16(kChineseFace);
     return templateFace;
 }
 

@@ -2,6 +2,17 @@
 
 #include <QIcon>
 
+// On Windows, Qt's headers declare the system's handles under four of the names below, and use
+// them in their own declarations. The window code's types are Qt's objects: there, its names
+// stand for names of its own, after Qt's handles are declared (QIcon brings them in) and before
+// any header that uses them is read.
+#ifdef _WIN32
+#define HWND SorvaneWindowHandle
+#define HDC SorvanePaintHandle
+#define HICON SorvaneIconHandle
+#define HCURSOR SorvaneCursorHandle
+#endif
+
 #include <cstdint>
 
 class QPainter;

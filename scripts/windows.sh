@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the Windows programs (64-bit, cross-compiled with MinGW-w64) and their installer.
+# Usage: scripts/windows.sh [--jobs N] [--libraries-only] BUILD_DIR [-DVARIABLE=VALUE...] [TARGET...]
+#   First installs what is missing (scripts/packages/windows.txt), then the libraries the programs
+#   are built on, from Debian's sources, into a cache that later runs reuse (scripts/windows-libraries.sh),
+#   then configures BUILD_DIR with cmake/windows/mingw-toolchain.cmake and builds; no target: all.
+#   The installer: `cpack --config BUILD_DIR/CPackConfig.cmake`.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+jobs=$(nproc)
+libraries_only=0
+while (($#)); do
+  case $1 in
+    --jobs) jobs=$2; shift 2 ;;
+    --libraries-only) libraries_only=1; shift ;;
+    *) break ;;
+  esac
+done
+
+mapfile -t packages < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$root/scripts/packages/windows.txt")
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+sudo_cmd=()
+[[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+prefix=$("$root/scripts/windows-libraries.sh" --jobs "$jobs")
+((libraries_only)) && { echo "$prefix"; exit 0; }
+
+build_dir=${1:?usage: scripts/windows.sh [--jobs N] [--libraries-only] BUILD_DIR [-D...] [TARGET...]}
+shift
+settings=()
+targets=()
+for argument in "$@"; do
+  case $argument in
+    -D*) settings+=("$argument") ;;
+    *) targets+=(--target "$argument") ;;
+  esac
+done
+cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows/mingw-toolchain.cmake" -DSORVANE_WINDOWS_PREFIX="$prefix" \
+  -DSORVANE_BENCHMARKS=OFF "${settings[@]}" >/dev/null
+cmake --build "$build_dir" --parallel "$jobs" "${targets[@]}"
