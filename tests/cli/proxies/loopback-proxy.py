@@ -2,12 +2,14 @@
 """A proxy on 127.0.0.1 for the tests of --proxy: `http` (requests in absolute form, passed on) or
 `socks5h` (RFC 1928, host names looked up by the proxy). Whatever a client asks for, it is passed to
 the stand-in at UPSTREAM_PORT, so that nothing leaves the machine. Prints its port, then writes a
-line to LOG for each request it passes: "GET ADDRESS" of an http request, "CONNECT HOST:PORT" of a
-socks one (HOST as the client named it)."""
+line to LOG for each request it passes: "GET ADDRESS SECONDS" of an http request (SECONDS: when its
+line came, on the monotonic clock), "CONNECT HOST:PORT" of a socks one (HOST as the client named it).
+bench/figures.py measures --wait with it."""
 import socket
 import struct
 import sys
 import threading
+import time
 
 kind, upstream_port, log_path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 log_lock = threading.Lock()
@@ -34,7 +36,7 @@ def pass_on(source, target, watch):
             if watch:
                 for line in chunk.split(b"\r\n"):
                     if line.startswith(b"GET "):
-                        log(line.decode("latin-1").rsplit(" ", 1)[0])
+                        log(line.decode("latin-1").rsplit(" ", 1)[0] + f" {time.monotonic():.6f}")
             target.sendall(chunk)
     except OSError:
         pass
