@@ -10,6 +10,8 @@ End Make(int maxAttempts, const Pacing& pacing, const std::function<Outcome(int 
             if (const auto ended = pacing.BeforeRetry(number, last.longerPause))
                 return *ended;
         }
+        if (const auto ended = pacing.BeforeAttempt(number))
+            return *ended;
         last = attempt(number);
         switch (last.kind) {
         case Outcome::Kind::Done:

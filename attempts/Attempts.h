@@ -27,7 +27,7 @@ struct Outcome {
 };
 
 // The one way the program tries a page or a file again: attempt(1), attempt(2) ... up to
-// `maxAttempts`, for as long as each asks for a retry, with `pacing` between two. What attempt
+// `maxAttempts`, for as long as each asks for a retry, with `pacing` between two (and before each, when it spaces their starts). What attempt
 // throws goes through at once, and so does net::Stopped when the program is stopped before or
 // during a pause.
 [[nodiscard]] End Make(int maxAttempts, const Pacing& pacing, const std::function<Outcome(int attempt)>& attempt);

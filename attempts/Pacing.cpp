@@ -6,8 +6,8 @@
 
 namespace attempts {
 
-Pacing::Pacing(std::chrono::milliseconds wait, Listener listener, GivenUp givenUp)
-    : m_wait(wait), m_listener(std::move(listener)), m_givenUp(std::move(givenUp))
+Pacing::Pacing(std::chrono::milliseconds wait, Listener listener, GivenUp givenUp, std::shared_ptr<StartSpacing> spacing)
+    : m_wait(wait), m_listener(std::move(listener)), m_givenUp(std::move(givenUp)), m_spacing(std::move(spacing))
 {
 }
 
@@ -16,6 +16,20 @@ std::optional<End> Pacing::BeforeRetry(int attempt, std::chrono::milliseconds lo
     if (IsGivenUp())
         return Ending();
     const Pause pause{.attempt = attempt, .wait = std::max(m_wait, longer), .asked = longer > m_wait};
+    if (m_listener)
+        m_listener(pause);
+    if (!net::WaitUnlessStopped(pause.wait))
+        throw net::Stopped();
+    return Ending();
+}
+
+std::optional<End> Pacing::BeforeAttempt(int attempt) const
+{
+    if (!m_spacing)
+        return std::nullopt;
+    const Pause pause{.attempt = attempt, .wait = m_spacing->NextStart(), .spaced = true};
+    if (pause.wait.count() == 0)
+        return std::nullopt;
     if (m_listener)
         m_listener(pause);
     if (!net::WaitUnlessStopped(pause.wait))

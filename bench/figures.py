@@ -36,6 +36,8 @@ SMALL_FILES = {1000: ALBUM + "Bdownload01000x4k", 10000: ALBUM + "Bdownload10000
 FILES_64K = ALBUM + "Bdownload3000x64k"  # 3000 songs of 64 KiB each
 RATE_LIMIT = 8 << 20  # the --limit-rate of the rate figures, in bytes a second
 RATE_LOOK = 0.1  # seconds between two looks at the bytes the stand-in sent, while the limited run runs
+WAIT = 0.2  # the --wait of the wait figure, in seconds
+WAIT_SONGS = 50  # the song pages whose starts it measures
 RATIO_BENCHMARKS = "^(FindOnPage|StringViewFindOnPage|CountAndStepThroughSongs|Decode/References)/"
 PROXY_VARIABLES = ("http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
                    "no_proxy", "NO_PROXY")
@@ -626,6 +628,44 @@ class Bench:
                                "average": file_bytes / wall / RATE_LIMIT, "peak": peak / RATE_LIMIT}
         return self.groups["rate"]
 
+    def wait_run(self):
+        """sorvane-cli --jobs 8 --wait WAIT on the stand-in, through a relay on its side that notes
+        when each request's line arrives: the intervals between the starts of the album page and of
+        the first WAIT_SONGS song pages, the shortest and the mean against WAIT. The relay (the
+        tests' proxy) passes bytes on at once over loopback, so what it notes is what the stand-in
+        sees."""
+        if "wait" in self.groups:
+            return self.groups["wait"]
+        work = pathlib.Path(tempfile.mkdtemp(prefix="sorvane-bench-"))
+        log = work / "requests"
+        relay = subprocess.Popen(["python3", str(self.bench_dir.parent / "tests/cli/proxies/loopback-proxy.py"), "http",
+                                  str(self.port), str(log)], stdout=subprocess.PIPE, text=True)
+
+        def starts():
+            """When each page request's line came, in order."""
+            lines = log.read_text().splitlines() if log.exists() else []
+            return [float(line.rsplit(" ", 1)[1]) for line in lines if "/music/" in line]
+
+        port = int(relay.stdout.readline())
+        argv = [str(self.build / "cli/sorvane-cli"), "--quiet", "--jobs", "8", "--wait", str(WAIT), "--format", "links",
+                SONGS_300]
+        process = subprocess.Popen(argv, env=through(port, self.settings), stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        start = time.perf_counter()
+        while len(starts()) < WAIT_SONGS + 1 and process.poll() is None and time.perf_counter() - start < TIMEOUT:
+            time.sleep(0.05)
+        for child in (process, relay):
+            child.kill()
+            child.wait()
+        seen = starts()
+        shutil.rmtree(work, ignore_errors=True)
+        if len(seen) < WAIT_SONGS + 1:
+            raise Void(f"sorvane-cli --wait asked for {len(seen)} pages")
+        intervals = [later - earlier for earlier, later in zip(seen, seen[1:WAIT_SONGS + 1])]
+        self.groups["wait"] = {"shortest": min(intervals) / WAIT, "mean": statistics.mean(intervals) / WAIT,
+                               "intervals": len(intervals)}
+        return self.groups["wait"]
+
     def microbenchmarks(self):
         """Medians of the ratio parts of extract-bench, by name: CPU nanoseconds a run. The program
         runs ROUNDS times, so that the parts of a ratio take turns as whole commands do; each
@@ -727,6 +767,8 @@ class Bench:
             Figure("rerun-wall", 3, True, ratio(self.rerun_runs, "rerun", "floor")),
             Figure("rate-accuracy", 1.02, True, lambda: self.rate_run()["average"], floor=0.95),
             Figure("rate-peak", 1.25, True, lambda: self.rate_run()["peak"]),
+            Figure("wait-accuracy", 0.95, False, lambda: self.wait_run()["shortest"]),
+            Figure("wait-accuracy-mean", 1.10, True, lambda: self.wait_run()["mean"]),
             Figure("verify-storm", 1.15, True,
                    lambda: self.round_trip_runs()["storm"].wall
                    / (self.requests_made(SONGS_RETRY, "--jobs", "8") * round_trip / 8)),

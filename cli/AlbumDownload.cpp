@@ -49,7 +49,7 @@ AlbumDownload::AlbumDownload(const std::filesystem::path& root, SongFileNames na
                              download::SaveObserver& observer, download::FileRequestListener* requests,
                              download::DownloadArchive* archive)
     : m_root(root), m_folder(root / names.albumFolder), m_names(std::move(names)), m_force(options.force),
-      m_embedMetadata(options.embedMetadata), m_retryWait(options.job.retryWait),
+      m_embedMetadata(options.embedMetadata), m_id3v2Version(options.id3v2Version), m_retryWait(options.job.retryWait),
       m_maxFileBytes(options.maxFileBytes.value_or(download::kDefaultMaxFileBytes)), m_observer(observer),
       m_requests(requests), m_archive(archive),
       // One job is one request at a time, as asked: each file right after its page, on the same thread.
@@ -138,7 +138,7 @@ void AlbumDownload::SaveNow(const SongEntry& song, int songCount, const attempts
     policy.maxFileBytes = m_maxFileBytes;
     policy.requests = m_requests;
     if (m_embedMetadata) {
-        const tags::SongTags tags{song.strName, song.nPlace + 1, songCount, m_albumTitle};
+        const tags::SongTags tags{song.strName, song.nPlace + 1, songCount, m_albumTitle, m_id3v2Version};
         policy.newHead = [tags](const std::filesystem::path& whole, std::uint64_t blockBytes) {
             return TaggedHead(whole, blockBytes, tags);
         };

@@ -79,6 +79,7 @@ private:
     SongFileNames m_names;
     bool m_force;
     bool m_embedMetadata;
+    int m_id3v2Version;
     std::optional<std::u16string> m_albumTitle;
     std::chrono::milliseconds m_retryWait;
     std::uint64_t m_maxFileBytes;

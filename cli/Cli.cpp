@@ -17,6 +17,7 @@
 #include "cli/Options.h"
 #include "download/DownloadArchive.h"
 #include "messages/Translate.h"
+#include "platform/net/Proxy.h"
 #include "platform/net/StreamTransfer.h"
 #include "platform/net/TransferStop.h"
 #include "sorvane/BuildSettings.h"
@@ -55,6 +56,8 @@ ExitStatus RunAlbums(const std::vector<std::u16string>& addresses, const CliOpti
         interruptions.emplace();
     if (options.limitRate)
         net::LimitStreamRate(*options.limitRate);
+    if (options.proxy)
+        net::UseProxy(*options.proxy);
     const bool several = addresses.size() > 1;
     const std::vector<std::string> folders = several ? AlbumFolderNames(addresses, options.portableNames)
                                                      : std::vector<std::string>(addresses.size());

@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "download/SizeLimits.h"
+#include "cli/TerminalText.h"
 #include "messages/Translate.h"
+#include "platform/net/Proxy.h"
 #include "text/Decimal.h"
 
 namespace cli {
@@ -47,6 +49,29 @@ std::filesystem::path PathOf(const OptionRow& row, const std::string& value)
     return value;
 }
 
+// Seconds written as digits, with up to three after a point ("0.5"), from 0 to `max`.
+std::optional<std::chrono::milliseconds> SecondsOf(std::string_view value, int max)
+{
+    const std::size_t point = value.find('.');
+    const auto whole = text::ParseDecimal(value.substr(0, point), 0, max);
+    if (!whole)
+        return std::nullopt;
+    std::chrono::milliseconds seconds = std::chrono::seconds(*whole);
+    if (point != std::string_view::npos) {
+        const std::string_view decimals = value.substr(point + 1);
+        const auto thousandths = text::ParseDecimal(decimals, 0, 999);
+        if (!thousandths || decimals.size() > 3)
+            return std::nullopt;
+        int scale = 1;
+        for (std::size_t digit = decimals.size(); digit < 3; ++digit)
+            scale *= 10;
+        seconds += std::chrono::milliseconds(*thousandths * scale);
+    }
+    if (seconds > std::chrono::seconds(max))
+        return std::nullopt;
+    return seconds;
+}
+
 void TakeFormat(const OptionRow&, const std::string& value, CliOptions& options)
 {
     const auto named = std::find_if(kFormatNames.begin(), kFormatNames.end(),
@@ -64,6 +89,29 @@ void TakeJobs(const OptionRow& row, const std::string& value, CliOptions& option
 void TakeRetryWait(const OptionRow& row, const std::string& value, CliOptions& options)
 {
     options.job.retryWait = std::chrono::milliseconds(NumberOf(row, value));
+}
+
+void TakeWait(const OptionRow& row, const std::string& value, CliOptions& options)
+{
+    if (const auto wait = SecondsOf(value, row.max)) {
+        options.wait = *wait;
+        return;
+    }
+    throw UsageError(Format(Tr(row.complaint), NameOf(row).c_str(), row.min, row.max, ShownText(value).c_str()));
+}
+
+void TakeProxy(const OptionRow& row, const std::string& value, CliOptions& options)
+{
+    if (!value.empty()) {
+        if (const auto why = net::ProxyRefusal(value))
+            throw UsageError(Format(Tr("%s cannot use '%s': %s"), NameOf(row).c_str(), ShownText(value).c_str(), why->c_str()));
+    }
+    options.proxy = value;
+}
+
+void TakeId3v2Version(const OptionRow& row, const std::string& value, CliOptions& options)
+{
+    options.id3v2Version = NumberOf(row, value);
 }
 
 void TakeDownloadFolder(const OptionRow& row, const std::string& value, CliOptions& options)
@@ -142,6 +190,30 @@ const OptionRow kOptionRows[] = {
      .help = TrLater("      --retry-wait MS  wait MS milliseconds, 0 to %d (default 0), before\n"
                      "                       each new attempt at a page that failed: for a service\n"
                      "                       that asks for a verification code after many requests\n")},
+    {.longForm = "--wait",
+     .kind = Value,
+     .take = TakeWait,
+     .min = 0,
+     .max = kMaxWaitSeconds,
+     .complaint = TrLater("%s takes seconds from %d to %d, with up to three decimals (0.5), got '%s'"),
+     .setting = "wait",
+     .help = TrLater("      --wait SECONDS   start each page request (album and song pages, not files)\n"
+                     "                       at least SECONDS after the one before, 0 to %d (0.5;\n"
+                     "                       default 0), whatever --jobs: for a service that blocks\n"
+                     "                       an address that asks too fast\n")},
+    {.longForm = "--random-wait",
+     .flag = &CliOptions::randomWait,
+     .setting = "random-wait",
+     .help = TrLater("      --random-wait    with --wait, make each of those waits from 0.5 to 1.5\n"
+                     "                       times SECONDS\n")},
+    {.longForm = "--proxy",
+     .kind = Value,
+     .take = TakeProxy,
+     .setting = "proxy",
+     .help = TrLater("      --proxy URL      send every request through the proxy URL\n"
+                     "                       (http://HOST:PORT, socks5h://HOST:PORT, ...) instead of\n"
+                     "                       the environment's http_proxy or all_proxy; --proxy \"\"\n"
+                     "                       uses none\n")},
     {.longForm = "--download",
      .shortForm = "-d",
      .kind = Value,
@@ -216,6 +288,17 @@ const OptionRow kOptionRows[] = {
                      "                       song's name, its number as 3/11 and the album's title,\n"
                      "                       each where the file has none of its own; a file TagLib\n"
                      "                       cannot tag is saved as it is (json: \"untagged\")\n")},
+    {.longForm = "--id3v2-version",
+     .kind = Value,
+     .take = TakeId3v2Version,
+     .min = 3,
+     .max = 4,
+     .complaint = TrLater("%s takes %d or %d, got '%s'"),
+     .goesWithDownload = true,
+     .setting = "id3v2-version",
+     .help = TrLater("      --id3v2-version 3|4  with --embed-metadata, the tags' ID3v2 version: 4\n"
+                     "                       (default) in UTF-8, or 3 in UTF-16, which more players\n"
+                     "                       read; a file's own ID3v2.3 tag stays 2.3\n")},
     {.longForm = "--quiet",
      .shortForm = "-q",
      .flag = &CliOptions::quiet,

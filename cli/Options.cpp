@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -170,6 +171,8 @@ CliOptions JudgedOptions(const Given& given, std::vector<AddressSource> sources)
             row.take(row, *option.value, options);
     }
     options.job.buildReport = options.format == OutputFormat::Report;
+    if (options.wait.count() > 0)
+        options.job.pageStarts = std::make_shared<attempts::StartSpacing>(options.wait, options.randomWait);
     const OptionRow& input = *OptionNamed("--input");
     for (const AddressSource& source : sources) {
         if (source.isFile && source.text.empty())

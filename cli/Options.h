@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -38,14 +39,19 @@ struct CliOptions {
     std::optional<std::filesystem::path> downloadArchive;  // --download-archive: the songs saved before
     bool writePlaylist = false;  // --write-playlist: ALBUM.m3u8 beside each album's files
     bool embedMetadata = false;  // --embed-metadata: the saved files get their tags
+    int id3v2Version = 4;  // --id3v2-version: the tags' ID3v2 version, 3 or 4
+    std::optional<std::string> proxy;  // --proxy: every request's proxy ("": none); none: the environment's
+    std::chrono::milliseconds wait{0};  // --wait: between the starts of two page requests
+    bool randomWait = false;  // --random-wait: each of those waits from half to one and a half times it
     AlbumJobOptions job;  // --jobs and --retry-wait
     // The albums' addresses in the order given; none: the default album.
     std::vector<AddressSource> sources;
 };
 
-// The ranges --jobs and --retry-wait take.
+// The ranges --jobs, --retry-wait and --wait take.
 inline constexpr int kMaxJobs = 16;
 inline constexpr int kMaxRetryWaitMs = 600'000;
+inline constexpr int kMaxWaitSeconds = 3600;
 
 // An argument list or a config file the command does not take; what() says which argument (or
 // which file and line) and why, in one line.

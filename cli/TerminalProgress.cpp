@@ -43,10 +43,12 @@ void TerminalProgress::SongFinished(int, int count, const SongEntry* resolved)
 
 void TerminalProgress::RetryScheduled(int place, int attempt, int maxAttempts)
 {
-    const std::string note = messages::Format(messages::Tr("(attempt %d/%d)"), attempt, maxAttempts);
-    const std::scoped_lock lock(m_mutex);
-    Show(place == kAlbumPage ? note : Counter(m_finished + 1, m_songCount) + note, false);
-    m_attemptShown = true;
+    ShowNote(place, messages::Format(messages::Tr("(attempt %d/%d)"), attempt, maxAttempts));
+}
+
+void TerminalProgress::PagePaused(int place)
+{
+    ShowNote(place, messages::Tr("(pausing)"));
 }
 
 void TerminalProgress::WriteAbove(std::string_view line)
@@ -54,6 +56,13 @@ void TerminalProgress::WriteAbove(std::string_view line)
     const std::scoped_lock lock(m_mutex);
     if (m_line.WriteAbove(line))
         m_line.Draw(m_line.Shown(), false, false);
+}
+
+void TerminalProgress::ShowNote(int place, const std::string& note)
+{
+    const std::scoped_lock lock(m_mutex);
+    Show(place == kAlbumPage ? note : Counter(m_finished + 1, m_songCount) + note, false);
+    m_attemptShown = true;
 }
 
 void TerminalProgress::Show(const std::string& line, bool ended)

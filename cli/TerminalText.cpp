@@ -33,4 +33,9 @@ std::string ShownText(std::u16string text)
     return text::ToUtf8(text);
 }
 
+std::string ShownText(const std::string& utf8)
+{
+    return ShownText(text::FromUtf8(utf8));
+}
+
 }  // namespace cli

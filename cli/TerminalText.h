@@ -13,6 +13,8 @@ std::string TerminalText(std::u16string_view text);
 // character '?', so that no escape sequence in it steers the terminal and no line break splits
 // the line it stands in.
 std::string ShownText(std::u16string text);
+// The same of a text that came as UTF-8 (an argument, a header).
+std::string ShownText(const std::string& utf8);
 
 // A progress display's first line once the album page is in: what the window shows then, in the
 // command line's language.

@@ -2,7 +2,6 @@
 
 #include "cli/TerminalText.h"
 #include "messages/Translate.h"
-#include "text/Utf8.h"
 
 namespace cli {
 namespace {
@@ -37,11 +36,6 @@ std::string ConnectionText(net::ConnectionUse connection)
     return {};
 }
 
-std::string Shown(const std::string& outside)
-{
-    return ShownText(text::FromUtf8(outside));
-}
-
 }  // namespace
 
 std::string RequestLine(RequestOf of, int place, const net::AttemptRecord& attempt)
@@ -50,13 +44,16 @@ std::string RequestLine(RequestOf of, int place, const net::AttemptRecord& attem
     const std::string status = request.status != 0 ? std::to_string(request.status) : std::string(Tr("no answer"));
     std::string line =
         Format(Tr("%s, attempt %d/%d: %s %s -> %s, %llu bytes, %lld ms, %s"), Subject(of, place).c_str(),
-               attempt.attempt, attempt.maxAttempts, Shown(request.method).c_str(), Shown(request.address).c_str(),
+               attempt.attempt, attempt.maxAttempts, ShownText(request.method).c_str(), ShownText(request.address).c_str(),
                status.c_str(), static_cast<unsigned long long>(request.bytes),
                static_cast<long long>(request.elapsed.count()), ConnectionText(request.connection).c_str());
+    if (request.proxy)
+        line += request.proxy->empty() ? std::string(Tr(", no proxy"))
+                                       : Format(Tr(", through the proxy %s"), ShownText(*request.proxy).c_str());
     if (!request.error.empty())
-        line += Format(Tr("; failed: %s"), Shown(request.error).c_str());
+        line += Format(Tr("; failed: %s"), ShownText(request.error).c_str());
     if (!attempt.notCounted.empty())
-        line += Format(Tr("; not counted: %s"), Shown(attempt.notCounted).c_str());
+        line += Format(Tr("; not counted: %s"), ShownText(attempt.notCounted).c_str());
     return line;
 }
 
@@ -65,6 +62,12 @@ std::string WaitLine(RequestOf of, int place, int attempt, std::chrono::millisec
     const char* format = serverAsked ? Tr("%s: waiting %lld ms before attempt %d, as the server asked (Retry-After)")
                                      : Tr("%s: waiting %lld ms before attempt %d");
     return Format(format, Subject(of, place).c_str(), static_cast<long long>(wait.count()), attempt);
+}
+
+std::string PauseLine(RequestOf of, int place, int attempt, std::chrono::milliseconds wait)
+{
+    return Format(Tr("%s: pausing %lld ms before attempt %d (--wait)"), Subject(of, place).c_str(),
+                  static_cast<long long>(wait.count()), attempt);
 }
 
 }  // namespace cli

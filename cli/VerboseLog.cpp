@@ -27,6 +27,11 @@ void VerboseLog::PageRetryWait(int place, int attempt, std::chrono::milliseconds
     Write(WaitLine(PageAt(place), place, attempt, wait, false));
 }
 
+void VerboseLog::PagePaused(int place, int attempt, std::chrono::milliseconds wait)
+{
+    Write(PauseLine(PageAt(place), place, attempt, wait));
+}
+
 void VerboseLog::FileRequestEnded(int place, const net::AttemptRecord& attempt)
 {
     Write(RequestLine(RequestOf::SongFile, place, attempt));

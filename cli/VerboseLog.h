@@ -22,6 +22,7 @@ public:
 
     void PageRequestEnded(int place, const net::AttemptRecord& attempt) override;
     void PageRetryWait(int place, int attempt, std::chrono::milliseconds wait) override;
+    void PagePaused(int place, int attempt, std::chrono::milliseconds wait) override;
     void FileRequestEnded(int place, const net::AttemptRecord& attempt) override;
     void FileRetryWait(int place, int attempt, std::chrono::milliseconds wait, bool serverAsked) override;
 

@@ -22,4 +22,7 @@ public:
     // An attempt at the page of the song at `place` (or of the album page, kAlbumPage) failed;
     // attempt number `attempt` of at most `maxAttempts` follows once the retry wait, if any, is over.
     virtual void RetryScheduled(int /*place*/, int /*attempt*/, int /*maxAttempts*/) {}
+    // A request for the page at `place` waits for its start, kept apart from the request before
+    // (AlbumJobOptions::pageStarts).
+    virtual void PagePaused(int /*place*/) {}
 };

@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "attempts/GivenUp.h"
+#include "attempts/StartSpacing.h"
 #include "extract/AlbumJob.h"
 #include "extract/PageRequestListener.h"
 
@@ -18,6 +20,9 @@ struct AlbumJobOptions {
     // The pause before each new attempt at an address that failed, for a service that asks for
     // a verification code after many requests in a short time.
     std::chrono::milliseconds retryWait{0};
+    // Keeps the starts of the page requests (album pages and song pages, not files) apart, across
+    // every thread and every job that shares it; none: each page is asked for as soon as it can be.
+    std::shared_ptr<attempts::StartSpacing> pageStarts{};
     // Runs on the thread that resolved a song, right after, before that thread takes another song
     // (`songCount` songs in all): the terminal front end hands the song to the threads that save
     // the files there, so that files are fetched while later songs are still being resolved. What

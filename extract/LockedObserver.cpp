@@ -34,3 +34,10 @@ void LockedObserver::RetryScheduled(int place, int attempt, int maxAttempts)
     if (m_observer)
         m_observer->RetryScheduled(place, attempt, maxAttempts);
 }
+
+void LockedObserver::PagePaused(int place)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (m_observer)
+        m_observer->PagePaused(place);
+}

@@ -15,6 +15,7 @@ public:
     void SongSkipped(int place, int count) override;
     void SongFinished(int place, int count, const SongEntry* resolved) override;
     void RetryScheduled(int place, int attempt, int maxAttempts) override;
+    void PagePaused(int place) override;
 
 private:
     AlbumJobObserver* m_observer;

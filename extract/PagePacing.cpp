@@ -8,10 +8,17 @@ attempts::Pacing PagePacing(const AlbumJobOptions& options, AlbumJobObserver* ob
     return attempts::Pacing(
         options.retryWait,
         [observer, requests = options.requests, place](const attempts::Pause& pause) {
+            if (pause.spaced) {
+                if (observer)
+                    observer->PagePaused(place);
+                if (requests)
+                    requests->PagePaused(place, pause.attempt, pause.wait);
+                return;
+            }
             if (observer)
                 observer->RetryScheduled(place, pause.attempt, attempts::kMaxAttempts);
             if (requests && pause.wait.count() > 0)
                 requests->PageRetryWait(place, pause.attempt, pause.wait);
         },
-        std::move(givenUp));
+        std::move(givenUp), options.pageStarts);
 }

@@ -17,6 +17,9 @@ public:
     virtual void PageRequestEnded(int place, const net::AttemptRecord& attempt) = 0;
     // Attempt number `attempt` at that page follows once `wait` is over.
     virtual void PageRetryWait(int place, int attempt, std::chrono::milliseconds wait) = 0;
+    // Attempt number `attempt` at that page starts once `wait` is over, kept apart from the request
+    // before it (AlbumJobOptions::pageStarts).
+    virtual void PagePaused(int place, int attempt, std::chrono::milliseconds wait) = 0;
 };
 
 // Who hears of the requests for one page: the job's listener, told the page's place. Without a

@@ -86,7 +86,8 @@ TagPlan PlanTags(const std::filesystem::path& path, const SongTags& tags, std::u
     if (const auto* why = std::get_if<std::string>(&module))
         return {std::nullopt, messages::Format(messages::Tr("TagLib could not be loaded: %s"), why->c_str())};
     ModuleRequest request{path.string(), TagText(tags.title),
-                          std::to_string(tags.number) + "/" + std::to_string(tags.count), std::nullopt};
+                          std::to_string(tags.number) + "/" + std::to_string(tags.count), std::nullopt,
+                          tags.version};
     if (tags.album)
         request.album = TagText(*tags.album);
     ModuleAnswer answer;

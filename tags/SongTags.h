@@ -16,6 +16,7 @@ struct SongTags {
     int number = 0;  // its place in the album, from 1
     int count = 0;  // the album's songs
     std::optional<std::u16string> album;  // the album's title, when its page has one
+    int version = 4;  // ID3v2's major version: 4 (text in UTF-8), or 3 (text in UTF-16)
 };
 
 // The tag the file is to start with, in place of its first `replaced` bytes (its own ID3v2 tag,
@@ -32,7 +33,8 @@ struct TagPlan {
 
 // The ID3v2 tag for the whole MP3 file at `path`: the file's own frames kept as they are, and of
 // TIT2 (the title), TRCK ("3/11") and TALB (the album) those it lacks added, control characters
-// as blanks. ID3v2.4, or 2.3 when the file's own tag is 2.3, so that its frames keep their form.
+// as blanks. ID3v2 of the tags' version, or 2.3 when the file's own tag is 2.3, so that its frames
+// keep their form; in 2.3 the text is UTF-16 with a byte order mark, the one Unicode form it has.
 // A file that TagLib does not take for MP3, that it cannot read, or whose ID3v2 tag does not
 // stand at its start or that TagLib cannot read whole (its bytes walked frame by frame say more
 // than TagLib would write back: see tags/Id3Layout.h) gets no tag and a note. The tag is padded so that it grows the file by a

@@ -19,13 +19,13 @@ namespace {
 using tags::ModuleAnswer;
 using tags::ModuleRequest;
 
-// Adds a text frame `id` holding `text`, unless the tag has one already (the file's own may be
-// better than ours) or there is no text.
-bool AddMissing(TagLib::ID3v2::Tag& tag, const char* id, const std::string& text)
+// Adds a text frame `id` holding `text` in `encoding`, unless the tag has one already (the file's
+// own may be better than ours) or there is no text.
+bool AddMissing(TagLib::ID3v2::Tag& tag, const char* id, const std::string& text, TagLib::String::Type encoding)
 {
     if (text.empty() || !tag.frameList(id).isEmpty())
         return false;
-    auto frame = std::make_unique<TagLib::ID3v2::TextIdentificationFrame>(id, TagLib::String::UTF8);
+    auto frame = std::make_unique<TagLib::ID3v2::TextIdentificationFrame>(id, encoding);
     frame->setText(TagLib::String(text, TagLib::String::UTF8));
     tag.addFrame(frame.release());  // the tag owns its frames
     return true;
@@ -99,14 +99,16 @@ void Plan(const ModuleRequest& request, ModuleAnswer& answer)
         return;
     }
     TagLib::ID3v2::Tag& tag = *file.ID3v2Tag(true);
-    std::size_t added = AddMissing(tag, "TIT2", request.title);
-    added += AddMissing(tag, "TRCK", request.track);
+    // As asked, but for a file whose own tag is 2.3: its frames keep their form. ID3v2.3 knows no
+    // UTF-8: UTF-16 with a byte order mark is its one form of Unicode.
+    const bool version3 = request.version == 3 || (hadTag && tag.header()->majorVersion() == 3);
+    const TagLib::String::Type encoding = version3 ? TagLib::String::UTF16 : TagLib::String::UTF8;
+    std::size_t added = AddMissing(tag, "TIT2", request.title, encoding);
+    added += AddMissing(tag, "TRCK", request.track, encoding);
     if (request.album)
-        added += AddMissing(tag, "TALB", *request.album);
+        added += AddMissing(tag, "TALB", *request.album, encoding);
     if (added == 0)
         return;
-    // ID3v2.4, but for a file whose own tag is 2.3: its frames keep their form.
-    const bool version3 = hadTag && tag.header()->majorVersion() == 3;
     const TagLib::ByteVector rendered = tag.render(version3 ? TagLib::ID3v2::v3 : TagLib::ID3v2::v4);
     std::string newTag(rendered.data(), rendered.size());
     DropFooter(newTag);

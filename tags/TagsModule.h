@@ -15,6 +15,7 @@ struct ModuleRequest {
     std::string title;  // UTF-8, without control characters; empty: none
     std::string track;  // "3/11"
     std::optional<std::string> album;  // UTF-8, without control characters
+    int version = 4;  // ID3v2's major version of the new tag, 3 or 4, unless the file's own is 2.3
 };
 
 struct ModuleAnswer {

@@ -53,6 +53,13 @@ CurlLibrary Open()
     Bind(library, "curl_share_cleanup", curl.shareCleanup);
     Bind(library, "curl_slist_append", curl.slistAppend);
     Bind(library, "curl_slist_free_all", curl.slistFreeAll);
+    Bind(library, "curl_url", curl.url);
+    Bind(library, "curl_url_cleanup", curl.urlCleanup);
+    Bind(library, "curl_url_set", curl.urlSet);
+    Bind(library, "curl_url_get", curl.urlGet);
+    Bind(library, "curl_url_strerror", curl.urlStrerror);
+    Bind(library, "curl_free", curl.free);
+    Bind(library, "curl_version_info", curl.versionInfo);
     return curl;
 }
 

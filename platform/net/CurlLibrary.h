@@ -28,6 +28,13 @@ struct CurlLibrary {
     decltype(&curl_share_cleanup) shareCleanup;
     decltype(&curl_slist_append) slistAppend;
     decltype(&curl_slist_free_all) slistFreeAll;
+    decltype(&curl_url) url;
+    decltype(&curl_url_cleanup) urlCleanup;
+    decltype(&curl_url_set) urlSet;
+    decltype(&curl_url_get) urlGet;
+    decltype(&curl_url_strerror) urlStrerror;
+    decltype(&curl_free) free;
+    decltype(&curl_version_info) versionInfo;
 };
 
 // Opens libcurl once per process, on any thread. Throws CInternetException when it cannot.

@@ -1,6 +1,7 @@
 #include "platform/net/EasyHandle.h"
 
 #include "platform/net/CurlLibrary.h"
+#include "platform/net/Proxy.h"
 #include "platform/net/SharedConnections.h"
 
 namespace net {
@@ -31,6 +32,12 @@ EasyHandle::EasyHandle(const CurlLimits& limits, const std::string& agent, const
     Set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.lowSpeedTime.count()));
     Set(CURLOPT_SHARE, SharedConnections());
     Set(CURLOPT_MAXCONNECTS, kIdleConnectionsKept);
+    if (const auto& proxy = ProxyChosen()) {
+        // "" is no proxy for libcurl, whatever the environment says; a proxy chosen serves every
+        // host, whatever no_proxy says.
+        Set(CURLOPT_PROXY, proxy->address.c_str());
+        Set(CURLOPT_NOPROXY, "");
+    }
 }
 
 }  // namespace net

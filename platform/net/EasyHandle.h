@@ -12,7 +12,7 @@
 namespace net {
 
 // One libcurl easy handle set up as every transfer of this layer is: the agent string, the proxy
-// from the standard environment variables, redirects followed (at most 10, to http and https
+// from the standard environment variables unless the program chose one (UseProxy), redirects followed (at most 10, to http and https
 // only), TLS peers verified, the connect time-out and the low-speed limit of `limits`, and the
 // connections kept alive for the whole process (SharedConnections). Nothing else carries over
 // from one handle to the next.

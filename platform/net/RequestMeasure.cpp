@@ -4,6 +4,7 @@
 
 #include "messages/ExplainedError.h"
 #include "platform/net/CurlLibrary.h"
+#include "platform/net/Proxy.h"
 #include "platform/net/RequestRecord.h"
 
 namespace net {
@@ -47,6 +48,8 @@ void RecordRequest(CURL* handle, const std::string& address, bool connected, con
     request.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::microseconds(Info<curl_off_t>(handle, CURLINFO_TOTAL_TIME_T).value_or(0)));
     request.connection = ConnectionOf(handle, connected);
+    if (const auto& proxy = ProxyChosen())
+        request.proxy = proxy->shown;
     recording->Record(std::move(request));
 }
 

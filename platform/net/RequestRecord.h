@@ -24,6 +24,9 @@ struct RequestRecord {
     std::uint64_t bytes = 0;  // of the body, as received
     std::chrono::milliseconds elapsed{0};
     ConnectionUse connection = ConnectionUse::None;
+    // The proxy the program chose for every request, as a person may see it (empty: none); none
+    // when the environment's is used.
+    std::optional<std::string> proxy;
 };
 
 // A request made as one of several attempts at an address, as the caller that made it judged it.

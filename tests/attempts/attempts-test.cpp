@@ -2,6 +2,7 @@
 // retry, what ends it early, and the pauses between two attempts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "attempts/Attempts.h"
+#include "attempts/StartSpacing.h"
 #include "platform/net/TransferStop.h"
 #include "tests/support/CaseName.h"
 
@@ -181,3 +183,36 @@ TEST_F(AttemptStop, OutweighsAJobGivenUp)
 }
 
 }  // namespace
+
+// The starts handed out follow each other by the spacing, from the first, which need not wait; a
+// random spacing keeps each between half and one and a half times it. No clock is waited for: the
+// waits are read as handed out, all within a few milliseconds.
+TEST(StartSpacing, HandsOutStartsTheSpacingApart)
+{
+    attempts::StartSpacing steady(std::chrono::milliseconds(10'000), false);
+    EXPECT_EQ(steady.NextStart().count(), 0);
+    for (long long start = 1; start <= 5; ++start) {
+        const long long wait = steady.NextStart().count();
+        EXPECT_LE(wait, start * 10'000);
+        EXPECT_GT(wait, start * 10'000 - 1'000);
+    }
+}
+
+TEST(StartSpacing, RandomSpacingStaysWithinHalfAndOneAndAHalf)
+{
+    attempts::StartSpacing random(std::chrono::milliseconds(10'000), true);
+    long long before = random.NextStart().count();
+    long long shortest = 1'000'000;
+    long long longest = 0;
+    for (int start = 0; start < 200; ++start) {
+        const long long wait = random.NextStart().count();
+        shortest = std::min(shortest, wait - before);
+        longest = std::max(longest, wait - before);
+        before = wait;
+    }
+    EXPECT_GE(shortest, 5'000 - 1'000);
+    EXPECT_LE(longest, 15'000 + 1);
+    // Drawn anew each time: 200 draws cover most of the range.
+    EXPECT_LT(shortest, 6'000);
+    EXPECT_GT(longest, 14'000);
+}

@@ -21,7 +21,7 @@ namespace {
 const std::map<std::string_view, std::string> kSampleValues{
     {"--format", "json"},  {"--input", "list.txt"},  {"--jobs", "4"},          {"--retry-wait", "250"},
     {"--download", "d"},   {"--max-filesize", "8M"}, {"--limit-rate", "500K"}, {"--download-archive", "a.txt"},
-    {"--config", "other"},
+    {"--config", "other"}, {"--wait", "0.5"},         {"--proxy", "http://127.0.0.1:3128"}, {"--id3v2-version", "3"},
 };
 
 std::string SampleValue(const OptionRow& row)
@@ -85,7 +85,8 @@ TEST(OptionTable, SettingsAreTheLongOptionsNames)
 TEST(OptionTable, SavingOptionsGoWithDownload)
 {
     const std::vector<std::string_view> saving{
-        "--force", "--max-filesize", "--limit-rate", "--download-archive", "--write-playlist", "--embed-metadata"};
+        "--force",           "--max-filesize",     "--limit-rate",      "--download-archive",
+        "--write-playlist", "--embed-metadata", "--id3v2-version"};
     for (const OptionRow& row : OptionRows()) {
         const bool saves = std::find(saving.begin(), saving.end(), row.longForm) != saving.end();
         EXPECT_EQ(row.goesWithDownload, saves) << row.longForm;
@@ -99,11 +100,11 @@ TEST(OptionTable, SavingOptionsGoWithDownload)
             continue;
         const CliOptions passedBy = ParseOptions({"-f", "links"}, {SettingOf(row)});
         EXPECT_FALSE(passedBy.force || passedBy.maxFileBytes || passedBy.limitRate || passedBy.downloadArchive ||
-                     passedBy.writePlaylist || passedBy.embedMetadata)
+                     passedBy.writePlaylist || passedBy.embedMetadata || passedBy.id3v2Version != 4)
             << row.longForm;
         const CliOptions taken = ParseOptions({"-d", "d"}, {SettingOf(row)});
         EXPECT_TRUE(taken.force || taken.maxFileBytes || taken.limitRate || taken.downloadArchive ||
-                    taken.writePlaylist || taken.embedMetadata)
+                    taken.writePlaylist || taken.embedMetadata || taken.id3v2Version != 4)
             << row.longForm;
     }
 }

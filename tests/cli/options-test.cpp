@@ -136,6 +136,40 @@ TEST_P(JobOptions, Parse)
 
 INSTANTIATE_TEST_SUITE_P(Options, JobOptions, testing::ValuesIn(kJobOptions), CaseName());
 
+struct WaitCase {
+    const char* name;
+    std::vector<std::string> args;
+    long long waitMs;
+    bool random;
+};
+
+const WaitCase kWaits[] = {
+    {"NoWaitByDefault", {}, 0, false},
+    {"WholeSeconds", {"--wait", "2"}, 2000, false},
+    {"HalfASecond", {"--wait=0.5"}, 500, false},
+    {"Thousandths", {"--wait", "0.025"}, 25, false},
+    {"LongestWait", {"--wait", "3600"}, 3'600'000, false},
+    {"LongestWaitWithZeroDecimals", {"--wait", "3600.000"}, 3'600'000, false},
+    {"ZeroNamedExplicitly", {"--wait", "0.0"}, 0, false},
+    {"RandomWait", {"--random-wait", "--wait", "1.5"}, 1500, true},
+    // Nothing to vary: the pages follow at once all the same.
+    {"RandomWaitWithoutWait", {"--random-wait"}, 0, true},
+};
+
+class Waits : public testing::TestWithParam<WaitCase> {};
+
+// The wait becomes one spacing of the page starts, shared by every job; none without a wait.
+TEST_P(Waits, Parse)
+{
+    const WaitCase& c = GetParam();
+    const CliOptions options = ParseOptions(c.args);
+    EXPECT_EQ(options.wait.count(), c.waitMs);
+    EXPECT_EQ(options.randomWait, c.random);
+    EXPECT_EQ(options.job.pageStarts != nullptr, c.waitMs > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, Waits, testing::ValuesIn(kWaits), CaseName());
+
 struct RejectedCase {
     const char* name;
     std::vector<std::string> args;
@@ -166,6 +200,18 @@ const RejectedCase kRejected[] = {
      {"--jobs", "99999999999999999999"},
      "--jobs takes a number from 1 to 16, got '99999999999999999999'"},
     {"JobsNameMustEndBeforeEquals", {"--jobs8"}, "unknown option '--jobs8'"},
+    {"WaitTooLong", {"--wait", "3600.001"}, "--wait takes seconds from 0 to 3600, with up to three decimals (0.5), got '3600.001'"},
+    {"WaitNegative", {"--wait=-1"}, "--wait takes seconds from 0 to 3600, with up to three decimals (0.5), got '-1'"},
+    {"WaitWithFourDecimals", {"--wait", "0.1234"}, "--wait takes seconds from 0 to 3600, with up to three decimals (0.5), got '0.1234'"},
+    {"WaitWithoutWholeSeconds", {"--wait", ".5"}, "--wait takes seconds from 0 to 3600, with up to three decimals (0.5), got '.5'"},
+    {"WaitEndingInAPoint", {"--wait", "1."}, "--wait takes seconds from 0 to 3600, with up to three decimals (0.5), got '1.'"},
+    {"WaitWithExponent", {"--wait", "1e3"}, "--wait takes seconds from 0 to 3600, with up to three decimals (0.5), got '1e3'"},
+    {"WaitWithUnit", {"--wait", "2s"}, "--wait takes seconds from 0 to 3600, with up to three decimals (0.5), got '2s'"},
+    {"WaitWithLineBreak", {"--wait", "1\n2"}, "--wait takes seconds from 0 to 3600, with up to three decimals (0.5), got '1?2'"},
+    {"EmptyWait", {"--wait", ""}, "--wait takes seconds from 0 to 3600, with up to three decimals (0.5), got ''"},
+    {"Id3v2VersionTwo", {"-d", "d", "--id3v2-version", "2"}, "--id3v2-version takes 3 or 4, got '2'"},
+    {"Id3v2VersionDotted", {"-d", "d", "--id3v2-version", "2.3"}, "--id3v2-version takes 3 or 4, got '2.3'"},
+    {"Id3v2VersionWithoutDownload", {"--id3v2-version", "3"}, "--id3v2-version goes with --download"},
     {"RetryWaitWithoutValue", {"--retry-wait"}, "--retry-wait needs a value"},
     {"RetryWaitTooLong", {"--retry-wait", "600001"}, "--retry-wait takes milliseconds from 0 to 600000, got '600001'"},
     {"NegativeRetryWait", {"--retry-wait=-5"}, "--retry-wait takes milliseconds from 0 to 600000, got '-5'"},

@@ -437,3 +437,80 @@ INSTANTIATE_TEST_SUITE_P(Tags, TagShapes, testing::Combine(testing::ValuesIn(kSh
                          });
 
 }  // namespace
+
+namespace {
+
+// Each frame as mutagen reads it, "ID ENCODING TEXT" (ENCODING: 0 Latin-1, 1 UTF-16 with a byte
+// order mark, 3 UTF-8), after a first line with the tag's version ("2.3"); empty when mutagen
+// cannot read the file.
+std::vector<std::string> MutagenFrames(const fs::path& path)
+{
+    const char* script = "import sys, mutagen.id3\n"
+                         "tag = mutagen.id3.ID3(sys.argv[1])\n"
+                         "print('%d.%d' % tag.version[:2])\n"
+                         "for key, frame in sorted(tag.items()):\n"
+                         "    print(key, int(frame.encoding), frame)\n";
+    const Finished run = RunProgram("/usr/bin/python3", {"-c", script, path.string()},
+                                    {"LANG=C.UTF-8", "PYTHONIOENCODING=utf-8", "PATH=/usr/bin:/bin"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return Lines(run.out);
+}
+
+// The frames as id3lib's id3v2 lists them: "TIT2 (Title/songname/content description): 无标签".
+Frames Id3v2Reads(const fs::path& path)
+{
+    const Finished run = RunProgram("/usr/bin/id3v2", {"-l", path.string()}, {"LANG=C.UTF-8", "PATH=/usr/bin:/bin"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    Frames frames;
+    for (const std::string& line : Lines(run.out)) {
+        const auto colon = line.find("): ");
+        if (line.size() > 5 && line[4] == ' ' && colon != std::string::npos)
+            frames[line.substr(0, 4)] = line.substr(colon + 3);
+    }
+    return frames;
+}
+
+// --id3v2-version 3: ID3v2.3 tags whose text is UTF-16 with its byte order mark, read back by two
+// readers that share no code with TagLib; the host's own v2.3 tag stays v2.3 with its frames, and a
+// file with every tag already is left as it came, whatever its version.
+TEST_F(Tags, Version3ReadsBackWithMutagenAndId3v2)
+{
+    for (const char* reader : {"/usr/bin/id3v2", "/usr/bin/mutagen-inspect"}) {
+        if (!fs::exists(reader))
+            GTEST_SKIP() << reader << " is not installed (Debian: id3v2, python3-mutagen)";
+    }
+    const auto document = Run({"--embed-metadata", "--id3v2-version", "3"});
+    const fs::path untagged = File(document, 1);
+    EXPECT_EQ(MutagenFrames(untagged),
+              (std::vector<std::string>{"2.3", "TALB 1 自带标签", "TIT2 1 无标签", "TRCK 1 1/4"}));
+    EXPECT_EQ(Id3v2Reads(untagged), (Frames{{"TIT2", "无标签"}, {"TRCK", "1/4"}, {"TALB", "自带标签"}}));
+    EXPECT_EQ(TagLibReads(untagged)->version, 3u);
+
+    const fs::path hosts = File(document, 2);
+    EXPECT_EQ(MutagenFrames(hosts), (std::vector<std::string>{"2.3", "TALB 1 自带标签", "TIT2 0 Host title",
+                                                              "TPE1 0 Host artist", "TRCK 1 2/4"}));
+    EXPECT_EQ(Id3v2Reads(hosts),
+              (Frames{{"TIT2", "Host title"}, {"TPE1", "Host artist"}, {"TRCK", "2/4"}, {"TALB", "自带标签"}}));
+    const std::string saved = FileBytes(hosts);
+    const std::string served = Served(2);
+    EXPECT_EQ(saved.substr(TagBytes(saved)), served.substr(TagBytes(served)));
+
+    EXPECT_EQ(FileBytes(File(document, 3)), Served(3));
+}
+
+// The default, 4, named: the same files as without the option, the host's v2.3 tag kept v2.3.
+TEST_F(Tags, Version4IsTheDefault)
+{
+    const auto named = Run({"--embed-metadata", "--id3v2-version", "4"});
+    std::vector<std::string> files;
+    for (int number = 1; number <= 4; ++number)
+        files.push_back(FileBytes(File(named, number)));
+    fs::remove_all(m_folder);
+    const auto plain = Run({"--embed-metadata"});
+    for (int number = 1; number <= 4; ++number)
+        EXPECT_EQ(FileBytes(File(plain, number)), files[number - 1]) << number;
+    EXPECT_EQ(TagLibReads(File(named, 2))->version, 3u);
+    EXPECT_EQ(TagLibReads(File(named, 1))->version, 4u);
+}
+
+}  // namespace

@@ -18,7 +18,7 @@ using std::chrono::milliseconds;
 net::RequestRecord Request(std::string address, int status, std::uint64_t bytes, long long ms,
                            net::ConnectionUse connection, std::string error = {})
 {
-    return {"GET", std::move(address), status, std::move(error), bytes, milliseconds(ms), connection};
+    return {"GET", std::move(address), status, std::move(error), bytes, milliseconds(ms), connection, std::nullopt};
 }
 
 struct RequestLineCase {
