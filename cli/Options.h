@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/ConfigFile.h"
+#include "cli/NameTemplate.h"
 #include "download/SizeLimits.h"
 #include "extract/AlbumJobOptions.h"
 
@@ -38,6 +39,7 @@ struct CliOptions {
     std::optional<std::filesystem::path> downloadArchive;  // --download-archive: the songs saved before
     bool writePlaylist = false;  // --write-playlist: ALBUM.m3u8 beside each album's files
     bool embedMetadata = false;  // --embed-metadata: the saved files get their tags
+    std::optional<NameTemplate> output;  // -o, --output: the files' paths below the download folder
     AlbumJobOptions job;  // --jobs and --retry-wait
     // The albums' addresses in the order given; none: the default album.
     std::vector<AddressSource> sources;
