@@ -125,23 +125,22 @@ std::string NameTemplate::ValueOf(Field field, const NameValues& values)
 std::string NameTemplate::FilledPart(const Part& part, const NameValues& values, std::size_t limit, bool portable)
 {
     std::vector<std::string> filled;
-    std::size_t bytes = 0;
+    std::size_t left = limit;
     for (const Piece& piece : part) {
         filled.push_back(piece.field ? ValueOf(*piece.field, values) : piece.literal);
-        bytes += filled.back().size();
+        if (!piece.field)
+            left -= piece.literal.size();  // the constructor saw that the literal text fits
     }
-    // The values that say least about the song are cut first, the number last: a name cut short
-    // still sorts and tells songs apart by its number, as the default names do.
-    constexpr Field kCutOrder[] = {Field::Name,  Field::Album, Field::Id,    Field::AlbumId,
-                                   Field::Ext,   Field::Count, Field::Number};
-    for (const Field cut : kCutOrder) {
-        for (std::size_t index = 0; index < part.size() && bytes > limit; ++index) {
-            if (part[index].field != cut)
+    // The values that say most about the song keep what they need first, the number before all: a
+    // name cut short still sorts and tells songs apart by its number, as the default names do.
+    constexpr Field kKeptOrder[] = {Field::Number, Field::Count, Field::Ext,  Field::AlbumId,
+                                    Field::Id,     Field::Album, Field::Name};
+    for (const Field kept : kKeptOrder) {
+        for (std::size_t index = 0; index < part.size(); ++index) {
+            if (part[index].field != kept)
                 continue;
-            std::string& value = filled[index];
-            const std::size_t before = value.size();
-            download::TruncateUtf8(value, before > bytes - limit ? before - (bytes - limit) : 0);
-            bytes -= before - value.size();
+            download::TruncateUtf8(filled[index], left);
+            left -= filled[index].size();
         }
     }
     std::string joined;

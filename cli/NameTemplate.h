@@ -11,11 +11,11 @@ namespace cli {
 struct NameValues {
     int number = 0;  // from 1
     int songCount = 0;
-    std::u16string_view name;
-    std::u16string_view link;  // {ext} is its extension without the dot
-    std::u16string_view id;
-    std::u16string_view album;  // the album's title, else its id
-    std::u16string_view albumId;
+    std::u16string_view name{};
+    std::u16string_view link{};  // {ext} is its extension without the dot
+    std::u16string_view id{};
+    std::u16string_view album{};  // the album's title, else its id
+    std::u16string_view albumId{};
 };
 
 // -o, --output: the path of each song's file below the download folder, "/" making folders. Each
