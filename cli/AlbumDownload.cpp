@@ -65,6 +65,7 @@ AlbumDownload::~AlbumDownload()
 {
     m_queue.Abandon();  // a job that threw: the last names given go to the disk with the others
     download::FlushFolder(m_folder);
+    const std::scoped_lock lock(m_folderMutex);
     for (const std::filesystem::path& folder : m_folders) {
         if (folder != m_folder)
             download::FlushFolder(folder);
@@ -146,9 +147,7 @@ void AlbumDownload::SaveNow(const SongEntry& song, int songCount, const attempts
         m_observer.Ended(song.nPlace, false);
         return;
     }
-    // Made for the first song saved into it, so that an album that saves none leaves no empty folder.
-    if (FirstInFolder(m_root / folder))
-        MakeAlbumFolder(m_root, folder);
+    MakeFolderOnce(folder);
     const download::SongFile file{.place = song.nPlace,
                                   .link = text::ToUtf8(song.strLink),
                                   .path = m_root / relative,
@@ -188,10 +187,15 @@ std::optional<int> AlbumDownload::ClaimName(const std::string& relative, int pla
     return isNew ? std::nullopt : std::optional<int>(claimed->second);
 }
 
-bool AlbumDownload::FirstInFolder(const std::filesystem::path& folder)
+void AlbumDownload::MakeFolderOnce(const std::string& folder)
 {
-    const std::scoped_lock lock(m_mutex);
-    return m_folders.insert(folder).second;
+    // Made for the first song saved into it, so that an album that saves none leaves no empty
+    // folder; the songs after it wait until it is there. One that could not be made is tried again.
+    const std::scoped_lock lock(m_folderMutex);
+    if (m_folders.contains(m_root / folder))
+        return;
+    MakeAlbumFolder(m_root, folder);
+    m_folders.insert(m_root / folder);
 }
 
 void AlbumDownload::RecordResult(int place, SavedSong saved)

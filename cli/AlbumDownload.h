@@ -79,8 +79,8 @@ private:
     // The name taken for `place`; none when it was free, else the place of the song that has it:
     // two songs of one name would be saved over each other.
     std::optional<int> ClaimName(const std::string& relative, int place);
-    // Whether `folder` has yet to be made for a song (true once).
-    bool FirstInFolder(const std::filesystem::path& folder);
+    // Makes `folder`, below the download folder, for the first song saved into it.
+    void MakeFolderOnce(const std::string& folder);
     void RecordResult(int place, SavedSong saved);
 
     std::filesystem::path m_root;
@@ -97,7 +97,8 @@ private:
     mutable std::mutex m_mutex;
     std::map<int, SavedSong> m_results;
     std::map<std::string, int> m_claimed;  // the files' paths below m_root, and whose they are
-    std::set<std::filesystem::path> m_folders;  // made for the songs saved
+    std::mutex m_folderMutex;  // held while a folder is made
+    std::set<std::filesystem::path> m_folders;  // made for the songs saved; under m_folderMutex
     std::multimap<std::u16string, MarkedFile> m_marked;  // by song id; read only once songs resolve
     SaveQueue m_queue;  // last: its savers end before anything they use goes
 };
