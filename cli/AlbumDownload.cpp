@@ -53,6 +53,7 @@ AlbumDownload::AlbumDownload(const std::filesystem::path& root, SongFileNames na
       m_embedMetadata(options.embedMetadata), m_retryWait(options.job.retryWait),
       m_maxFileBytes(options.maxFileBytes.value_or(download::kDefaultMaxFileBytes)), m_observer(observer),
       m_requests(requests), m_archive(archive),
+      m_claims(m_names.claims ? m_names.claims : std::make_shared<FileNameClaims>()),
       // One job is one request at a time, as asked: each file right after its page, on the same thread.
       m_queue(options.job.jobs > 1 ? options.job.jobs : 0, kSongsAheadPerJob * static_cast<std::size_t>(options.job.jobs),
               [this](const SongEntry& song, int songCount, const attempts::GivenUp& givenUp) {
@@ -138,12 +139,8 @@ void AlbumDownload::SaveNow(const SongEntry& song, int songCount, const attempts
     const std::string portableName = m_names.PortableFileName(song, songCount);
     const std::string album = m_names.AlbumFolder();
     const std::string portableRelative = album.empty() ? portableName : album + "/" + portableName;
-    if (const std::optional<int> other = ClaimName(relative, song.nPlace)) {
-        RecordResult(song.nPlace, {.path = m_root / relative,
-                                   .relativePath = relative,
-                                   .reason = messages::Format(
-                                       messages::Tr("song %d of the album is saved under the same name, %s"),
-                                       *other + 1, relative.c_str())});
+    if (std::optional<std::string> taken = NameTaken(relative, song.nPlace)) {
+        RecordResult(song.nPlace, {.path = m_root / relative, .relativePath = relative, .reason = std::move(*taken)});
         m_observer.Ended(song.nPlace, false);
         return;
     }
@@ -180,11 +177,16 @@ void AlbumDownload::SaveNow(const SongEntry& song, int songCount, const attempts
                                .untagged = result.note});
 }
 
-std::optional<int> AlbumDownload::ClaimName(const std::string& relative, int place)
+std::optional<std::string> AlbumDownload::NameTaken(const std::string& relative, int place) const
 {
-    const std::scoped_lock lock(m_mutex);
-    const auto [claimed, isNew] = m_claimed.emplace(relative, place);
-    return isNew ? std::nullopt : std::optional<int>(claimed->second);
+    const auto other = m_claims->Claim(relative, {.album = m_names.albumNumber, .place = place});
+    if (!other)
+        return std::nullopt;
+    if (other->album == m_names.albumNumber)
+        return messages::Format(messages::Tr("song %d of the album is saved under the same name, %s"), other->place + 1,
+                                relative.c_str());
+    return messages::Format(messages::Tr("song %d of album %zu is saved under the same name, %s"), other->place + 1,
+                            other->album, relative.c_str());
 }
 
 void AlbumDownload::MakeFolderOnce(const std::string& folder)

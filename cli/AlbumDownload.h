@@ -76,9 +76,9 @@ private:
 
     void FindMarkedFiles();
     void SaveNow(const SongEntry& song, int songCount, const attempts::GivenUp& givenUp);
-    // The name taken for `place`; none when it was free, else the place of the song that has it:
-    // two songs of one name would be saved over each other.
-    std::optional<int> ClaimName(const std::string& relative, int place);
+    // Why the song is not saved under `relative`, another song of the run having it; none: it is
+    // the song's. Two songs of one name would be saved over each other.
+    std::optional<std::string> NameTaken(const std::string& relative, int place) const;
     // Makes `folder`, below the download folder, for the first song saved into it.
     void MakeFolderOnce(const std::string& folder);
     void RecordResult(int place, SavedSong saved);
@@ -96,7 +96,7 @@ private:
     download::DownloadArchive* m_archive;
     mutable std::mutex m_mutex;
     std::map<int, SavedSong> m_results;
-    std::map<std::string, int> m_claimed;  // the files' paths below m_root, and whose they are
+    std::shared_ptr<FileNameClaims> m_claims;  // the run's, or the album's own
     std::mutex m_folderMutex;  // held while a folder is made
     std::set<std::filesystem::path> m_folders;  // made for the songs saved; under m_folderMutex
     std::multimap<std::u16string, MarkedFile> m_marked;  // by song id; read only once songs resolve

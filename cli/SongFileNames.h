@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "cli/FileNameClaims.h"
 #include "cli/NameTemplate.h"
 #include "extract/AlbumJob.h"
 
@@ -19,6 +21,10 @@ struct SongFileNames {
     std::optional<NameTemplate> nameTemplate{};
     std::string albumId{};  // the template's {album_id}, and its {album} without a title
     std::optional<std::u16string> albumTitle{};  // the template's {album}, once the album page is in
+    // The names the run's songs took, shared by its albums, and this album's number among them;
+    // none: the album's own.
+    std::shared_ptr<FileNameClaims> claims{};
+    std::size_t albumNumber = 1;
 
     // The folder below the download folder that holds the album's files: albumFolder, or the
     // template's leading folders that are the same for every song of the album.

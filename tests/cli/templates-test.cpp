@@ -166,6 +166,24 @@ TEST_F(Templates, TwoSongsOfOneNameAreNeverSavedOverEachOther)
     }
 }
 
+// Albums of one run whose template gives their songs the same names: the first album's files
+// stay its own, and the second album's songs are not saved rather than taken for saved.
+TEST_F(Templates, SongsOfTwoAlbumsUnderOneNameAreNeverTakenForEachOther)
+{
+    const Finished run =
+        Save({"-o", "{number}.{ext}", AlbumAddress("Bdownloadsmall001"), AlbumAddress("Bsamenametwice001")});
+    EXPECT_EQ(run.status, 3);
+    const auto document = nlohmann::json::parse(run.out);
+    ASSERT_EQ(document.size(), 2u);
+    EXPECT_EQ(RelativeFiles(document[0]),
+              (std::vector<std::string>{"1.mp3", "2.mp3", "3.mp3", "4.mp3", "5.mp3", "6.mp3"}));
+    ExpectSavedAsServed(document[0], kSmallAlbumFileBytes);
+    EXPECT_EQ(document[1]["songs"], nlohmann::json::array());
+    ASSERT_EQ(document[1]["notSaved"].size(), 3u);
+    EXPECT_EQ(document[1]["notSaved"][0]["reason"],
+              Localized("song 1 of album 1 is saved under the same name, 1.mp3", "第 1 张专辑的第 1 首已用同一个名字保存：1.mp3"));
+}
+
 // Names far past 255 bytes, of characters of one to four bytes: every part of the path fits, the
 // values are cut between characters, and the template's own text stays whole.
 TEST_F(Templates, LongValuesAreCutBetweenCharactersKeepingTheLiteralText)
