@@ -78,11 +78,23 @@ protected:
     fs::path m_folder;
 };
 
+// The request counts the stand-in keeps whose address holds `part`.
+int RequestsFor(const std::map<std::string, int>& counts, const std::string& part)
+{
+    int requests = 0;
+    for (const auto& [address, count] : counts) {
+        if (address.find(part) != std::string::npos)
+            requests += count;
+    }
+    return requests;
+}
+
 struct FolderCase {
     const char* name;
     const char* pattern;
     std::vector<std::string> files;  // below the download folder
     std::string playlist;  // where --write-playlist puts it, below the download folder
+    int songPagesOfARerun;  // none when the files stand in the album's folder, as marked
 };
 
 const FolderCase kFolders[] = {
@@ -90,17 +102,17 @@ const FolderCase kFolders[] = {
      "{album}/{number} - {name}.{ext}",
      {"小文件/1 - 小文件001.mp3", "小文件/2 - 小文件002.mp3", "小文件/3 - 小文件003.mp3", "小文件/4 - 小文件004.mp3",
       "小文件/5 - 小文件005.mp3", "小文件/6 - 小文件006.mp3"},
-     "小文件/小文件.m3u8"},
+     "小文件/小文件.m3u8", 0},
     {"FolderOfEachSong",
      "music/{album_id}/{number}/{name}.{ext}",
      {"music/Bdownloadsmall001/1/小文件001.mp3", "music/Bdownloadsmall001/2/小文件002.mp3",
       "music/Bdownloadsmall001/3/小文件003.mp3", "music/Bdownloadsmall001/4/小文件004.mp3",
       "music/Bdownloadsmall001/5/小文件005.mp3", "music/Bdownloadsmall001/6/小文件006.mp3"},
-     "music/Bdownloadsmall001/1/小文件.m3u8"},
+     "music/Bdownloadsmall001/1/小文件.m3u8", 6},
     {"NoFolder", "{count}-{number} {id}.{ext}",
      {"6-1 Sdownloadsmall001.mp3", "6-2 Sdownloadsmall002.mp3", "6-3 Sdownloadsmall003.mp3",
       "6-4 Sdownloadsmall004.mp3", "6-5 Sdownloadsmall005.mp3", "6-6 Sdownloadsmall006.mp3"},
-     "小文件.m3u8"},
+     "小文件.m3u8", 0},
 };
 
 class TemplateFolders : public Templates, public testing::WithParamInterface<FolderCase> {};
@@ -124,6 +136,16 @@ TEST_P(TemplateFolders, HoldTheFilesThePlaylistAndTheListsNames)
     for (const fs::path& entry : PlaylistEntries(m_folder / c.playlist))
         entries.push_back(entry.lexically_normal());
     EXPECT_EQ(entries, files);
+
+    // Run again: the marked files in the album's folder are known without their pages, the
+    // others' pages are asked for; every file is kept, none fetched again.
+    m_standIn.ResetCounts();
+    const Finished rerun = Save({"-o", c.pattern, AlbumAddress("Bdownloadsmall001")});
+    ASSERT_EQ(rerun.status, 0) << rerun.err;
+    EXPECT_EQ(nlohmann::json::parse(rerun.out), document);
+    const auto counts = m_standIn.RequestCounts();
+    EXPECT_EQ(RequestsFor(counts, "musicdownload"), c.songPagesOfARerun);
+    EXPECT_EQ(RequestsFor(counts, "download-small/"), 0);
 
     const Finished aria2 = Run({"--output", c.pattern, "--format", "aria2", AlbumAddress("Bdownloadsmall001")});
     ASSERT_EQ(aria2.status, 0) << aria2.err;
@@ -206,17 +228,6 @@ TEST_F(Templates, LongValuesAreCutBetweenCharactersKeepingTheLiteralText)
     // Cut only where it had to be: the first two and the emoji are long, the last is not.
     EXPECT_EQ(RelativeFiles(document)[3], "很长的歌名 很长的歌名/A<B>C:D\"E|F?G*H. [Snamefatrefused04].mp3");
     EXPECT_EQ(fs::path(RelativeFiles(document)[1]).filename().string().size(), 243u);
-}
-
-// The request counts the stand-in keeps whose address holds `part`.
-int RequestsFor(const std::map<std::string, int>& counts, const std::string& part)
-{
-    int requests = 0;
-    for (const auto& [address, count] : counts) {
-        if (address.find(part) != std::string::npos)
-            requests += count;
-    }
-    return requests;
 }
 
 // Songs left out are not asked for, page or file; json lists them as "unselected", the others
