@@ -206,6 +206,31 @@ TEST_F(Templates, SongsOfTwoAlbumsUnderOneNameAreNeverTakenForEachOther)
               Localized("song 1 of album 1 is saved under the same name, 1.mp3", "第 1 张专辑的第 1 首已用同一个名字保存：1.mp3"));
 }
 
+// Ids and names from a hostile page ("/../../admin", line breaks, terminal escapes, "%", "?")
+// never make a folder nor leave the album's: each file stands in it, under its own name.
+TEST_F(Templates, HostileValuesStayInTheAlbumsFolder)
+{
+    for (const char* album : {"Bhostilesongids01", "Bhostilesongnames"}) {
+        SCOPED_TRACE(album);
+        const Finished run = Save({"-o", "{album}/{id} {name}.{ext}", AlbumAddress(album)});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto document = nlohmann::json::parse(run.out);
+        ExpectSavedAsServed(document, standin::kDefaultSongFileBytes);
+        std::vector<fs::path> everything;
+        for (const auto& entry : fs::recursive_directory_iterator(m_folder))
+            everything.push_back(entry.path());
+        ASSERT_EQ(everything.size(), document["songs"].size() + 1) << run.out;  // the album's folder too
+        const fs::path folder = fs::path(document["songs"][0]["file"].get<std::string>()).parent_path();
+        EXPECT_EQ(folder.parent_path(), m_folder);
+        for (const auto& song : document["songs"]) {
+            const fs::path file = song["file"].get<std::string>();
+            EXPECT_EQ(file.parent_path(), folder) << file;
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << file;
+        }
+        fs::remove_all(m_folder);
+    }
+}
+
 // Names far past 255 bytes, of characters of one to four bytes: every part of the path fits, the
 // values are cut between characters, and the template's own text stays whole.
 TEST_F(Templates, LongValuesAreCutBetweenCharactersKeepingTheLiteralText)
