@@ -6,6 +6,7 @@
 #include "download/FileName.h"
 #include "download/PartFile.h"
 #include "download/SongMark.h"
+#include "messages/Translate.h"
 #include "extract/SongResolver.h"
 #include "tags/SongTags.h"
 #include "text/Utf8.h"
@@ -48,10 +49,11 @@ bool MayBeASongsFile(const std::filesystem::directory_entry& entry)
 AlbumDownload::AlbumDownload(const std::filesystem::path& root, SongFileNames names, const CliOptions& options,
                              download::SaveObserver& observer, download::FileRequestListener* requests,
                              download::DownloadArchive* archive)
-    : m_root(root), m_folder(root / names.albumFolder), m_names(std::move(names)), m_force(options.force),
+    : m_root(root), m_folder(root / names.AlbumFolder()), m_names(std::move(names)), m_force(options.force),
       m_embedMetadata(options.embedMetadata), m_id3v2Version(options.id3v2Version), m_retryWait(options.job.retryWait),
       m_maxFileBytes(options.maxFileBytes.value_or(download::kDefaultMaxFileBytes)), m_observer(observer),
       m_requests(requests), m_archive(archive),
+      m_claims(m_names.claims ? m_names.claims : std::make_shared<FileNameClaims>()),
       // One job is one request at a time, as asked: each file right after its page, on the same thread.
       m_queue(options.job.jobs > 1 ? options.job.jobs : 0, kSongsAheadPerJob * static_cast<std::size_t>(options.job.jobs),
               [this](const SongEntry& song, int songCount, const attempts::GivenUp& givenUp) {
@@ -64,11 +66,18 @@ AlbumDownload::~AlbumDownload()
 {
     m_queue.Abandon();  // a job that threw: the last names given go to the disk with the others
     download::FlushFolder(m_folder);
+    const std::scoped_lock lock(m_folderMutex);
+    for (const std::filesystem::path& folder : m_folders) {
+        if (folder != m_folder)
+            download::FlushFolder(folder);
+    }
 }
 
 void AlbumDownload::AlbumListed(const std::optional<std::u16string>& title)
 {
     m_albumTitle = title;
+    m_names.albumTitle = title;
+    m_folder = m_root / m_names.AlbumFolder();
     if (!m_force)
         FindMarkedFiles();
 }
@@ -125,12 +134,21 @@ void AlbumDownload::Finish()
 
 void AlbumDownload::SaveNow(const SongEntry& song, int songCount, const attempts::GivenUp& givenUp)
 {
-    // Made for the first song saved, so that an album that saves none leaves no empty folder.
-    std::call_once(m_folderMade, [this] { MakeAlbumFolder(m_root, m_names.albumFolder); });
+    const std::string relative = m_names.RelativePath(song, songCount);
+    const std::string folder = std::filesystem::path(relative).parent_path().string();
+    const std::string portableName = m_names.PortableFileName(song, songCount);
+    const std::string album = m_names.AlbumFolder();
+    const std::string portableRelative = album.empty() ? portableName : album + "/" + portableName;
+    if (std::optional<std::string> taken = NameTaken(relative, song.nPlace)) {
+        RecordResult(song.nPlace, {.path = m_root / relative, .relativePath = relative, .reason = std::move(*taken)});
+        m_observer.Ended(song.nPlace, false);
+        return;
+    }
+    MakeFolderOnce(folder);
     const download::SongFile file{.place = song.nPlace,
                                   .link = text::ToUtf8(song.strLink),
-                                  .path = m_folder / m_names.FileName(song, songCount),
-                                  .portablePath = m_folder / m_names.PortableFileName(song, songCount)};
+                                  .path = m_root / relative,
+                                  .portablePath = m_root / portableRelative};
     download::SavePolicy policy;
     policy.givenUp = givenUp;
     policy.force = m_force;
@@ -149,16 +167,51 @@ void AlbumDownload::SaveNow(const SongEntry& song, int songCount, const attempts
         download::MarkSongFile(result.path, text::ToUtf8(song.strId), text::ToUtf8(song.strName), file.link);
     if (result.saved && m_archive) {
         // The archive never names a song whose file a power cut could take back.
-        download::FlushFolder(m_folder);
+        download::FlushFolder(result.path.parent_path());
         m_archive->Record(song.strId);
     }
-    const std::filesystem::path relative = std::filesystem::path(m_names.albumFolder) / result.path.filename();
+    RecordResult(song.nPlace, {.path = result.path,
+                               .relativePath = result.path == file.path ? relative : portableRelative,
+                               .saved = result.saved,
+                               .reason = result.reason,
+                               .untagged = result.note});
+}
+
+std::optional<std::string> AlbumDownload::NameTaken(const std::string& relative, int place) const
+{
+    const auto other = m_claims->Claim(relative, {.album = m_names.albumNumber, .place = place});
+    if (!other)
+        return std::nullopt;
+    if (other->album == m_names.albumNumber)
+        return messages::Format(messages::Tr("song %d of the album is saved under the same name, %s"), other->place + 1,
+                                relative.c_str());
+    return messages::Format(messages::Tr("song %d of album %zu is saved under the same name, %s"), other->place + 1,
+                            other->album, relative.c_str());
+}
+
+void AlbumDownload::MakeFolderOnce(const std::string& folder)
+{
+    // Made for the first song saved into it, so that an album that saves none leaves no empty
+    // folder; the songs after it wait until it is there. One that could not be made is tried again.
+    const std::scoped_lock lock(m_folderMutex);
+    if (m_folders.contains(m_root / folder))
+        return;
+    MakeAlbumFolder(m_root, folder);
+    m_folders.insert(m_root / folder);
+}
+
+void AlbumDownload::RecordResult(int place, SavedSong saved)
+{
     const std::scoped_lock lock(m_mutex);
-    m_results[song.nPlace] = {.path = result.path,
-                              .relativePath = relative,
-                              .saved = result.saved,
-                              .reason = result.reason,
-                              .untagged = result.note};
+    m_results[place] = std::move(saved);
+}
+
+std::filesystem::path AlbumDownload::PlaylistFolder() const
+{
+    const std::scoped_lock lock(m_mutex);
+    const auto first =
+        std::find_if(m_results.begin(), m_results.end(), [](const auto& song) { return song.second.saved; });
+    return first == m_results.end() ? m_folder : first->second.path.parent_path();
 }
 
 std::map<int, SavedSong> AlbumDownload::Results() const

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "cli/Options.h"
@@ -57,8 +58,11 @@ public:
     void Save(const SongEntry& song, int songCount);
     // Once every song is handed over: waits for the files, and rethrows what a save threw.
     void Finish();
-    // Where the album's files go.
+    // Where the album's files go (with a template, the folders that every song's path shares).
     const std::filesystem::path& Folder() const { return m_folder; }
+    // Once the job is over: where the album's playlist goes, beside the first song saved (the
+    // first folder the template makes), else Folder().
+    std::filesystem::path PlaylistFolder() const;
     // By place, once the job is over.
     std::map<int, SavedSong> Results() const;
 
@@ -72,9 +76,14 @@ private:
 
     void FindMarkedFiles();
     void SaveNow(const SongEntry& song, int songCount, const attempts::GivenUp& givenUp);
+    // Why the song is not saved under `relative`, another song of the run having it; none: it is
+    // the song's. Two songs of one name would be saved over each other.
+    std::optional<std::string> NameTaken(const std::string& relative, int place) const;
+    // Makes `folder`, below the download folder, for the first song saved into it.
+    void MakeFolderOnce(const std::string& folder);
+    void RecordResult(int place, SavedSong saved);
 
     std::filesystem::path m_root;
-    std::once_flag m_folderMade;
     std::filesystem::path m_folder;
     SongFileNames m_names;
     bool m_force;
@@ -88,6 +97,9 @@ private:
     download::DownloadArchive* m_archive;
     mutable std::mutex m_mutex;
     std::map<int, SavedSong> m_results;
+    std::shared_ptr<FileNameClaims> m_claims;  // the run's, or the album's own
+    std::mutex m_folderMutex;  // held while a folder is made
+    std::set<std::filesystem::path> m_folders;  // made for the songs saved; under m_folderMutex
     std::multimap<std::u16string, MarkedFile> m_marked;  // by song id; read only once songs resolve
     SaveQueue m_queue;  // last: its savers end before anything they use goes
 };

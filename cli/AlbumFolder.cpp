@@ -24,25 +24,10 @@ namespace {
     }
 }
 
-}  // namespace
-
-FolderNotMade::FolderNotMade(int error, const std::filesystem::path& folder)
-    : messages::ExplainedError({"无法创建文件夹。", messages::TrLater("The folder cannot be made.")},
-                               folder.string() + ": " + std::strerror(error))
-{
-}
-
-void MakeAlbumFolder(const std::filesystem::path& root, const std::string& albumFolder)
+// Makes `folder` when missing, one level, never following it as a link.
+void MakeOwnFolder(const std::filesystem::path& folder)
 {
     std::error_code error;
-    std::filesystem::create_directories(root, error);
-    if (error)
-        NotMade(error.value(), root);
-    if (!std::filesystem::is_directory(root, error))
-        NotMade(ENOTDIR, root);
-    if (albumFolder.empty())
-        return;
-    const std::filesystem::path folder = root / albumFolder;
     std::filesystem::create_directory(folder, error);
     std::error_code ignored;
     switch (std::filesystem::symlink_status(folder, ignored).type()) {
@@ -61,6 +46,27 @@ void MakeAlbumFolder(const std::filesystem::path& root, const std::string& album
         throw AlbumFolderUnusable(
             messages::Format(messages::Tr("the album's folder %s is not a folder"), folder.c_str()));
     }
+}
+
+}  // namespace
+
+FolderNotMade::FolderNotMade(int error, const std::filesystem::path& folder)
+    : messages::ExplainedError({"无法创建文件夹。", messages::TrLater("The folder cannot be made.")},
+                               folder.string() + ": " + std::strerror(error))
+{
+}
+
+void MakeAlbumFolder(const std::filesystem::path& root, const std::string& albumFolder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(root, error);
+    if (error)
+        NotMade(error.value(), root);
+    if (!std::filesystem::is_directory(root, error))
+        NotMade(ENOTDIR, root);
+    std::filesystem::path folder = root;
+    for (const std::filesystem::path& part : std::filesystem::path(albumFolder))
+        MakeOwnFolder(folder /= part);
 }
 
 }  // namespace cli

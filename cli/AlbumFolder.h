@@ -24,7 +24,8 @@ public:
 };
 
 // Makes `root` when missing, the user's folder, links and all; then `root`/`albumFolder` (none
-// when empty), the album's own, which is never followed as a link. Throws download::SaveError,
+// when empty; "a/b" one folder inside the other), the album's own, none of which is ever
+// followed as a link. Throws download::SaveError,
 // FolderNotMade or AlbumFolderUnusable.
 void MakeAlbumFolder(const std::filesystem::path& root, const std::string& albumFolder);
 

@@ -64,6 +64,14 @@ void WritePlaylistFile(const std::filesystem::path& path, const std::string& tex
     download::ReplaceFile(path, text);
 }
 
+// The entry of the file at `path`: relative to the playlist's folder, which holds the album's
+// first file (a template may give the others other folders).
+std::string EntryFor(const std::filesystem::path& path, const std::filesystem::path& folder)
+{
+    const std::filesystem::path relative = path.lexically_relative(folder);
+    return relative.empty() ? path.filename().string() : relative.string();
+}
+
 }  // namespace
 
 std::string AlbumPlaylistText(const AlbumResult& result, const std::map<int, SavedSong>& saved,
@@ -75,7 +83,7 @@ std::string AlbumPlaylistText(const AlbumResult& result, const std::map<int, Sav
         const auto found = saved.find(song.nPlace);
         if (found != saved.end() && found->second.saved)
             entries[song.nPlace] = "#EXTINF:-1," + PlaylistTitle(song, job.nSongCount) + "\n" +
-                                   LinkLine(text::FromUtf8(found->second.path.filename().string()));
+                                   LinkLine(text::FromUtf8(EntryFor(found->second.path, folder)));
     }
     for (const auto& [place, name] : ArchivedFiles(job, folder))
         entries[place] = "#EXTINF:-1," + PlaylistText(text::FromUtf8(std::filesystem::path(name).stem().string())) +

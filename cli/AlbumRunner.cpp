@@ -63,7 +63,7 @@ AlbumEnd ResolveAndSave(const std::u16string& address, const CliOptions& options
     std::map<int, SavedSong> saved = saver.Results();
     if (options.writePlaylist) {
         try {
-            WriteAlbumPlaylist(saver.Folder(), address, names, result, saved);
+            WriteAlbumPlaylist(saver.PlaylistFolder(), address, names, result, saved);
         } catch (const download::NameUnusable& error) {
             // The songs are saved all the same: their output and status stand.
             err << "sorvane-cli: " << messages::Format(messages::Tr("the playlist was not written: %s"), error.what())

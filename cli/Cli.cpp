@@ -61,9 +61,16 @@ ExitStatus RunAlbums(const std::vector<std::u16string>& addresses, const CliOpti
     const bool several = addresses.size() > 1;
     const std::vector<std::string> folders = several ? AlbumFolderNames(addresses, options.portableNames)
                                                      : std::vector<std::string>(addresses.size());
+    const auto claims = std::make_shared<FileNameClaims>();
     std::vector<AlbumEnd> albums;
     for (std::size_t place = 0; place < addresses.size(); ++place) {
-        const SongFileNames names{.albumFolder = folders[place], .portable = options.portableNames};
+        const SongFileNames names{.albumFolder = folders[place],
+                                  .portable = options.portableNames,
+                                  .nameTemplate = options.output,
+                                  .albumId = several ? folders[place]
+                                                     : AlbumFolderName(addresses[place], static_cast<int>(place) + 1),
+                                  .claims = claims,
+                                  .albumNumber = place + 1};
         const std::string label =
             several ? "[album " + std::to_string(place + 1) + "/" + std::to_string(addresses.size()) + "] " : "";
         albums.push_back(RunOneAlbum(addresses[place], options, names, archive, err, showProgress, label));

@@ -22,6 +22,8 @@ std::string WhyItFailed(const AlbumEnd& album)
 {
     if (!album.result)
         return album.error;
+    if (KeepsNoSong(*album.result))
+        return NoSongKept(album.result->job);
     const std::string message = text::ToUtf8(album.result->text);
     return message.substr(0, message.find('\r'));
 }
@@ -119,7 +121,7 @@ CliOutput FormatAlbums(OutputFormat format, const std::vector<AlbumEnd>& albums,
 
 ExitStatus StatusOf(const AlbumResult& result)
 {
-    if (result.outcome != AlbumOutcome::Walked)
+    if (result.outcome != AlbumOutcome::Walked || KeepsNoSong(result))
         return ExitStatus::NoAlbum;
     return result.job.failed.empty() ? ExitStatus::Success : ExitStatus::SomeFailed;
 }

@@ -123,6 +123,8 @@ void AppendAlbumDocument(std::string& out, int depth, const std::u16string& addr
     AppendSongNumbers(document, "failed", result.job.failed);
     if (!result.job.skipped.empty())
         AppendSongNumbers(document, "archived", result.job.skipped);
+    if (!result.job.unselected.empty())
+        AppendSongNumbers(document, "unselected", result.job.unselected);
     document.Member("message", Message(result));
     if (saved)
         document.Member("notSaved", NotSaved(*saved));

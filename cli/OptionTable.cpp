@@ -5,6 +5,7 @@
 #include <chrono>
 #include <utility>
 
+#include "cli/SongSelection.h"
 #include "download/SizeLimits.h"
 #include "cli/TerminalText.h"
 #include "messages/Translate.h"
@@ -124,6 +125,16 @@ void TakeDownloadArchive(const OptionRow& row, const std::string& value, CliOpti
     options.downloadArchive = PathOf(row, value);
 }
 
+void TakeOutput(const OptionRow&, const std::string& value, CliOptions& options)
+{
+    options.output.emplace(value);
+}
+
+void TakeSongs(const OptionRow&, const std::string& value, CliOptions& options)
+{
+    options.job.selectSong = [selection = SongSelection(value)](int number) { return selection.Keeps(number); };
+}
+
 void TakeMaxFileSize(const OptionRow& row, const std::string& value, CliOptions& options)
 {
     const std::string name = NameOf(row);
@@ -170,6 +181,14 @@ const OptionRow kOptionRows[] = {
      .setting = "input",
      .help = TrLater("  -i, --input FILE     also run the album addresses in FILE, one a line (-\n"
                      "                       reads standard input; blank lines and # lines skipped)\n")},
+    {.longForm = "--songs",
+     .kind = Value,
+     .take = TakeSongs,
+     .setting = "songs",
+     .help = TrLater("      --songs LIST     only the songs LIST numbers, counting from 1: 3, 1,4,7,\n"
+                     "                       2-5, 10- (to the end), -3 (the first three); the others\n"
+                     "                       are not requested, and the formats leave them out\n"
+                     "                       (json: their numbers as \"unselected\")\n")},
     {.longForm = "--jobs",
      .shortForm = "-j",
      .kind = Value,
@@ -228,6 +247,19 @@ const OptionRow kOptionRows[] = {
                      "                       only once its length and first bytes show an MP3 file;\n"
                      "                       a song not saved counts as failed. A file already there\n"
                      "                       is kept, with no request\n")},
+    {.longForm = "--output",
+     .shortForm = "-o",
+     .kind = Value,
+     .take = TakeOutput,
+     .setting = "output",
+     .help = TrLater("  -o, --output TEMPLATE  with --download, save each song as DIR/TEMPLATE, a /\n"
+                     "                       making folders, with its fields filled in: {number}\n"
+                     "                       {count} {name} {ext} {id} {album} (the title, else the\n"
+                     "                       id) {album_id}; {{ and }} for braces. Default\n"
+                     "                       \"{number}. {name}.{ext}\", with several albums\n"
+                     "                       \"{album_id}/{number}. {name}.{ext}\"; two songs of one\n"
+                     "                       name: the second is not saved. Without --download, the\n"
+                     "                       names of the aria2 format's out= lines\n")},
     {.longForm = "--force",
      .flag = &CliOptions::force,
      .goesWithDownload = true,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/ConfigFile.h"
+#include "cli/NameTemplate.h"
 #include "download/SizeLimits.h"
 #include "extract/AlbumJobOptions.h"
 
@@ -43,6 +44,7 @@ struct CliOptions {
     std::optional<std::string> proxy;  // --proxy: every request's proxy ("": none); none: the environment's
     std::chrono::milliseconds wait{0};  // --wait: between the starts of two page requests
     bool randomWait = false;  // --random-wait: each of those waits from half to one and a half times it
+    std::optional<NameTemplate> output;  // -o, --output: the files' paths below the download folder
     AlbumJobOptions job;  // --jobs and --retry-wait
     // The albums' addresses in the order given; none: the default album.
     std::vector<AddressSource> sources;

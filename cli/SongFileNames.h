@@ -1,7 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "cli/FileNameClaims.h"
+#include "cli/NameTemplate.h"
 #include "extract/AlbumJob.h"
 
 namespace cli {
@@ -13,13 +17,30 @@ struct SongFileNames {
     // album): with several, each album has its own, so that two albums' song 1 never meet.
     std::string albumFolder{};
     bool portable = false;  // --portable-names: the form FAT, exFAT and NTFS take, for every song
+    // -o, --output: the paths below the download folder instead of albumFolder/"NN. NAME.EXT".
+    std::optional<NameTemplate> nameTemplate{};
+    std::string albumId{};  // the template's {album_id}, and its {album} without a title
+    std::optional<std::u16string> albumTitle{};  // the template's {album}, once the album page is in
+    // The names the run's songs took, shared by its albums, and this album's number among them;
+    // none: the album's own.
+    std::shared_ptr<FileNameClaims> claims{};
+    std::size_t albumNumber = 1;
 
-    // "NN. NAME.EXT" (download::SongFileName), in the portable form when asked.
+    // The folder below the download folder that holds the album's files: albumFolder, or the
+    // template's leading folders that are the same for every song of the album.
+    std::string AlbumFolder() const;
+    // The file's name below AlbumFolder() ("NN. NAME.EXT", download::SongFileName, or the rest
+    // of the template), in the portable form when asked.
     std::string FileName(const SongEntry& song, int songCount) const;
     // The same name in the form every file system takes, for a file system that refuses the first.
     std::string PortableFileName(const SongEntry& song, int songCount) const;
-    // The file name after the album's folder: "ALBUM_ID/NN. NAME.EXT", or the name alone.
+    // The file's path below the download folder: AlbumFolder() and FileName().
     std::string RelativePath(const SongEntry& song, int songCount) const;
+
+private:
+    // The template's parts for the song: its folders, then its name.
+    std::vector<std::string> TemplateParts(const SongEntry& song, int songCount, bool portableForm) const;
+    std::string NameBelowAlbum(const SongEntry& song, int songCount, bool portableForm) const;
 };
 
 }  // namespace cli

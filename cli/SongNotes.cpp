@@ -63,6 +63,8 @@ std::string SongNotes(OutputFormat format, const AlbumResult& result, const std:
     if (result.outcome != AlbumOutcome::Walked)
         return PageNote(result, album);
     const AlbumJob& job = result.job;
+    if (KeepsNoSong(result))
+        return NoteLine(album, NoSongKept(job));
     std::string notes;
     if (format != OutputFormat::Report && format != OutputFormat::Json)
         notes += SongsNote(messages::Tr("%zu of %d songs have no link: %s"), job.failed, job, album);
@@ -72,6 +74,17 @@ std::string SongNotes(OutputFormat format, const AlbumResult& result, const std:
     if (saved)
         notes += NotSavedNotes(*saved, album);
     return notes;
+}
+
+std::string NoSongKept(const AlbumJob& job)
+{
+    return messages::Format(messages::Tr("--songs keeps none of the album's %d songs"), job.nSongCount);
+}
+
+bool KeepsNoSong(const AlbumResult& result)
+{
+    return result.outcome == AlbumOutcome::Walked && result.job.nSongCount > 0 &&
+           result.job.unselected.size() == static_cast<std::size_t>(result.job.nSongCount);
 }
 
 std::string AlbumName(std::size_t number, std::size_t count, const std::u16string& address)

@@ -18,6 +18,11 @@ namespace cli {
 std::string SongNotes(OutputFormat format, const AlbumResult& result, const std::map<int, SavedSong>* saved,
                       const std::string& album = {});
 
+// Whether --songs left out every song of the walked album, which then counts as one without a
+// song (status 4); NoSongKept says so.
+bool KeepsNoSong(const AlbumResult& result);
+std::string NoSongKept(const AlbumJob& job);
+
 // How the notes name album `number` of `count`: "album 2 of 5 (ADDRESS)".
 std::string AlbumName(std::size_t number, std::size_t count, const std::u16string& address);
 

@@ -42,8 +42,10 @@ CliOutput FormatLinks(const AlbumResult& result)
 
 CliOutput FormatAria2(const AlbumResult& result, const SongFileNames& names)
 {
+    SongFileNames named = names;
+    named.albumTitle = result.title;
     return ListResolvedSongs(result, [&](const SongEntry& song) {
-        return LinkLine(song.strLink) + "  out=" + names.RelativePath(song, result.job.nSongCount) + "\n";
+        return LinkLine(song.strLink) + "  out=" + named.RelativePath(song, result.job.nSongCount) + "\n";
     });
 }
 

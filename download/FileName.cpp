@@ -8,15 +8,23 @@
 namespace download {
 namespace {
 
-constexpr std::size_t kMaxFileNameBytes = 255;  // NAME_MAX of the common Linux file systems
-// What a final name may take, so that the name with either suffix still fits.
-constexpr std::size_t kMaxFinalNameBytes =
-    kMaxFileNameBytes - std::max(kPartSuffix.size(), kAria2ControlSuffix.size());
-
 bool IsUnsafeInFileName(char16_t c)
 {
     return c == u'/' || c == u'\\' || text::IsControlCharacter(c);
 }
+
+// What a final name has left once `used` of its bytes are taken.
+std::size_t BytesLeft(std::size_t used)
+{
+    return kMaxFinalNameBytes > used ? kMaxFinalNameBytes - used : 0;
+}
+
+bool IsRefusedByFat(char c)
+{
+    return std::string_view("<>:\"\\|?*").find(c) != std::string_view::npos;
+}
+
+}  // namespace
 
 std::string SafeUtf8(std::u16string_view text)
 {
@@ -34,7 +42,6 @@ std::u16string_view Extension(std::u16string_view link)
     return link.substr(dot);
 }
 
-// The song's number with zeros in front, as wide as the album's song count: "007".
 std::string PaddedNumber(int number, int songCount)
 {
     const std::string digits = std::to_string(number);
@@ -42,18 +49,6 @@ std::string PaddedNumber(int number, int songCount)
     return std::string(width > digits.size() ? width - digits.size() : 0, '0') + digits;
 }
 
-// What a final name has left once `used` of its bytes are taken.
-std::size_t BytesLeft(std::size_t used)
-{
-    return kMaxFinalNameBytes > used ? kMaxFinalNameBytes - used : 0;
-}
-
-bool IsRefusedByFat(char c)
-{
-    return std::string_view("<>:\"\\|?*").find(c) != std::string_view::npos;
-}
-
-// Cuts UTF-8 text to at most `limit` bytes without splitting a character.
 void TruncateUtf8(std::string& text, std::size_t limit)
 {
     if (text.size() <= limit)
@@ -63,8 +58,6 @@ void TruncateUtf8(std::string& text, std::size_t limit)
         --end;
     text.resize(end);
 }
-
-}  // namespace
 
 std::string WithSuffix(std::string name, std::string_view suffix)
 {

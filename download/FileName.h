@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -15,6 +16,21 @@ static_assert(kRewriteSuffix.size() <= kPartSuffix.size());
 // What aria2 writes beside a file it fetches from the aria2 format's list: its control file, first
 // under this name, then as NAME.aria2. A name that leaves no room for it cannot be resumed by aria2.
 inline constexpr std::string_view kAria2ControlSuffix = ".aria2__temp";
+
+inline constexpr std::size_t kMaxFileNameBytes = 255;  // NAME_MAX of the common Linux file systems
+// What a final name may take, so that the name with either suffix still fits.
+inline constexpr std::size_t kMaxFinalNameBytes =
+    kMaxFileNameBytes - std::max(kPartSuffix.size(), kAria2ControlSuffix.size());
+
+// `text` as UTF-8 with "/", "\" and control characters as "_": a piece of a file's name that
+// makes no folder.
+std::string SafeUtf8(std::u16string_view text);
+// The link's extension with its dot (".mp3"), or none when its last part has no dot.
+std::u16string_view Extension(std::u16string_view link);
+// The song's number with zeros in front, as wide as the album's song count: "007".
+std::string PaddedNumber(int number, int songCount);
+// Cuts UTF-8 text to at most `limit` bytes without splitting a character.
+void TruncateUtf8(std::string& text, std::size_t limit);
 
 // The name a song's file is saved under, UTF-8: "07. NAME.EXT", the number with zeros in front as
 // wide as the album's song count, EXT the link's extension. "/", "\" and control characters become

@@ -19,7 +19,7 @@ struct SongEntry {
 SongEntry NumberedSong(int place);
 
 // One album job. Once walked, every place 0 .. nSongCount - 1 stands in exactly one list:
-// as the entry numbered place + 1 in `songs`, in `failed`, or in `skipped`.
+// as the entry numbered place + 1 in `songs`, in `failed`, in `skipped`, or in `unselected`.
 struct AlbumJob {
     std::int32_t nSongCount = 0;
     std::vector<SongEntry> songs;
@@ -27,4 +27,7 @@ struct AlbumJob {
     // The places the front end set aside unresolved (AlbumJobOptions::skipSong), in page order;
     // always empty in the window.
     std::vector<std::int32_t> skipped;
+    // The places the front end left out (AlbumJobOptions::selectSong), in page order; always
+    // empty in the window.
+    std::vector<std::int32_t> unselected{};
 };

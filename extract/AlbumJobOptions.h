@@ -38,6 +38,10 @@ struct AlbumJobOptions {
     // has its number, its id and its page address. True sets it aside: no request is made for its
     // page, it goes to job.skipped and the observer hears SongSkipped. None: every song is resolved.
     std::function<bool(const SongEntry& song)> skipSong = nullptr;
+    // Asked first, once for each listed song's number (from 1): false leaves the song out, with
+    // no request and nothing told to the observer; its place goes to job.unselected. None: every
+    // song is in.
+    std::function<bool(int number)> selectSong = nullptr;
     // Asked for each song to resolve (`songCount` songs in all), on the thread that would resolve
     // it, before any request for its page: true when the front end knows the song already and has
     // filled in its name and link, as its page gave them to an earlier run. The song then counts

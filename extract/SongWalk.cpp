@@ -25,16 +25,32 @@ bool Resolve(SongEntry& song, const attempts::Pacing& pacing, const PageRequests
 }
 
 // How the walk left each place.
-enum class Ending : char { Failed, Resolved, Skipped };
+enum class Ending : char { Failed, Resolved, Skipped, Unselected };
 
-// The resolved songs go to job.songs, the places of the others to job.failed or job.skipped, in
-// page order. The resolved ones move to the front of the list, which then becomes job.songs itself.
+// The job's list of the places that the walk left as `ending`, other than resolved.
+std::vector<std::int32_t>& PlacesEnded(AlbumJob& job, Ending ending)
+{
+    switch (ending) {
+    case Ending::Skipped:
+        return job.skipped;
+    case Ending::Unselected:
+        return job.unselected;
+    case Ending::Failed:
+    case Ending::Resolved:
+        break;
+    }
+    return job.failed;
+}
+
+// The resolved songs go to job.songs, the places of the others to job.failed, job.skipped or
+// job.unselected, in page order. The resolved ones move to the front of the list, which then
+// becomes job.songs itself.
 void FileInPageOrder(AlbumJob& job, std::vector<SongEntry> songs, const std::vector<Ending>& endings)
 {
     std::size_t kept = 0;
     for (std::size_t place = 0; place < songs.size(); ++place) {
         if (endings[place] != Ending::Resolved) {
-            (endings[place] == Ending::Skipped ? job.skipped : job.failed).push_back(static_cast<std::int32_t>(place));
+            PlacesEnded(job, endings[place]).push_back(static_cast<std::int32_t>(place));
             continue;
         }
         if (kept != place)
@@ -56,7 +72,9 @@ std::vector<int> PlacesToResolve(const std::vector<SongEntry>& songs, std::vecto
     std::vector<int> places;
     places.reserve(songs.size());
     for (int place = 0; place < count; ++place) {
-        if (options.skipSong && options.skipSong(songs[place])) {
+        if (options.selectSong && !options.selectSong(place + 1)) {
+            endings[place] = Ending::Unselected;
+        } else if (options.skipSong && options.skipSong(songs[place])) {
             endings[place] = Ending::Skipped;
             observer.SongSkipped(place, count);
         } else {

@@ -26,7 +26,8 @@ void CountSongs(std::string_view albumPage, AlbumJob& job);
 std::vector<SongEntry> ListSongs(std::string_view albumPage, int count);
 // Then each listed song is resolved into job.songs and job.failed, both in page order, telling
 // `observer` about each song; a song without a page address fails without a request, but for those
-// options.skipSong sets aside (job.skipped), which are not asked for at all, and those
+// options.skipSong sets aside (job.skipped) or options.selectSong leaves out (job.unselected),
+// which are not asked for at all, and those
 // options.knownSong knows, which resolve without a request. A song tried lets go of its page
 // address, which is needed no more. With options.jobs
 // above 1 several songs are resolved at once, on threads of their own; the job ends the same

@@ -22,6 +22,7 @@ const std::map<std::string_view, std::string> kSampleValues{
     {"--format", "json"},  {"--input", "list.txt"},  {"--jobs", "4"},          {"--retry-wait", "250"},
     {"--download", "d"},   {"--max-filesize", "8M"}, {"--limit-rate", "500K"}, {"--download-archive", "a.txt"},
     {"--config", "other"}, {"--wait", "0.5"},         {"--proxy", "http://127.0.0.1:3128"}, {"--id3v2-version", "3"},
+    {"--output", "{album}/{number}. {name}.{ext}"}, {"--songs", "2-5,9"},
 };
 
 std::string SampleValue(const OptionRow& row)
