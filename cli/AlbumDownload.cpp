@@ -87,7 +87,12 @@ void AlbumDownload::FindMarkedFiles()
     }
 }
 
-bool AlbumDownload::KnownSong(SongEntry& song, int songCount) const
+bool AlbumDownload::SetAside(const SongEntry& song)
+{
+    return m_archive && m_archive->Contains(song.strId);
+}
+
+bool AlbumDownload::Known(SongEntry& song, int songCount)
 {
     // A song without its block on the album page has no id to match, and fails as it always has.
     if (song.strId.empty() || song.strPageUrl.empty())
@@ -113,7 +118,7 @@ bool AlbumDownload::KnownSong(SongEntry& song, int songCount) const
     return false;
 }
 
-void AlbumDownload::Save(const SongEntry& song, int songCount)
+void AlbumDownload::Resolved(const SongEntry& song, int songCount, const attempts::GivenUp& /*givenUp*/)
 {
     m_queue.Add(song, songCount);
 }
