@@ -177,22 +177,10 @@ bool SavedEvery(const std::map<int, SavedSong>& saved)
     return std::all_of(saved.begin(), saved.end(), [](const auto& song) { return song.second.saved; });
 }
 
-AlbumResult UnsavedAsFailed(AlbumResult result, const std::map<int, SavedSong>& saved)
+bool Unsaved(const std::map<int, SavedSong>& saved, int place)
 {
-    if (result.outcome != AlbumOutcome::Walked)
-        return result;
-    AlbumJob& job = result.job;
-    const auto unsaved = [&saved](const SongEntry& song) {
-        const auto found = saved.find(song.nPlace);
-        return found == saved.end() || !found->second.saved;
-    };
-    for (const SongEntry& song : job.songs) {
-        if (unsaved(song))
-            job.failed.push_back(song.nPlace);
-    }
-    std::erase_if(job.songs, unsaved);
-    std::sort(job.failed.begin(), job.failed.end());
-    return result;
+    const auto found = saved.find(place);
+    return found == saved.end() || !found->second.saved;
 }
 
 }  // namespace cli

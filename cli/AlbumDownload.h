@@ -94,8 +94,8 @@ private:
 
 // Whether every song tried was saved.
 bool SavedEvery(const std::map<int, SavedSong>& saved);
-// The result as json tells it: a song that resolved but was not saved moves from job.songs to
-// job.failed. The other formats keep its link, and say on standard error why it was not saved.
-AlbumResult UnsavedAsFailed(AlbumResult result, const std::map<int, SavedSong>& saved);
+// Whether the song resolved at `place` was not saved: json counts it among the failed, the other
+// formats keep its link and say on standard error why it was not saved.
+bool Unsaved(const std::map<int, SavedSong>& saved, int place);
 
 }  // namespace cli

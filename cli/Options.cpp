@@ -169,7 +169,7 @@ CliOptions JudgedOptions(const Given& given, std::vector<AddressSource> sources)
         if (row.take && option.value)
             row.take(row, *option.value, options);
     }
-    options.job.buildReport = options.format == OutputFormat::Report;
+    options.job.buildReport = false;  // every format, the report too, is written from the songs themselves
     const OptionRow& input = *OptionNamed("--input");
     for (const AddressSource& source : sources) {
         if (source.isFile && source.text.empty())

@@ -1,6 +1,5 @@
 #include "extract/SongWalk.h"
 
-#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -29,21 +28,13 @@ bool Resolve(SongEntry& song, const attempts::Pacing& pacing, const PageRequests
 // How the walk left each place.
 enum class Ending : char { Failed, Resolved, Skipped };
 
-// The resolved songs go to job.songs in page order, the places of the others to job.failed or
-// job.skipped.
-void FileInPageOrder(AlbumJob& job, std::vector<SongEntry> resolved, const std::vector<Ending>& endings)
+// The places of the songs not resolved go to job.failed or job.skipped, in page order.
+void FileUnresolved(AlbumJob& job, const std::vector<Ending>& endings)
 {
     for (std::size_t place = 0; place < endings.size(); ++place) {
         if (endings[place] != Ending::Resolved)
             (endings[place] == Ending::Skipped ? job.skipped : job.failed).push_back(static_cast<std::int32_t>(place));
     }
-    std::sort(resolved.begin(), resolved.end(),
-              [](const SongEntry& first, const SongEntry& second) { return first.nPlace < second.nPlace; });
-    if (job.songs.empty())
-        job.songs = std::move(resolved);
-    else
-        job.songs.insert(job.songs.end(), std::make_move_iterator(resolved.begin()),
-                         std::make_move_iterator(resolved.end()));
 }
 
 // The places to resolve, in page order: those the front end does not set aside, told of here.
@@ -127,9 +118,8 @@ void ResolveAllSongs(AlbumJob& job, std::string albumPage, AlbumJobObserver* obs
     LockedObserver told(observer);
     SongKeeper* const keeper = options.songs;
     const std::vector<int> places = PlacesToResolve(list, endings, told, keeper);
-    std::mutex filing;
-    std::vector<SongEntry> resolved;  // as they come, under `filing`
-    resolved.reserve(places.size());
+    std::mutex filing;  // of job.songs, where each song goes as it ends
+    const std::size_t filedBefore = job.songs.size();
     if (options.jobs > 1)
         net::PrepareForThreads();
     ForEachIndex(static_cast<int>(places.size()), options.jobs, [&](int index, const attempts::GivenUp& givenUp) {
@@ -146,7 +136,8 @@ void ResolveAllSongs(AlbumJob& job, std::string albumPage, AlbumJobObserver* obs
         if (keeper)
             keeper->Resolved(song, count, givenUp);
         const std::scoped_lock lock(filing);
-        resolved.push_back(std::move(song));
+        job.songs.push_back(song);
     });
-    FileInPageOrder(job, std::move(resolved), endings);
+    job.songs.SortByPlace(filedBefore);
+    FileUnresolved(job, endings);
 }

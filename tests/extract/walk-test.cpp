@@ -294,7 +294,7 @@ WalkedWith WalkWithJobs(const Script& script, const std::string& page, int count
     return walked;
 }
 
-void ExpectSameSongs(const std::vector<SongEntry>& actual, const std::vector<SongEntry>& expected)
+void ExpectSameSongs(const ResolvedSongs& actual, const ResolvedSongs& expected)
 {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < actual.size(); ++i) {
