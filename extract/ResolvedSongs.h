@@ -10,9 +10,11 @@
 
 struct SongEntry;
 
-// The resolved songs of an album job, in the order they were added, each kept as its texts one after another in blocks of a shelf rather than as an entry of
-// five strings of its own: for a long album the entries would be the largest thing the job keeps.
-// Reading a song makes its entry again, text for text as it was added.
+// The resolved songs of an album job, in the order they were added, each kept as its texts one
+// after another in blocks of a shelf, in UTF-8, rather than as an entry of five UTF-16 strings of
+// its own: for a long album the entries would be the largest thing the job keeps. Reading a song
+// makes its entry again, code unit for code unit as it was added (a song whose texts would not
+// come back whole from UTF-8, a lone surrogate in one, keeps them as their UTF-16 units).
 class ResolvedSongs {
 public:
     class const_iterator {
@@ -61,9 +63,10 @@ private:
         std::int32_t place;
         std::uint32_t block;
         std::uint32_t start;
-        std::array<std::uint32_t, kTexts> lengths;
+        std::array<std::uint32_t, kTexts> lengths;  // in bytes
+        bool utf8;  // else the texts' UTF-16 units, as bytes
     };
 
-    std::vector<std::u16string> m_blocks;
+    std::vector<std::string> m_blocks;
     std::vector<Kept> m_songs;
 };
