@@ -26,7 +26,7 @@ struct AlbumJob {
     std::int32_t nSongCount = 0;
     ResolvedSongs songs;
     std::vector<std::int32_t> failed;
-    // The places the front end set aside unresolved (AlbumJobOptions::skipSong), in page order;
+    // The places the front end set aside unresolved (SongKeeper::SetAside), in page order;
     // always empty in the window.
     std::vector<std::int32_t> skipped;
 };

@@ -27,11 +27,7 @@ std::u16string FromUnits(std::string_view bytes)
 
 }  // namespace
 
-ResolvedSongs::ResolvedSongs(std::initializer_list<SongEntry> songs)
-{
-    for (const SongEntry& song : songs)
-        push_back(song);
-}
+ResolvedSongs::ResolvedSongs(std::initializer_list<SongEntry> songs) : ResolvedSongs(std::vector<SongEntry>(songs)) {}
 
 ResolvedSongs::ResolvedSongs(const std::vector<SongEntry>& songs)
 {

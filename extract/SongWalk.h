@@ -42,9 +42,9 @@ private:
 SongList ListSongs(std::string_view albumPage, int count);
 // Then each listed song is resolved into job.songs and job.failed, both in page order, telling
 // `observer` about each song; a song without a page address fails without a request, but for those
-// options.skipSong sets aside (job.skipped), which are not asked for at all, and those
-// options.knownSong knows, which resolve without a request. A song tried lets go of its page
-// address, which is needed no more. With options.jobs
+// the keeper (options.songs) sets aside (job.skipped), which are not asked for at all, and those
+// it knows, which resolve without a request. Each song resolved goes to the keeper and then to
+// job.songs without its page address, which is needed no more. With options.jobs
 // above 1 several songs are resolved at once, on threads of their own; the job ends the same
 // whatever the number.
 void ResolveAllSongs(AlbumJob& job, std::string albumPage, AlbumJobObserver* observer, const AlbumJobOptions& options);
