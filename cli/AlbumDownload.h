@@ -11,8 +11,8 @@
 #include "cli/SongFileNames.h"
 #include "download/DownloadArchive.h"
 #include "download/SongSaver.h"
-#include "extract/SongKeeper.h"
 #include "extract/AlbumRun.h"
+#include "extract/SongKeeper.h"
 
 namespace cli {
 
@@ -26,12 +26,12 @@ struct SavedSong {
 };
 
 // Saves the songs of an album job into a folder as they resolve: the job's SongKeeper
-// (AlbumJobOptions::songs). The files are fetched on threads of their own, --jobs at once, while the job resolves
-// later songs (SaveQueue); Finish waits for the last.
+// (AlbumJobOptions::songs), called on the job's threads. The files are fetched on threads of their
+// own, --jobs at once, while the job resolves later songs (SaveQueue); Finish waits for the last.
 class AlbumDownload : public SongKeeper {
 public:
     // Saves into `root`/`names.albumFolder` (empty: into `root`), made when missing as the first
-    // song is saved (MakeAlbumFolder, whose errors Save throws), each file named as `names` says. Each song gets as many
+    // song is saved (MakeAlbumFolder, whose errors Resolved throws), each file named as `names` says. Each song gets as many
     // attempts as a page, paced by --retry-wait; --force, --max-filesize and --embed-metadata hold
     // as `options` say. `requests` (none with --verbose off) hears of every request for a file.
     // Each song saved, fetched or found there, is recorded in `archive` (none without
@@ -45,7 +45,7 @@ public:
     AlbumDownload(const AlbumDownload&) = delete;
     AlbumDownload& operator=(const AlbumDownload&) = delete;
 
-    // The album's title, for the files' tags; before the first Save. Without --force, looks once
+    // The album's title, for the files' tags; before the first song resolved. Without --force, looks once
     // in the folder for the files that earlier runs saved and marked (download::SongMark).
     void AlbumListed(const std::optional<std::u16string>& title) override;
     // Whether the download archive holds the song: it is then set aside, neither resolved nor fetched.
