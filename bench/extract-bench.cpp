@@ -67,7 +67,7 @@ void WalkAlbum(benchmark::State& state)
         AlbumJob job;
         job.nSongCount = songs;
         ResolveAllSongs(job, page, nullptr, {});
-        benchmark::DoNotOptimize(job.songs.data());
+        benchmark::DoNotOptimize(job.songs.size());
     }
     state.SetComplexityN(state.range(0));
 }

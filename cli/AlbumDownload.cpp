@@ -96,7 +96,12 @@ void AlbumDownload::FindMarkedFiles()
     }
 }
 
-bool AlbumDownload::KnownSong(SongEntry& song, int songCount) const
+bool AlbumDownload::SetAside(const SongEntry& song)
+{
+    return m_archive && m_archive->Contains(song.strId);
+}
+
+bool AlbumDownload::Known(SongEntry& song, int songCount)
 {
     // A song without its block on the album page has no id to match, and fails as it always has.
     if (song.strId.empty() || song.strPageUrl.empty())
@@ -122,7 +127,7 @@ bool AlbumDownload::KnownSong(SongEntry& song, int songCount) const
     return false;
 }
 
-void AlbumDownload::Save(const SongEntry& song, int songCount)
+void AlbumDownload::Resolved(const SongEntry& song, int songCount, const attempts::GivenUp& /*givenUp*/)
 {
     m_queue.Add(song, songCount);
 }
@@ -225,22 +230,10 @@ bool SavedEvery(const std::map<int, SavedSong>& saved)
     return std::all_of(saved.begin(), saved.end(), [](const auto& song) { return song.second.saved; });
 }
 
-AlbumResult UnsavedAsFailed(AlbumResult result, const std::map<int, SavedSong>& saved)
+bool Unsaved(const std::map<int, SavedSong>& saved, int place)
 {
-    if (result.outcome != AlbumOutcome::Walked)
-        return result;
-    AlbumJob& job = result.job;
-    const auto unsaved = [&saved](const SongEntry& song) {
-        const auto found = saved.find(song.nPlace);
-        return found == saved.end() || !found->second.saved;
-    };
-    for (const SongEntry& song : job.songs) {
-        if (unsaved(song))
-            job.failed.push_back(song.nPlace);
-    }
-    std::erase_if(job.songs, unsaved);
-    std::sort(job.failed.begin(), job.failed.end());
-    return result;
+    const auto found = saved.find(place);
+    return found == saved.end() || !found->second.saved;
 }
 
 }  // namespace cli

@@ -12,8 +12,8 @@
 #include "cli/SongFileNames.h"
 #include "download/DownloadArchive.h"
 #include "download/SongSaver.h"
-#include "extract/AlbumJobOptions.h"
 #include "extract/AlbumRun.h"
+#include "extract/SongKeeper.h"
 
 namespace cli {
 
@@ -26,14 +26,13 @@ struct SavedSong {
     std::string untagged{};  // with --embed-metadata, of a file saved without its tags: why
 };
 
-// Saves the songs of an album job into a folder as they resolve: the hooks for
-// AlbumJobOptions::albumListed, called first, knownSong and songResolved, called on the job's
-// threads. The files are fetched on threads of their own, --jobs at once, while the job resolves
-// later songs (SaveQueue); Finish waits for the last.
-class AlbumDownload {
+// Saves the songs of an album job into a folder as they resolve: the job's SongKeeper
+// (AlbumJobOptions::songs), called on the job's threads. The files are fetched on threads of their
+// own, --jobs at once, while the job resolves later songs (SaveQueue); Finish waits for the last.
+class AlbumDownload : public SongKeeper {
 public:
     // Saves into `root`/`names.albumFolder` (empty: into `root`), made when missing as the first
-    // song is saved (MakeAlbumFolder, whose errors Save throws), each file named as `names` says. Each song gets as many
+    // song is saved (MakeAlbumFolder, whose errors Resolved throws), each file named as `names` says. Each song gets as many
     // attempts as a page, paced by --retry-wait; --force, --max-filesize and --embed-metadata hold
     // as `options` say. `requests` (none with --verbose off) hears of every request for a file.
     // Each song saved, fetched or found there, is recorded in `archive` (none without
@@ -43,19 +42,21 @@ public:
                   download::DownloadArchive* archive = nullptr);
     // The saved songs' names go to the disk with one flush of the folder, however the album ended:
     // a flush after each song would make every transfer under way wait for the disk.
-    ~AlbumDownload();
+    ~AlbumDownload() override;
     AlbumDownload(const AlbumDownload&) = delete;
     AlbumDownload& operator=(const AlbumDownload&) = delete;
 
-    // The album's title, for the files' tags; before the first Save. Without --force, looks once
+    // The album's title, for the files' tags; before the first song resolved. Without --force, looks once
     // in the folder for the files that earlier runs saved and marked (download::SongMark).
-    void AlbumListed(const std::optional<std::u16string>& title);
+    void AlbumListed(const std::optional<std::u16string>& title) override;
+    // Whether the download archive holds the song: it is then set aside, neither resolved nor fetched.
+    bool SetAside(const SongEntry& song) override;
     // Whether the file of `song` is in the folder under the name this run would give it, marked
     // as that song's by the run that saved it: its name and link are then filled in as that run
-    // had them from the song's page, and its page need not be asked for.
-    bool KnownSong(SongEntry& song, int songCount) const;
+    // had them from the song's page, and its page need not be asked for. Never with --force.
+    bool Known(SongEntry& song, int songCount) override;
     // Hands the song to the savers; rethrows what a save threw.
-    void Save(const SongEntry& song, int songCount);
+    void Resolved(const SongEntry& song, int songCount, const attempts::GivenUp& givenUp) override;
     // Once every song is handed over: waits for the files, and rethrows what a save threw.
     void Finish();
     // Where the album's files go (with a template, the folders that every song's path shares).
@@ -106,8 +107,8 @@ private:
 
 // Whether every song tried was saved.
 bool SavedEvery(const std::map<int, SavedSong>& saved);
-// The result as json tells it: a song that resolved but was not saved moves from job.songs to
-// job.failed. The other formats keep its link, and say on standard error why it was not saved.
-AlbumResult UnsavedAsFailed(AlbumResult result, const std::map<int, SavedSong>& saved);
+// Whether the song resolved at `place` was not saved: json counts it among the failed, the other
+// formats keep its link and say on standard error why it was not saved.
+bool Unsaved(const std::map<int, SavedSong>& saved, int place);
 
 }  // namespace cli

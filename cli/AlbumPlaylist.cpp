@@ -80,10 +80,9 @@ std::string AlbumPlaylistText(const AlbumResult& result, const std::map<int, Sav
     const AlbumJob& job = result.job;
     std::map<int, std::string> entries;  // by place
     for (const SongEntry& song : job.songs) {
-        const auto found = saved.find(song.nPlace);
-        if (found != saved.end() && found->second.saved)
+        if (!Unsaved(saved, song.nPlace))
             entries[song.nPlace] = "#EXTINF:-1," + PlaylistTitle(song, job.nSongCount) + "\n" +
-                                   LinkLine(text::FromUtf8(EntryFor(found->second.path, folder)));
+                                   LinkLine(text::FromUtf8(EntryFor(saved.at(song.nPlace).path, folder)));
     }
     for (const auto& [place, name] : ArchivedFiles(job, folder))
         entries[place] = "#EXTINF:-1," + PlaylistText(text::FromUtf8(std::filesystem::path(name).stem().string())) +

@@ -50,12 +50,7 @@ AlbumEnd ResolveAndSave(const std::u16string& address, const CliOptions& options
     AlbumDownload saver(*options.downloadFolder, names, options,
                         progress ? static_cast<download::SaveObserver&>(*progress) : unseen, verbose.get(), archive);
     AlbumJobOptions job = options.job;
-    job.albumListed = [&saver](const std::optional<std::u16string>& title) { saver.AlbumListed(title); };
-    job.songResolved = [&saver](const SongEntry& song, int count, const attempts::GivenUp&) { saver.Save(song, count); };
-    if (archive)
-        job.skipSong = [archive](const SongEntry& song) { return archive->Contains(song.strId); };
-    if (!options.force)
-        job.knownSong = [&saver](SongEntry& song, int count) { return saver.KnownSong(song, count); };
+    job.songs = &saver;
     job.requests = verbose.get();
     AlbumResult result = RunAlbumJob(address, progress ? &*progress : nullptr, job);
     saver.Finish();

@@ -42,7 +42,7 @@ CliOutput FormatOne(OutputFormat format, const std::u16string& address, const Al
         output = FormatAria2(result, names);
         break;
     case OutputFormat::Json:
-        output = FormatJson(address, saved ? UnsavedAsFailed(result, *saved) : result, saved);
+        output = FormatJson(address, result, saved);
         break;
     case OutputFormat::M3u:
         output = FormatM3uEntries(result, saved);
@@ -81,15 +81,8 @@ CliOutput FormatAlbum(OutputFormat format, const AlbumEnd& album)
 CliOutput FormatAlbums(OutputFormat format, const std::vector<AlbumEnd>& albums, std::size_t given)
 {
     CliOutput output;
-    if (format == OutputFormat::Json) {
-        // As for one album: json counts a song that was not saved among the failed.
-        std::vector<AlbumEnd> counted = albums;
-        for (AlbumEnd& album : counted) {
-            if (album.result && album.saved)
-                album.result = UnsavedAsFailed(*album.result, *album.saved);
-        }
-        output.out = FormatJsonAlbums(counted);
-    }
+    if (format == OutputFormat::Json)
+        output.out = FormatJsonAlbums(albums);
     if (format == OutputFormat::M3u)
         output.out = kM3uHead;
     for (std::size_t place = 0; place < albums.size(); ++place) {

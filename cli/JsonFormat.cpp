@@ -1,5 +1,7 @@
 #include "cli/JsonFormat.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "cli/TerminalText.h"
@@ -118,9 +120,22 @@ void AppendAlbumDocument(std::string& out, int depth, const std::u16string& addr
     document.Member("address", text::ToUtf8(address));
     document.Member("title", result.title ? Json(text::ToUtf8(*result.title)) : Json(nullptr));
     document.Member("songCount", result.job.nSongCount);
-    const std::vector<SongEntry>& songs = result.job.songs;
-    document.Array("songs", songs.size(), [&](std::size_t index) { return SongObject(songs[index], saved); });
-    AppendSongNumbers(document, "failed", result.job.failed);
+    // A song resolved but not saved is among the failed, in page order with the others.
+    const ResolvedSongs& songs = result.job.songs;
+    const auto listed = [&](std::size_t index) { return !saved || !Unsaved(*saved, songs.Place(index)); };
+    std::vector<std::int32_t> failed = result.job.failed;
+    for (std::size_t index = 0; index < songs.size(); ++index) {
+        if (!listed(index))
+            failed.push_back(songs.Place(index));
+    }
+    std::sort(failed.begin(), failed.end());
+    std::size_t next = 0;  // the next song to look at, in order
+    document.Array("songs", songs.size() - (failed.size() - result.job.failed.size()), [&](std::size_t) {
+        while (!listed(next))
+            ++next;
+        return SongObject(songs[next++], saved);
+    });
+    AppendSongNumbers(document, "failed", failed);
     if (!result.job.skipped.empty())
         AppendSongNumbers(document, "archived", result.job.skipped);
     if (!result.job.unselected.empty())

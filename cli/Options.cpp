@@ -170,7 +170,7 @@ CliOptions JudgedOptions(const Given& given, std::vector<AddressSource> sources)
         if (row.take && option.value)
             row.take(row, *option.value, options);
     }
-    options.job.buildReport = options.format == OutputFormat::Report;
+    options.job.buildReport = false;  // every format, the report too, is written from the songs themselves
     if (options.wait.count() > 0)
         options.job.pageStarts = std::make_shared<attempts::StartSpacing>(options.wait, options.randomWait);
     const OptionRow& input = *OptionNamed("--input");

@@ -15,16 +15,20 @@ std::string WaitLine()
 
 std::string TerminalText(std::u16string_view text)
 {
-    const std::string bytes = text::ToUtf8(text);
     std::string lines;
-    lines.reserve(bytes.size() + 1);
+    AppendTerminalText(text, lines);
+    if (lines.empty() || lines.back() != '\n')
+        lines.push_back('\n');
+    return lines;
+}
+
+void AppendTerminalText(std::u16string_view text, std::string& lines)
+{
+    const std::string bytes = text::ToUtf8(text);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] != '\r' || i + 1 == bytes.size() || bytes[i + 1] != '\n')
             lines.push_back(bytes[i]);
     }
-    if (lines.empty() || lines.back() != '\n')
-        lines.push_back('\n');
-    return lines;
 }
 
 std::string ShownText(std::u16string text)

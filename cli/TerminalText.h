@@ -8,6 +8,9 @@ namespace cli {
 // A system text as a terminal prints it: UTF-8, "\r\n" line breaks as "\n", and ending in one
 // "\n" (added only when the text does not already end in one).
 std::string TerminalText(std::u16string_view text);
+// Appends `text` to `lines` as TerminalText would, without the final "\n": a text written in
+// pieces, none of which ends in "\r" before a next one that starts with "\n".
+void AppendTerminalText(std::u16string_view text, std::string& lines);
 
 // A text that came from outside (a page, a server) as a terminal may show it: UTF-8, each control
 // character '?', so that no escape sequence in it steers the terminal and no line break splits

@@ -7,6 +7,7 @@
 
 #include "cli/TerminalText.h"
 #include "download/FileName.h"
+#include "extract/Report.h"
 #include "text/ControlCharacter.h"
 #include "text/Utf8.h"
 
@@ -31,8 +32,15 @@ CliOutput ListResolvedSongs(const AlbumResult& result, const std::function<std::
 
 CliOutput FormatReport(const AlbumResult& result)
 {
+    if (result.outcome != AlbumOutcome::Walked)
+        return {.out = TerminalText(result.text)};
+    // Written as it is made, never held as the window's text too.
+    std::string out;
+    WriteReport(result.job, [&out](std::u16string_view piece) { AppendTerminalText(piece, out); });
     // Empty only when the download archive held every song: nothing to list, not even a line.
-    return {.out = result.text.empty() ? std::string() : TerminalText(result.text)};
+    if (!out.empty() && out.back() != '\n')
+        out += '\n';
+    return {.out = std::move(out)};
 }
 
 CliOutput FormatLinks(const AlbumResult& result)
@@ -64,10 +72,9 @@ CliOutput FormatM3uEntries(const AlbumResult& result, const std::map<int, SavedS
         if (!saved)
             return entry + LinkLine(song.strLink);
         // A playlist of the saved files has no line for a song that has none.
-        const auto found = saved->find(song.nPlace);
-        if (found == saved->end() || !found->second.saved)
+        if (Unsaved(*saved, song.nPlace))
             return std::string();
-        return entry + LinkLine(text::FromUtf8(found->second.relativePath.string()));
+        return entry + LinkLine(text::FromUtf8(saved->at(song.nPlace).relativePath.string()));
     });
 }
 

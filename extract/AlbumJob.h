@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "extract/ResolvedSongs.h"
+
 // A song's place in the album counts from 0 wherever the code keeps one (nPlace, AlbumJob::failed,
 // the observer's calls); users read place + 1, which strNumber holds as text for the report.
 struct SongEntry {
@@ -22,9 +24,9 @@ SongEntry NumberedSong(int place);
 // as the entry numbered place + 1 in `songs`, in `failed`, in `skipped`, or in `unselected`.
 struct AlbumJob {
     std::int32_t nSongCount = 0;
-    std::vector<SongEntry> songs;
+    ResolvedSongs songs;
     std::vector<std::int32_t> failed;
-    // The places the front end set aside unresolved (AlbumJobOptions::skipSong), in page order;
+    // The places the front end set aside unresolved (SongKeeper::SetAside), in page order;
     // always empty in the window.
     std::vector<std::int32_t> skipped;
     // The places the front end left out (AlbumJobOptions::selectSong), in page order; always

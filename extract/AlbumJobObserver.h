@@ -15,7 +15,7 @@ public:
     // empty; the front end shows the wait message then.
     virtual void AlbumPageFetched(bool /*fetched*/) {}
     virtual void SongStarted(int /*place*/, int /*count*/) {}
-    // The song was set aside unresolved (AlbumJobOptions::skipSong): it neither starts nor finishes.
+    // The song was set aside unresolved (SongKeeper::SetAside): it neither starts nor finishes.
     virtual void SongSkipped(int /*place*/, int /*count*/) {}
     // `resolved` is the song's entry, or nullptr when the song failed.
     virtual void SongFinished(int /*place*/, int /*count*/, const SongEntry* /*resolved*/) {}

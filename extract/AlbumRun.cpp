@@ -27,8 +27,8 @@ AlbumResult RunAlbumJob(const std::u16string& address, AlbumJobObserver* observe
                 .text = NoSongsMessage(),
                 .title = std::move(title),
                 .pageStatus = page.status};
-    if (options.albumListed)
-        options.albumListed(title);
+    if (options.songs)
+        options.songs->AlbumListed(title);
     // Handed over: the walk lets the page go once its songs are listed.
     ResolveAllSongs(job, std::move(page.text), observer, options);
     std::u16string report = options.buildReport ? BuildReport(job) : std::u16string();

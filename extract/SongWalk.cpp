@@ -1,5 +1,6 @@
 #include "extract/SongWalk.h"
 
+#include <mutex>
 #include <vector>
 
 #include "extract/ForEachIndex.h"
@@ -42,39 +43,28 @@ std::vector<std::int32_t>& PlacesEnded(AlbumJob& job, Ending ending)
     return job.failed;
 }
 
-// The resolved songs go to job.songs, the places of the others to job.failed, job.skipped or
-// job.unselected, in page order. The resolved ones move to the front of the list, which then
-// becomes job.songs itself.
-void FileInPageOrder(AlbumJob& job, std::vector<SongEntry> songs, const std::vector<Ending>& endings)
+// The places of the songs not resolved go to job.failed, job.skipped or job.unselected, in page
+// order.
+void FileUnresolved(AlbumJob& job, const std::vector<Ending>& endings)
 {
-    std::size_t kept = 0;
-    for (std::size_t place = 0; place < songs.size(); ++place) {
-        if (endings[place] != Ending::Resolved) {
+    for (std::size_t place = 0; place < endings.size(); ++place) {
+        if (endings[place] != Ending::Resolved)
             PlacesEnded(job, endings[place]).push_back(static_cast<std::int32_t>(place));
-            continue;
-        }
-        if (kept != place)
-            songs[kept] = std::move(songs[place]);
-        ++kept;
     }
-    songs.resize(kept);
-    if (job.songs.empty())
-        job.songs = std::move(songs);
-    else
-        job.songs.insert(job.songs.end(), std::make_move_iterator(songs.begin()), std::make_move_iterator(songs.end()));
 }
 
-// The places to resolve, in page order: those the front end does not set aside, told of here.
-std::vector<int> PlacesToResolve(const std::vector<SongEntry>& songs, std::vector<Ending>& endings,
-                                 AlbumJobObserver& observer, const AlbumJobOptions& options)
+// The places to resolve, in page order: those the front end selects and does not set aside, the
+// set-aside ones told of here.
+std::vector<int> PlacesToResolve(const SongList& list, std::vector<Ending>& endings, AlbumJobObserver& observer,
+                                 const AlbumJobOptions& options)
 {
-    const int count = static_cast<int>(songs.size());
+    const int count = list.Count();
     std::vector<int> places;
-    places.reserve(songs.size());
+    places.reserve(static_cast<std::size_t>(count));
     for (int place = 0; place < count; ++place) {
         if (options.selectSong && !options.selectSong(place + 1)) {
             endings[place] = Ending::Unselected;
-        } else if (options.skipSong && options.skipSong(songs[place])) {
+        } else if (options.songs && options.songs->SetAside(list.Entry(place))) {
             endings[place] = Ending::Skipped;
             observer.SongSkipped(place, count);
         } else {
@@ -105,48 +95,68 @@ void CountSongs(std::string_view albumPage, AlbumJob& job)
         ++job.nSongCount;
 }
 
-std::vector<SongEntry> ListSongs(std::string_view albumPage, int count)
+SongList ListSongs(std::string_view albumPage, int count)
 {
     const std::string_view searched = SearchedFromOne(albumPage);
-    std::vector<SongEntry> songs;
-    songs.reserve(count > 0 ? count : 0);
+    SongList list;
+    list.m_count = count > 0 ? count : 0;
+    list.m_ids.reserve(static_cast<std::size_t>(list.m_count) * kSongIdLength);
+    list.m_idEnds.reserve(static_cast<std::size_t>(list.m_count));
     std::size_t block = 0;  // so the first search starts at 1, as CountSongs counts
     for (int place = 0; place < count; ++place) {
-        SongEntry& song = songs.emplace_back(NumberedSong(place));
-        if (block != kNoHit)
-            block = searched.find(kSongBlock, block + 1);
+        block = searched.find(kSongBlock, block + 1);
         if (block == kNoHit)
-            continue;
+            break;
         // The marker is ASCII, so the bytes after it decode as the whole page's do: the quote's
         // code unit, then the id's. The id may run past a U+0000 and to the page's very end.
-        song.strId = text::FromUtf8Prefix(albumPage.substr(block + kSongBlock.size()), kSongIdLength + 1);
-        song.strId.erase(0, 1);
+        const std::u16string quoteAndId =
+            text::FromUtf8Prefix(albumPage.substr(block + kSongBlock.size()), kSongIdLength + 1);
+        list.m_ids.append(quoteAndId, quoteAndId.empty() ? 0 : 1);
+        list.m_idEnds.push_back(static_cast<std::uint32_t>(list.m_ids.size()));
+    }
+    return list;
+}
+
+SongEntry SongList::Entry(int place) const
+{
+    SongEntry song = NumberedSong(place);
+    if (static_cast<std::size_t>(place) < m_idEnds.size()) {
+        const std::uint32_t start = place == 0 ? 0 : m_idEnds[place - 1];
+        song.strId = m_ids.substr(start, m_idEnds[place] - start);
         song.strPageUrl = SongPageAddress(song.strId);
     }
-    return songs;
+    return song;
 }
 
 void ResolveAllSongs(AlbumJob& job, std::string albumPage, AlbumJobObserver* observer, const AlbumJobOptions& options)
 {
-    std::vector<SongEntry> songs = ListSongs(albumPage, job.nSongCount);
+    const SongList list = ListSongs(albumPage, job.nSongCount);
     std::string().swap(albumPage);
-    const int count = static_cast<int>(songs.size());
-    std::vector<Ending> endings(songs.size(), Ending::Failed);  // each worker writes its own element
+    const int count = list.Count();
+    std::vector<Ending> endings(static_cast<std::size_t>(count), Ending::Failed);  // each worker writes its own element
     LockedObserver told(observer);
-    const std::vector<int> places = PlacesToResolve(songs, endings, told, options);
+    SongKeeper* const keeper = options.songs;
+    const std::vector<int> places = PlacesToResolve(list, endings, told, options);
+    std::mutex filing;  // of job.songs, where each song goes as it ends
+    const std::size_t filedBefore = job.songs.size();
     if (options.jobs > 1)
         net::PrepareForThreads();
     ForEachIndex(static_cast<int>(places.size()), options.jobs, [&](int index, const attempts::GivenUp& givenUp) {
         const int place = places[index];
         told.SongStarted(place, count);
-        SongEntry& song = songs[place];
-        const bool resolved = (options.knownSong && options.knownSong(song, count)) ||
-                              Resolve(song, PagePacing(options, &told, place, givenUp), {options.requests, place});
-        std::u16string().swap(song.strPageUrl);  // asked for once; kept, it would be the album's largest text
-        endings[place] = resolved ? Ending::Resolved : Ending::Failed;
-        told.SongFinished(place, count, resolved ? &song : nullptr);
-        if (resolved && options.songResolved)
-            options.songResolved(song, count, givenUp);
+        SongEntry song = list.Entry(place);
+        const bool ok = (keeper && keeper->Known(song, count)) ||
+                        Resolve(song, PagePacing(options, &told, place, givenUp), {options.requests, place});
+        std::u16string().swap(song.strPageUrl);  // asked for once, and made again from the id when needed
+        endings[place] = ok ? Ending::Resolved : Ending::Failed;
+        told.SongFinished(place, count, ok ? &song : nullptr);
+        if (!ok)
+            return;
+        if (keeper)
+            keeper->Resolved(song, count, givenUp);
+        const std::scoped_lock lock(filing);
+        job.songs.push_back(song);
     });
-    FileInPageOrder(job, std::move(songs), endings);
+    job.songs.SortByPlace(filedBefore);
+    FileUnresolved(job, endings);
 }

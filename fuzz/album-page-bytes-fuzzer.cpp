@@ -118,13 +118,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Past the count too, so that songs without a block of their own are compared as well.
     const std::vector<SongEntry> expected = decoded::ListSongs(page, count + 2);
-    const std::vector<SongEntry> songs = ListSongs(bytes, count + 2);
-    FUZZ_REQUIRE(songs.size() == expected.size());
-    for (std::size_t place = 0; place < songs.size(); ++place) {
-        FUZZ_REQUIRE(songs[place].nPlace == expected[place].nPlace);
-        FUZZ_REQUIRE(songs[place].strNumber == expected[place].strNumber);
-        FUZZ_REQUIRE(songs[place].strId == expected[place].strId);
-        FUZZ_REQUIRE(songs[place].strPageUrl == expected[place].strPageUrl);
+    const SongList songs = ListSongs(bytes, count + 2);
+    FUZZ_REQUIRE(static_cast<std::size_t>(songs.Count()) == expected.size());
+    for (std::size_t place = 0; place < expected.size(); ++place) {
+        const SongEntry song = songs.Entry(static_cast<int>(place));
+        FUZZ_REQUIRE(song.nPlace == expected[place].nPlace);
+        FUZZ_REQUIRE(song.strNumber == expected[place].strNumber);
+        FUZZ_REQUIRE(song.strId == expected[place].strId);
+        FUZZ_REQUIRE(song.strPageUrl == expected[place].strPageUrl);
     }
     FUZZ_REQUIRE(AlbumTitle(bytes) == decoded::AlbumTitle(page));
     return 0;

@@ -51,12 +51,13 @@ bool HasControlByte(std::string_view text)
     return false;
 }
 
-std::vector<const SongEntry*> SongsWithLinks(const AlbumJob& job)
+// Copies: the job's shelf makes each entry as it is read.
+std::vector<SongEntry> SongsWithLinks(const AlbumJob& job)
 {
-    std::vector<const SongEntry*> songs;
+    std::vector<SongEntry> songs;
     for (const SongEntry& song : job.songs) {
         if (!song.strLink.empty())
-            songs.push_back(&song);
+            songs.push_back(song);
     }
     return songs;
 }
@@ -126,7 +127,7 @@ void CheckAria2(const AlbumResult& result)
     FUZZ_REQUIRE(lines.size() == 2 * songs.size());
     for (std::size_t i = 0; i < songs.size(); ++i) {
         CheckLinkLine(lines[2 * i]);
-        CheckFileName(lines[2 * i + 1], *songs[i]);
+        CheckFileName(lines[2 * i + 1], songs[i]);
     }
 }
 

@@ -170,7 +170,8 @@ TEST_P(JsonBadBytes, BecomeValidUtf8)
         {.address = kSampleAddress, .result = result, .error = {}, .saved = saved, .names = {}},
         {.address = u"http://h/b", .result = {}, .error = "error in " + bytes, .saved = {}, .names = {}}};
     const nlohmann::json several = nlohmann::json::parse(FormatJsonAlbums(albums));
-    EXPECT_EQ(several.at(0).at("songs").at(1).at("file"), back + "/02. b.mp3");
+    EXPECT_EQ(several.at(0).at("songs").at(0).at("file"), back + "/01. a.mp3");
+    EXPECT_EQ(several.at(0).at("notSaved").at(0).at("reason"), "cannot write " + back);
     EXPECT_EQ(several.at(1).at("error"), "error in " + back);
 }
 

@@ -3,12 +3,14 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "cli/CliOutput.h"
 #include "cli/TerminalText.h"
 #include "cli/TextFormats.h"
+#include "extract/Report.h"
 #include "sorvane/BuildSettings.h"
 #include "tests/cli/SampleOutcomes.h"
 #include "tests/support/CaseName.h"
@@ -275,6 +277,58 @@ TEST(Formats, JsonCountsASongNotSavedAsFailed)
 AlbumEnd Ended(AlbumResult result, std::optional<std::map<int, SavedSong>> saved = std::nullopt)
 {
     return {.address = kSampleAddress, .result = std::move(result), .saved = std::move(saved), .names = {}};
+}
+
+// Names and links the report is written from piece by piece: the command line's report is the
+// window's text as a terminal prints it, whatever stands at a piece's ends.
+struct ReportPiecesCase {
+    const char* name;
+    std::u16string songName;
+    std::u16string link;
+};
+
+const ReportPiecesCase kReportPieces[] = {
+    {"LineBreakInside", u"Line\r\nBreak", u"http://file1/a.mp3"},
+    {"CarriageReturnAtTheEnd", u"Ends\r", u"http://file1/a.mp3\r"},
+    {"LineFeedAtTheStart", u"\nStarts", u"\nhttp://file1/a.mp3"},
+    {"LoneSurrogates", std::u16string(u"a") + char16_t(0xD83C), char16_t(0xDFB5) + std::u16string(u"http://file1/a")},
+    {"Empty", u"", u""},
+};
+
+class ReportPieces : public testing::TestWithParam<ReportPiecesCase> {};
+
+TEST_P(ReportPieces, WriteTheWindowsTextAsATerminalPrintsIt)
+{
+    const ReportPiecesCase& c = GetParam();
+    for (const std::vector<std::int32_t>& failed : {std::vector<std::int32_t>{}, std::vector<std::int32_t>{1}}) {
+        const AlbumResult result = Walked(3, {Song(1, c.songName, c.link), Song(3, c.songName + u"3", c.link)}, failed);
+        EXPECT_EQ(FormatReport(result).out, TerminalText(BuildReport(result.job))) << failed.size();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Output, ReportPieces, testing::ValuesIn(kReportPieces), CaseName());
+
+// Several albums in one json array: each album counts its own songs not saved among its failed,
+// in page order with the songs that have no link, before them or after.
+TEST(Formats, JsonOfSeveralAlbumsCountsEachAlbumsSongsNotSaved)
+{
+    const AlbumResult walked = Walked(4, {Song(1, u"a", u"http://file1/a.mp3"), Song(3, u"c", u"http://file1/c.mp3"),
+                                          Song(4, u"d", u"http://file1/d.mp3")},
+                                      {1});
+    const std::vector<AlbumEnd> albums = {
+        Ended(walked, std::map<int, SavedSong>{{0, {.reason = "first"}}, {2, {.saved = true}}, {3, {.reason = "last"}}}),
+        Ended(walked, std::map<int, SavedSong>{{0, {.saved = true}}, {2, {.saved = true}}, {3, {.saved = true}}}),
+        Ended(walked)};
+    const auto document = nlohmann::json::parse(FormatAlbums(OutputFormat::Json, albums, albums.size()).out);
+    ASSERT_EQ(document.size(), 3u);
+    EXPECT_EQ(document[0]["failed"], nlohmann::json({1, 2, 4}));
+    ASSERT_EQ(document[0]["songs"].size(), 1u);
+    EXPECT_EQ(document[0]["songs"][0]["number"], 3);
+    EXPECT_EQ(document[0]["notSaved"].size(), 2u);
+    for (const std::size_t album : {1u, 2u}) {
+        EXPECT_EQ(document[album]["failed"], nlohmann::json({2})) << album;
+        EXPECT_EQ(document[album]["songs"].size(), 3u) << album;
+    }
 }
 
 // Every song has a link, one was not saved: the run failed some songs, as the manual page says.

@@ -27,16 +27,17 @@ const std::u16string kNotAnAlbum = u"抱歉，恐怕你输入的不是Google音�
 struct RecordingObserver : AlbumJobObserver {
     void AlbumPageFetched(bool fetched) override { events << "fetched " << fetched << ";"; }
     void SongStarted(int place, int) override { events << "start " << place << ";"; }
-    // Options whose albumListed hook is heard among the observer's calls.
-    AlbumJobOptions Listening()
-    {
-        AlbumJobOptions options;
-        options.albumListed = [this](const std::optional<std::u16string>& title) {
-            events << "listed " << (title ? text::ToUtf8(*title) : "none") << ";";
-        };
-        return options;
-    }
+    // Options whose keeper's AlbumListed is heard among the observer's calls.
+    AlbumJobOptions Listening() { return {.songs = &keeper}; }
     std::ostringstream events;
+    struct Keeper : SongKeeper {
+        explicit Keeper(std::ostringstream& heard) : events(heard) {}
+        void AlbumListed(const std::optional<std::u16string>& title) override
+        {
+            events << "listed " << (title ? text::ToUtf8(*title) : "none") << ";";
+        }
+        std::ostringstream& events;
+    } keeper{events};
 };
 
 // Jobs that end before any song is walked: what they end with, and whether the observer heard

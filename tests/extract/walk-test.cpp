@@ -202,18 +202,26 @@ TEST_P(SkippedSongs, AreNeitherAskedForNorResolved)
             std::mutex mutex;
             std::multiset<std::string> events;
         } observer;
-        std::mutex mutex;
-        std::set<int> handedOn;
+        struct Keeper : SongKeeper {
+            explicit Keeper(const SkipCase& skips) : c(skips) {}
+            bool SetAside(const SongEntry& song) override
+            {
+                EXPECT_EQ(song.strPageUrl.empty(), song.strId.empty());
+                return c.skippedIds.contains(song.strId);
+            }
+            void Resolved(const SongEntry& song, int, const attempts::GivenUp&) override
+            {
+                const std::scoped_lock lock(mutex);
+                handedOn.insert(song.nPlace);
+            }
+            const SkipCase& c;
+            std::mutex mutex;
+            std::set<int> handedOn;
+        } keeper{c};
+        const std::set<int>& handedOn = keeper.handedOn;
         AlbumJobOptions options;
         options.jobs = jobs;
-        options.skipSong = [&](const SongEntry& song) {
-            EXPECT_EQ(song.strPageUrl.empty(), song.strId.empty());
-            return c.skippedIds.contains(song.strId);
-        };
-        options.songResolved = [&](const SongEntry& song, int, const attempts::GivenUp&) {
-            const std::scoped_lock lock(mutex);
-            handedOn.insert(song.nPlace);
-        };
+        options.songs = &keeper;
         AlbumJob job;
         job.nSongCount = c.count;
 
@@ -286,7 +294,7 @@ WalkedWith WalkWithJobs(const Script& script, const std::string& page, int count
     return walked;
 }
 
-void ExpectSameSongs(const std::vector<SongEntry>& actual, const std::vector<SongEntry>& expected)
+void ExpectSameSongs(const ResolvedSongs& actual, const ResolvedSongs& expected)
 {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < actual.size(); ++i) {
