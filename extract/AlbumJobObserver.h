@@ -3,8 +3,9 @@
 #include "extract/AlbumJob.h"
 
 // Told what an album job does as it goes: the window repaints, a terminal shows progress. Places
-// count from 0. Every call does nothing unless overridden. When songs are resolved on several
-// threads, the calls come from those threads, one at a time.
+// count from 0; a song call's `count` is the album's songs less those left out
+// (AlbumJobOptions::selectSong). Every call does nothing unless overridden. When songs are
+// resolved on several threads, the calls come from those threads, one at a time.
 class AlbumJobObserver {
 public:
     // The place RetryScheduled names for the album page.

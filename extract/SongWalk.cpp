@@ -54,19 +54,27 @@ void FileUnresolved(AlbumJob& job, const std::vector<Ending>& endings)
 }
 
 // The places to resolve, in page order: those the front end selects and does not set aside, the
-// set-aside ones told of here.
+// set-aside ones told of here. `inPlay` becomes the number of songs selected: the count the
+// observer hears, so that progress ends at the last song asked for.
 std::vector<int> PlacesToResolve(const SongList& list, std::vector<Ending>& endings, AlbumJobObserver& observer,
-                                 const AlbumJobOptions& options)
+                                 const AlbumJobOptions& options, int& inPlay)
 {
     const int count = list.Count();
-    std::vector<int> places;
-    places.reserve(static_cast<std::size_t>(count));
-    for (int place = 0; place < count; ++place) {
-        if (options.selectSong && !options.selectSong(place + 1)) {
+    inPlay = count;
+    for (int place = 0; place < count && options.selectSong; ++place) {
+        if (!options.selectSong(place + 1)) {
             endings[place] = Ending::Unselected;
-        } else if (options.songs && options.songs->SetAside(list.Entry(place))) {
+            --inPlay;
+        }
+    }
+    std::vector<int> places;
+    places.reserve(static_cast<std::size_t>(inPlay));
+    for (int place = 0; place < count; ++place) {
+        if (endings[place] == Ending::Unselected)
+            continue;
+        if (options.songs && options.songs->SetAside(list.Entry(place))) {
             endings[place] = Ending::Skipped;
-            observer.SongSkipped(place, count);
+            observer.SongSkipped(place, inPlay);
         } else {
             places.push_back(place);
         }
@@ -136,20 +144,21 @@ void ResolveAllSongs(AlbumJob& job, std::string albumPage, AlbumJobObserver* obs
     std::vector<Ending> endings(static_cast<std::size_t>(count), Ending::Failed);  // each worker writes its own element
     LockedObserver told(observer);
     SongKeeper* const keeper = options.songs;
-    const std::vector<int> places = PlacesToResolve(list, endings, told, options);
+    int inPlay = 0;
+    const std::vector<int> places = PlacesToResolve(list, endings, told, options, inPlay);
     std::mutex filing;  // of job.songs, where each song goes as it ends
     const std::size_t filedBefore = job.songs.size();
     if (options.jobs > 1)
         net::PrepareForThreads();
     ForEachIndex(static_cast<int>(places.size()), options.jobs, [&](int index, const attempts::GivenUp& givenUp) {
         const int place = places[index];
-        told.SongStarted(place, count);
+        told.SongStarted(place, inPlay);
         SongEntry song = list.Entry(place);
         const bool ok = (keeper && keeper->Known(song, count)) ||
                         Resolve(song, PagePacing(options, &told, place, givenUp), {options.requests, place});
         std::u16string().swap(song.strPageUrl);  // asked for once, and made again from the id when needed
         endings[place] = ok ? Ending::Resolved : Ending::Failed;
-        told.SongFinished(place, count, ok ? &song : nullptr);
+        told.SongFinished(place, inPlay, ok ? &song : nullptr);
         if (!ok)
             return;
         if (keeper)

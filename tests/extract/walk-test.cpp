@@ -111,6 +111,28 @@ TEST_F(WalkTest, FiveSongsWhoseThirdFails)
                                "start 3/5;end 3 Song 4;start 4/5;end 4 Song 5;");
 }
 
+// Songs left out are never asked for, and the progress counts only the songs asked for, so that
+// it ends at the last of them.
+TEST_F(WalkTest, SongsLeftOutAreNeitherAskedForNorCounted)
+{
+    ScriptAnswering(transport, 5);
+    AlbumJobOptions options;
+    options.selectSong = [](int number) { return number == 2 || number == 4; };
+    AlbumJob job;
+    job.nSongCount = 5;
+
+    ResolveAllSongs(job, albumPage, &progress, options);
+
+    EXPECT_EQ(job.unselected, (std::vector<std::int32_t>{0, 2, 4}));
+    EXPECT_TRUE(job.failed.empty());
+    ASSERT_EQ(job.songs.size(), 2u);
+    EXPECT_EQ(job.songs[0].strName, u"Song 2");
+    EXPECT_EQ(job.songs[1].strName, u"Song 4");
+    for (const int number : {1, 3, 5})
+        EXPECT_EQ(transport.RequestsFor(SongPageUrl(number)), 0) << number;
+    EXPECT_EQ(progress.events, "start 1/2;end 1 Song 2;start 3/2;end 3 Song 4;");
+}
+
 TEST_F(WalkTest, SongsWithoutBlockFailWithoutAnyRequest)
 {
     ScriptAnswering(transport, 5);
