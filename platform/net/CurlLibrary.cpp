@@ -45,7 +45,9 @@ CurlLibrary Open()
     Bind(library, "curl_multi_setopt", curl.multiSetopt);
     Bind(library, "curl_multi_add_handle", curl.multiAddHandle);
     Bind(library, "curl_multi_remove_handle", curl.multiRemoveHandle);
-    Bind(library, "curl_multi_socket_action", curl.multiSocketAction);
+    Bind(library, "curl_multi_perform", curl.multiPerform);
+    Bind(library, "curl_multi_poll", curl.multiPoll);
+    Bind(library, "curl_multi_wakeup", curl.multiWakeup);
     Bind(library, "curl_multi_info_read", curl.multiInfoRead);
     Bind(library, "curl_multi_strerror", curl.multiStrerror);
     Bind(library, "curl_share_init", curl.shareInit);
