@@ -1,7 +1,5 @@
 #include "cli/AlbumPlaylist.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "cli/AlbumList.h"
@@ -56,9 +54,9 @@ std::map<int, std::string> ArchivedFiles(const AlbumJob& job, const std::filesys
 // folder, a FIFO, a device): a symbolic link is replaced, not followed, as any name is.
 void WritePlaylistFile(const std::filesystem::path& path, const std::string& text)
 {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) == 0 && !S_ISLNK(status.st_mode)) {
-        if (const auto why = download::WhyNotAFile(status, path))
+    const auto status = download::EntryStatus(path);
+    if (status && status->kind != download::FileStatus::Kind::Link) {
+        if (const auto why = download::WhyNotAFile(*status, path))
             throw download::NameUnusable(*why);
     }
     download::ReplaceFile(path, text);
