@@ -9,6 +9,7 @@
 #include "extract/SongResolver.h"
 #include "tags/SongTags.h"
 #include "text/Utf8.h"
+#include "text/Utf8Path.h"
 
 namespace cli {
 namespace {
@@ -38,7 +39,7 @@ bool KeepsInUtf8(const std::u16string& text)
 // it is (a link, a folder) ReadSongMark tells.
 bool MayBeASongsFile(const std::filesystem::directory_entry& entry)
 {
-    const std::string name = entry.path().filename().string();
+    const std::string name = text::Utf8OfPath(entry.path().filename());
     return !name.empty() && name.front() >= '0' && name.front() <= '9' && !name.ends_with(download::kPartSuffix) &&
            !name.ends_with(download::kRewriteSuffix);
 }
@@ -48,7 +49,7 @@ bool MayBeASongsFile(const std::filesystem::directory_entry& entry)
 AlbumDownload::AlbumDownload(const std::filesystem::path& root, SongFileNames names, const CliOptions& options,
                              download::SaveObserver& observer, download::FileRequestListener* requests,
                              download::DownloadArchive* archive)
-    : m_root(root), m_folder(root / names.albumFolder), m_names(std::move(names)), m_force(options.force),
+    : m_root(root), m_folder(root / text::PathOfUtf8(names.albumFolder)), m_names(std::move(names)), m_force(options.force),
       m_embedMetadata(options.embedMetadata), m_retryWait(options.job.retryWait),
       m_maxFileBytes(options.maxFileBytes.value_or(download::kDefaultMaxFileBytes)), m_observer(observer),
       m_requests(requests), m_archive(archive),
@@ -81,7 +82,7 @@ void AlbumDownload::FindMarkedFiles()
         if (!MayBeASongsFile(*entry))
             continue;
         if (auto mark = download::ReadSongMark(entry->path()))
-            m_marked.emplace(text::FromUtf8(mark->id), MarkedFile{.fileName = entry->path().filename().string(),
+            m_marked.emplace(text::FromUtf8(mark->id), MarkedFile{.fileName = text::Utf8OfPath(entry->path().filename()),
                                                                   .name = text::FromUtf8(mark->name),
                                                                   .link = text::FromUtf8(mark->link)});
     }
@@ -129,8 +130,8 @@ void AlbumDownload::SaveNow(const SongEntry& song, int songCount, const attempts
     std::call_once(m_folderMade, [this] { MakeAlbumFolder(m_root, m_names.albumFolder); });
     const download::SongFile file{.place = song.nPlace,
                                   .link = text::ToUtf8(song.strLink),
-                                  .path = m_folder / m_names.FileName(song, songCount),
-                                  .portablePath = m_folder / m_names.PortableFileName(song, songCount)};
+                                  .path = m_folder / text::PathOfUtf8(m_names.FileName(song, songCount)),
+                                  .portablePath = m_folder / text::PathOfUtf8(m_names.PortableFileName(song, songCount))};
     download::SavePolicy policy;
     policy.givenUp = givenUp;
     policy.force = m_force;
@@ -152,7 +153,7 @@ void AlbumDownload::SaveNow(const SongEntry& song, int songCount, const attempts
         download::FlushFolder(m_folder);
         m_archive->Record(song.strId);
     }
-    const std::filesystem::path relative = std::filesystem::path(m_names.albumFolder) / result.path.filename();
+    const std::filesystem::path relative = text::PathOfUtf8(m_names.albumFolder) / result.path.filename();
     const std::scoped_lock lock(m_mutex);
     m_results[song.nPlace] = {.path = result.path,
                               .relativePath = relative,

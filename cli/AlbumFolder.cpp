@@ -5,6 +5,7 @@
 
 #include "download/SaveError.h"
 #include "messages/Translate.h"
+#include "text/Utf8Path.h"
 
 namespace cli {
 namespace {
@@ -14,7 +15,9 @@ namespace {
 {
     switch (error) {
     case ENOSPC:
+#ifdef EDQUOT  // a quota's own errno, which Windows has not
     case EDQUOT:
+#endif
     case EACCES:
     case EPERM:
     case EROFS:
@@ -28,7 +31,7 @@ namespace {
 
 FolderNotMade::FolderNotMade(int error, const std::filesystem::path& folder)
     : messages::ExplainedError({"无法创建文件夹。", messages::TrLater("The folder cannot be made.")},
-                               folder.string() + ": " + std::strerror(error))
+                               text::Utf8OfPath(folder) + ": " + std::strerror(error))
 {
 }
 
@@ -42,7 +45,7 @@ void MakeAlbumFolder(const std::filesystem::path& root, const std::string& album
         NotMade(ENOTDIR, root);
     if (albumFolder.empty())
         return;
-    const std::filesystem::path folder = root / albumFolder;
+    const std::filesystem::path folder = root / text::PathOfUtf8(albumFolder);
     std::filesystem::create_directory(folder, error);
     std::error_code ignored;
     switch (std::filesystem::symlink_status(folder, ignored).type()) {
@@ -53,13 +56,13 @@ void MakeAlbumFolder(const std::filesystem::path& root, const std::string& album
         NotMade(error ? error.value() : ENOENT, folder);
     case std::filesystem::file_type::symlink:
         throw AlbumFolderUnusable(messages::Format(
-            messages::Tr("the album's folder %s is a symbolic link, which is never followed"), folder.c_str()));
+            messages::Tr("the album's folder %s is a symbolic link, which is never followed"), text::Utf8OfPath(folder).c_str()));
     case std::filesystem::file_type::regular:
         throw AlbumFolderUnusable(
-            messages::Format(messages::Tr("the album's folder %s is a file, not a folder"), folder.c_str()));
+            messages::Format(messages::Tr("the album's folder %s is a file, not a folder"), text::Utf8OfPath(folder).c_str()));
     default:
         throw AlbumFolderUnusable(
-            messages::Format(messages::Tr("the album's folder %s is not a folder"), folder.c_str()));
+            messages::Format(messages::Tr("the album's folder %s is not a folder"), text::Utf8OfPath(folder).c_str()));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "download/ReplaceFile.h"
 #include "download/SaveError.h"
 #include "text/Utf8.h"
+#include "text/Utf8Path.h"
 
 namespace cli {
 namespace {
@@ -31,7 +32,7 @@ std::map<int, std::string> ArchivedFiles(const AlbumJob& job, const std::filesys
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
         std::error_code ignored;
-        const std::string name = entry->path().filename().string();
+        const std::string name = text::Utf8OfPath(entry->path().filename());
         if (entry->is_regular_file(ignored) && MayBeASong(name))
             names.push_back(name);
     }
@@ -73,10 +74,10 @@ std::string AlbumPlaylistText(const AlbumResult& result, const std::map<int, Sav
         const auto found = saved.find(song.nPlace);
         if (found != saved.end() && found->second.saved)
             entries[song.nPlace] = "#EXTINF:-1," + PlaylistTitle(song, job.nSongCount) + "\n" +
-                                   LinkLine(text::FromUtf8(found->second.path.filename().string()));
+                                   LinkLine(text::FromUtf8(text::Utf8OfPath(found->second.path.filename())));
     }
     for (const auto& [place, name] : ArchivedFiles(job, folder))
-        entries[place] = "#EXTINF:-1," + PlaylistText(text::FromUtf8(std::filesystem::path(name).stem().string())) +
+        entries[place] = "#EXTINF:-1," + PlaylistText(text::FromUtf8(text::Utf8OfPath(text::PathOfUtf8(name).stem()))) +
                          "\n" + LinkLine(text::FromUtf8(name));
     if (entries.empty())
         return {};
@@ -104,7 +105,7 @@ std::optional<std::filesystem::path> WriteAlbumPlaylist(const std::filesystem::p
         return std::nullopt;
     // With several albums the folder is the album's id already; one album takes its id here.
     const std::string fallback = names.albumFolder.empty() ? AlbumFolderName(address, 1) : names.albumFolder;
-    std::filesystem::path path = folder / AlbumPlaylistName(result, fallback, names.portable);
+    std::filesystem::path path = folder / text::PathOfUtf8(AlbumPlaylistName(result, fallback, names.portable));
     try {
         WritePlaylistFile(path, text);
     } catch (const download::SaveError& error) {

@@ -8,6 +8,7 @@
 #include "download/SizeLimits.h"
 #include "messages/Translate.h"
 #include "text/Decimal.h"
+#include "text/Utf8Path.h"
 
 namespace cli {
 
@@ -44,7 +45,7 @@ std::filesystem::path PathOf(const OptionRow& row, const std::string& value)
 {
     if (value.empty())
         throw UsageError(Tr(row.complaint));
-    return value;
+    return text::PathOfUtf8(value);
 }
 
 void TakeFormat(const OptionRow&, const std::string& value, CliOptions& options)

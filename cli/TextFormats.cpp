@@ -9,6 +9,7 @@
 #include "download/FileName.h"
 #include "text/ControlCharacter.h"
 #include "text/Utf8.h"
+#include "text/Utf8Path.h"
 
 namespace cli {
 
@@ -65,7 +66,7 @@ CliOutput FormatM3uEntries(const AlbumResult& result, const std::map<int, SavedS
         const auto found = saved->find(song.nPlace);
         if (found == saved->end() || !found->second.saved)
             return std::string();
-        return entry + LinkLine(text::FromUtf8(found->second.relativePath.string()));
+        return entry + LinkLine(text::FromUtf8(text::Utf8OfPath(found->second.relativePath)));
     });
 }
 

@@ -98,7 +98,8 @@ PartFile::~PartFile()
         // SaveError or NoRoom: the .part file ends where the disk stopped taking bytes; a resume
         // starts there.
     }
-    ::close(m_fd);
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 std::string PartFile::FirstBytes(std::size_t count)
@@ -181,6 +182,9 @@ void PartFile::FinishWithHead(std::string_view head, std::uint64_t replaced)
     std::string_view rest = head;
     apart.Check(WriteAll(apart.Fd(), rest));
     apart.Check(CopyBytes(m_fd, replaced, m_size - replaced, apart.Fd()));
+    // Windows replaces no file that is open: the old one is let go first, the new one held already.
+    ::close(m_fd);
+    m_fd = -1;
     // The new file takes the .part's name in one step: the old bytes and their record go with it.
     apart.MoveTo(m_partPath);
     GiveFinalName();

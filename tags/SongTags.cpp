@@ -10,6 +10,7 @@
 #include "tags/TagsModule.h"
 #include "text/ControlCharacter.h"
 #include "text/Utf8.h"
+#include "text/Utf8Path.h"
 
 namespace tags {
 namespace {
@@ -84,7 +85,7 @@ TagPlan PlanTags(const std::filesystem::path& path, const SongTags& tags, std::u
     const auto& module = Module();
     if (const auto* why = std::get_if<std::string>(&module))
         return {std::nullopt, messages::Format(messages::Tr("TagLib could not be loaded: %s"), why->c_str())};
-    ModuleRequest request{path.string(), TagText(tags.title),
+    ModuleRequest request{text::Utf8OfPath(path), TagText(tags.title),
                           std::to_string(tags.number) + "/" + std::to_string(tags.count), std::nullopt};
     if (tags.album)
         request.album = TagText(*tags.album);
