@@ -1,5 +1,6 @@
 #include "download/FileAttribute.h"
 
+#include <io.h>
 #include <windows.h>
 
 #include <cstring>
@@ -23,13 +24,17 @@ std::filesystem::path CompanionOf(const std::filesystem::path& file, const char*
 }
 
 // What a companion starts with: the file it was written for, whatever name that file has now, so
-// that a file made anew under the same name never takes another's record.
+// that a file made anew under the same name never takes another's record. With the time it was
+// made: a file system that hands a freed index to the next new file (Wine's, over Linux's) then
+// still tells the two apart.
 std::string Owner(int fd)
 {
     const auto status = StatusOf(fd);
-    if (!status)
+    FILETIME made{};
+    if (!status || !::GetFileTime(reinterpret_cast<HANDLE>(::_get_osfhandle(fd)), &made, nullptr, nullptr))
         return {};
-    return std::to_string(status->volume) + " " + std::to_string(status->index) + "\n";
+    return std::to_string(status->volume) + " " + std::to_string(status->index) + " " +
+           std::to_string((std::uint64_t(made.dwHighDateTime) << 32) | made.dwLowDateTime) + "\n";
 }
 
 }  // namespace
