@@ -201,9 +201,9 @@ void DownloadArchive::Record(std::u16string_view songId)
     // Two runs that both find a line without its end add a blank line between, which is skipped.
     if (!EndsALine(m_fd))
         line.insert(0, "\n");
-    ssize_t written = -1;
+    long long written = -1;
     do {
-        written = ::write(m_fd, line.data(), line.size());
+        written = Append(m_fd, line);
     } while (written < 0 && errno == EINTR);
     if (written < 0)
         throw SaveError(errno, m_path);

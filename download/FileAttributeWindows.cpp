@@ -1,6 +1,5 @@
 #include "download/FileAttribute.h"
 
-#include <io.h>
 #include <windows.h>
 
 #include <cstring>
@@ -24,17 +23,14 @@ std::filesystem::path CompanionOf(const std::filesystem::path& file, const char*
 }
 
 // What a companion starts with: the file it was written for, whatever name that file has now, so
-// that a file made anew under the same name never takes another's record. With the time it was
-// made: a file system that hands a freed index to the next new file (Wine's, over Linux's) then
-// still tells the two apart.
+// that a file made anew under the same name never takes another's record. NTFS's file index holds
+// a count of the times its record was reused, so a new file never gets an old one's.
 std::string Owner(int fd)
 {
     const auto status = StatusOf(fd);
-    FILETIME made{};
-    if (!status || !::GetFileTime(reinterpret_cast<HANDLE>(::_get_osfhandle(fd)), &made, nullptr, nullptr))
+    if (!status)
         return {};
-    return std::to_string(status->volume) + " " + std::to_string(status->index) + " " +
-           std::to_string((std::uint64_t(made.dwHighDateTime) << 32) | made.dwLowDateTime) + "\n";
+    return std::to_string(status->volume) + " " + std::to_string(status->index) + "\n";
 }
 
 }  // namespace

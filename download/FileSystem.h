@@ -71,6 +71,9 @@ private:
 bool HoldAlone(int fd);
 // Reads and writes wait again, once OpenToUpdate's refusal of FIFOs and devices is past.
 void LetWait(int fd);
+// Writes `bytes` at the end of the file opened by OpenToAppend, in one step whoever else appends:
+// the bytes written, or -1.
+long long Append(int fd, std::string_view bytes);
 // Up to `count` bytes from `offset`, the file's own offset unchanged: the bytes read, or -1.
 long long ReadAt(int fd, char* bytes, std::size_t count, std::uint64_t offset);
 // Puts the file's bytes on the disk (and, but for `dataOnly`, all it knows of the file).

@@ -141,6 +141,11 @@ void LetWait(int fd)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
+long long Append(int fd, std::string_view bytes)
+{
+    return ::write(fd, bytes.data(), bytes.size());
+}
+
 long long ReadAt(int fd, char* bytes, std::size_t count, std::uint64_t offset)
 {
     return ::pread(fd, bytes, count, static_cast<off_t>(offset));

@@ -160,9 +160,11 @@ int OpenToRead(const std::filesystem::path& path, bool followLink)
     return DescriptorOf(OpenHandle(path, GENERIC_READ, OPEN_EXISTING, followLink), _O_RDONLY);
 }
 
+// Appending alone (FILE_APPEND_DATA, not FILE_WRITE_DATA): Windows then puts each write at the
+// end in one step, as O_APPEND does, so that writers at once never write over each other's lines.
 int OpenToAppend(const std::filesystem::path& path, bool create)
 {
-    return DescriptorOf(OpenHandle(path, GENERIC_READ | GENERIC_WRITE, create ? OPEN_ALWAYS : OPEN_EXISTING, true),
+    return DescriptorOf(OpenHandle(path, GENERIC_READ | FILE_APPEND_DATA, create ? OPEN_ALWAYS : OPEN_EXISTING, true),
                         _O_RDWR | _O_APPEND);
 }
 
@@ -222,6 +224,21 @@ bool HoldAlone(int fd)
 
 // Nothing to end: Windows opens no FIFO or device through a file's name in a folder.
 void LetWait(int) {}
+
+// An offset of all ones writes at the end in one step; the C runtime's own append seeks first.
+long long Append(int fd, std::string_view bytes)
+{
+    OVERLAPPED end{};
+    end.Offset = MAXDWORD;
+    end.OffsetHigh = MAXDWORD;
+    DWORD written = 0;
+    if (!::WriteFile(HandleOf(fd), bytes.data(), static_cast<DWORD>(std::min<std::size_t>(bytes.size(), MAXDWORD)),
+                     &written, &end)) {
+        ErrnoOfLastError();
+        return -1;
+    }
+    return written;
+}
 
 long long ReadAt(int fd, char* bytes, std::size_t count, std::uint64_t offset)
 {

@@ -240,8 +240,12 @@ void PartFile::Remove()
     m_unwritten.clear();
     m_size = 0;
     m_promise.Hold(m_fileSystem, 0);
-    m_folder->Remove(m_partPath.filename());
     RemoveAttribute(m_fd, m_partPath, kRecordAttribute);
+    // Let go first: Windows keeps the name of a file that is open until it is closed.
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_folder->Remove(m_partPath.filename());
 }
 
 std::optional<std::string> PartFile::Recorded() const

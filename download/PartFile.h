@@ -81,7 +81,8 @@ public:
     void FinishWithHead(std::string_view head, std::uint64_t replaced);
     // The file system's block: the unit in which FinishWithHead may insert bytes in place.
     std::uint64_t BlockBytes() const;
-    // Removes the .part file: what it holds can never become the file.
+    // Removes the .part file: what it holds can never become the file. Nothing more may be written
+    // through the object afterwards.
     void Remove();
 
     // The record kept with the bytes; none when there is none or it cannot be read.
