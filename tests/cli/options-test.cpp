@@ -12,6 +12,7 @@
 #include "sorvane/BuildSettings.h"
 #include "tests/support/CaseName.h"
 #include "text/Utf8.h"
+#include "text/Utf8Path.h"
 
 using namespace cli;
 
@@ -257,7 +258,7 @@ TEST(DownloadOptions, TakeTheArchiveAndThePlaylist)
     EXPECT_EQ(plain.downloadArchive, std::nullopt);
     EXPECT_FALSE(plain.writePlaylist);
     const CliOptions both = ParseOptions({"--download-archive", "存档/已保存.txt", "--write-playlist", "-d", "d"});
-    EXPECT_EQ(both.downloadArchive, std::filesystem::path("存档/已保存.txt"));
+    EXPECT_EQ(both.downloadArchive, text::PathOfUtf8("存档/已保存.txt"));
     EXPECT_TRUE(both.writePlaylist);
     EXPECT_EQ(ParseOptions({"--download=d", "--download-archive=-a"}).downloadArchive, std::filesystem::path("-a"));
 }

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+const char* const kConfigFolderVariable = "XDG_CONFIG_HOME";
+
 void SetVariable(const char* name, const char* value)
 {
     ::setenv(name, value, 1);

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+const char* const kConfigFolderVariable = "APPDATA";
+
 // _putenv_s sets the process's environment too, which libcurl reads.
 void SetVariable(const char* name, const char* value)
 {
