@@ -49,12 +49,13 @@ bool MayBeASongsFile(const std::filesystem::directory_entry& entry)
 AlbumDownload::AlbumDownload(const std::filesystem::path& root, SongFileNames names, const CliOptions& options,
                              download::SaveObserver& observer, download::FileRequestListener* requests,
                              download::DownloadArchive* archive)
-    : m_root(root), m_folder(root / text::PathOfUtf8(names.albumFolder)), m_names(std::move(names)), m_force(options.force),
-      m_embedMetadata(options.embedMetadata), m_retryWait(options.job.retryWait),
+    : m_root(root), m_folder(root / text::PathOfUtf8(names.albumFolder)), m_names(std::move(names)),
+      m_force(options.force), m_embedMetadata(options.embedMetadata), m_retryWait(options.job.retryWait),
       m_maxFileBytes(options.maxFileBytes.value_or(download::kDefaultMaxFileBytes)), m_observer(observer),
       m_requests(requests), m_archive(archive),
       // One job is one request at a time, as asked: each file right after its page, on the same thread.
-      m_queue(options.job.jobs > 1 ? options.job.jobs : 0, kSongsAheadPerJob * static_cast<std::size_t>(options.job.jobs),
+      m_queue(options.job.jobs > 1 ? options.job.jobs : 0,
+              kSongsAheadPerJob * static_cast<std::size_t>(options.job.jobs),
               [this](const SongEntry& song, int songCount, const attempts::GivenUp& givenUp) {
                   SaveNow(song, songCount, givenUp);
               })
@@ -82,9 +83,10 @@ void AlbumDownload::FindMarkedFiles()
         if (!MayBeASongsFile(*entry))
             continue;
         if (auto mark = download::ReadSongMark(entry->path()))
-            m_marked.emplace(text::FromUtf8(mark->id), MarkedFile{.fileName = text::Utf8OfPath(entry->path().filename()),
-                                                                  .name = text::FromUtf8(mark->name),
-                                                                  .link = text::FromUtf8(mark->link)});
+            m_marked.emplace(text::FromUtf8(mark->id),
+                             MarkedFile{.fileName = text::Utf8OfPath(entry->path().filename()),
+                                        .name = text::FromUtf8(mark->name),
+                                        .link = text::FromUtf8(mark->link)});
     }
 }
 
@@ -131,7 +133,8 @@ void AlbumDownload::SaveNow(const SongEntry& song, int songCount, const attempts
     const download::SongFile file{.place = song.nPlace,
                                   .link = text::ToUtf8(song.strLink),
                                   .path = m_folder / text::PathOfUtf8(m_names.FileName(song, songCount)),
-                                  .portablePath = m_folder / text::PathOfUtf8(m_names.PortableFileName(song, songCount))};
+                                  .portablePath =
+                                      m_folder / text::PathOfUtf8(m_names.PortableFileName(song, songCount))};
     download::SavePolicy policy;
     policy.givenUp = givenUp;
     policy.force = m_force;

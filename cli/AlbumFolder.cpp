@@ -55,11 +55,12 @@ void MakeAlbumFolder(const std::filesystem::path& root, const std::string& album
     case std::filesystem::file_type::none:
         NotMade(error ? error.value() : ENOENT, folder);
     case std::filesystem::file_type::symlink:
-        throw AlbumFolderUnusable(messages::Format(
-            messages::Tr("the album's folder %s is a symbolic link, which is never followed"), text::Utf8OfPath(folder).c_str()));
-    case std::filesystem::file_type::regular:
         throw AlbumFolderUnusable(
-            messages::Format(messages::Tr("the album's folder %s is a file, not a folder"), text::Utf8OfPath(folder).c_str()));
+            messages::Format(messages::Tr("the album's folder %s is a symbolic link, which is never followed"),
+                             text::Utf8OfPath(folder).c_str()));
+    case std::filesystem::file_type::regular:
+        throw AlbumFolderUnusable(messages::Format(messages::Tr("the album's folder %s is a file, not a folder"),
+                                                   text::Utf8OfPath(folder).c_str()));
     default:
         throw AlbumFolderUnusable(
             messages::Format(messages::Tr("the album's folder %s is not a folder"), text::Utf8OfPath(folder).c_str()));

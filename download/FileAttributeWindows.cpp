@@ -74,9 +74,12 @@ void KeepAttribute(int fd, const std::filesystem::path& file, const char* name, 
         RemoveFile(written);
 }
 
+// The companions' folder goes with its last companion: a folder of saved songs holds nothing else.
 void RemoveAttribute(int, const std::filesystem::path& file, const char* name)
 {
-    RemoveFile(CompanionOf(file, name));
+    const std::filesystem::path companion = CompanionOf(file, name);
+    RemoveFile(companion);
+    ::RemoveDirectoryW(companion.parent_path().c_str());  // refused while another companion is there
 }
 
 }  // namespace download

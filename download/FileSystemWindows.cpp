@@ -246,9 +246,9 @@ long long ReadAt(int fd, char* bytes, std::size_t count, std::uint64_t offset)
     const long long before = ::_lseeki64(fd, 0, SEEK_CUR);
     OVERLAPPED at = At(offset);
     DWORD read = 0;
-    const bool done = ::ReadFile(HandleOf(fd), bytes, static_cast<DWORD>(std::min<std::size_t>(count, MAXDWORD)),
-                                 &read, &at) ||
-                      ::GetLastError() == ERROR_HANDLE_EOF;
+    const bool done =
+        ::ReadFile(HandleOf(fd), bytes, static_cast<DWORD>(std::min<std::size_t>(count, MAXDWORD)), &read, &at) ||
+        ::GetLastError() == ERROR_HANDLE_EOF;
     if (before >= 0)
         ::_lseeki64(fd, before, SEEK_SET);
     if (!done) {

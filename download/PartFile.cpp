@@ -30,9 +30,8 @@ std::filesystem::path WithSuffix(std::filesystem::path path, std::string_view su
 }  // namespace
 
 PartFile::PartFile(std::filesystem::path finalPath, std::uint64_t keepFree, FinalName finalName)
-    : m_finalPath(std::move(finalPath)), m_partPath(WithSuffix(m_finalPath, kPartSuffix)),
-      m_keepFree(keepFree), m_mayReplace(finalName == FinalName::MayReplace),
-      m_folder(std::make_unique<Folder>(m_finalPath.parent_path()))
+    : m_finalPath(std::move(finalPath)), m_partPath(WithSuffix(m_finalPath, kPartSuffix)), m_keepFree(keepFree),
+      m_mayReplace(finalName == FinalName::MayReplace), m_folder(std::make_unique<Folder>(m_finalPath.parent_path()))
 {
     if (m_folder->OpenError() != 0)
         throw SaveError(m_folder->OpenError(), m_partPath);
@@ -182,7 +181,9 @@ void PartFile::FinishWithHead(std::string_view head, std::uint64_t replaced)
     std::string_view rest = head;
     apart.Check(WriteAll(apart.Fd(), rest));
     apart.Check(CopyBytes(m_fd, replaced, m_size - replaced, apart.Fd()));
-    // Windows replaces no file that is open: the old one is let go first, the new one held already.
+    // Windows replaces no file that is open: the old one is let go first, the new one held already,
+    // and its record with it where the record is a file of its own.
+    Forget();
     ::close(m_fd);
     m_fd = -1;
     // The new file takes the .part's name in one step: the old bytes and their record go with it.

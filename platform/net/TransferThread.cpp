@@ -221,8 +221,9 @@ private:
         for (const auto& [handle, ended] : m_underWay)
             handles.push_back(handle);
         for (CURL* handle : handles) {
-            Finish(handle,
-                   [&failure](std::promise<CURLcode>& ended) { ended.set_exception(std::make_exception_ptr(failure)); });
+            Finish(handle, [&failure](std::promise<CURLcode>& ended) {
+                ended.set_exception(std::make_exception_ptr(failure));
+            });
         }
     }
 

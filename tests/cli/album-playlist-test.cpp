@@ -112,8 +112,10 @@ TEST_F(PlaylistFile, ListsTheSavedSongsAndTheArchivedOnesThatAreThereInOrder)
 
     const auto written = WriteAlbumPlaylist(m_folder, kSampleAddress, {}, result, saved);
     ASSERT_TRUE(written);
-    EXPECT_EQ(*written, m_folder / text::PathOfUtf8("城市的__回声.m3u8"));  // a file name's control characters become "_"
-    const std::vector<fs::path> expected{m_folder / text::PathOfUtf8("1. 晨光.mp3"), m_folder / text::PathOfUtf8("2. 海边的风.mp3"),
+    EXPECT_EQ(*written,
+              m_folder / text::PathOfUtf8("城市的__回声.m3u8"));  // a file name's control characters become "_"
+    const std::vector<fs::path> expected{m_folder / text::PathOfUtf8("1. 晨光.mp3"),
+                                         m_folder / text::PathOfUtf8("2. 海边的风.mp3"),
                                          m_folder / text::PathOfUtf8("4. 星河.mp3")};
     EXPECT_EQ(PlaylistEntries(*written), expected);
     for (const fs::path& entry : PlaylistEntries(*written))

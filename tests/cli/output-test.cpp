@@ -108,7 +108,8 @@ struct FormatCase {
 
 // Of kSecondOfThreeFailed, with --download: song 1 saved, song 3 refused for its size.
 const std::map<int, SavedSong> kThirdNotSaved = {
-    {0, {.path = text::PathOfUtf8("/music/1. 晨光.mp3"), .relativePath = text::PathOfUtf8("1. 晨光.mp3"), .saved = true}},
+    {0,
+     {.path = text::PathOfUtf8("/music/1. 晨光.mp3"), .relativePath = text::PathOfUtf8("1. 晨光.mp3"), .saved = true}},
     {2,
      {.path = text::PathOfUtf8("/music/3. 星河.MP3"),
       .relativePath = text::PathOfUtf8("3. 星河.MP3"),

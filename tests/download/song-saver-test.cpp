@@ -464,10 +464,10 @@ const OddNameCase kOddNames[] = {
      "01. a.mp3.part is a symbolic link, which is never followed"},
     {"PartIsAFolder", "part", [](const fs::path& at, const fs::path&) { fs::create_directory(at); },
      "01. a.mp3.part is a folder, not a file"},
-    {"PartIsAHardLink", "part",
-     [](const fs::path& at, const fs::path& victim) { fs::create_hard_link(victim, at); },
+    {"PartIsAHardLink", "part", [](const fs::path& at, const fs::path& victim) { fs::create_hard_link(victim, at); },
      "01. a.mp3.part has another name too (a hard link), which is never written through"},
-    {"PartIsAFifo", "part", [](const fs::path& at, const fs::path&) {
+    {"PartIsAFifo", "part",
+     [](const fs::path& at, const fs::path&) {
          if (!MakeFifo(at))
              GTEST_SKIP() << "Windows has no FIFOs";
      },
@@ -480,13 +480,13 @@ const OddNameCase kOddNames[] = {
      "01. a.mp3 is a folder, not a file"},
     {"FinalIsAFolderForced", "final", [](const fs::path& at, const fs::path&) { fs::create_directory(at); },
      "01. a.mp3 is a folder, not a file", true},
-    {"FinalIsAFifo", "final", [](const fs::path& at, const fs::path&) {
+    {"FinalIsAFifo", "final",
+     [](const fs::path& at, const fs::path&) {
          if (!MakeFifo(at))
              GTEST_SKIP() << "Windows has no FIFOs";
      },
      "01. a.mp3 is not a regular file"},
-    {"PortableIsALink", "portable",
-     [](const fs::path& at, const fs::path& victim) { MakeSymlink(victim, at); },
+    {"PortableIsALink", "portable", [](const fs::path& at, const fs::path& victim) { MakeSymlink(victim, at); },
      "01. b.mp3 is a symbolic link, which is never followed"},
 };
 
