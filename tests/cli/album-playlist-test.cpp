@@ -77,8 +77,8 @@ protected:
     // A saved song's file, with its entry in the map of saved songs.
     void Saved(std::map<int, SavedSong>& saved, int place, const std::string& name) const
     {
-        std::ofstream(m_folder / name) << "ID3";
-        saved[place] = {m_folder / name, name, true, {}};
+        std::ofstream(m_folder / text::PathOfUtf8(name)) << "ID3";
+        saved[place] = {m_folder / text::PathOfUtf8(name), name, true, {}};
     }
 
     fs::path m_folder;

@@ -11,6 +11,7 @@
 #include "extract/DefaultAlbum.h"
 #include "sorvane/BuildSettings.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/ThisSystem.h"
 #include "text/Utf8.h"
 #include "text/Utf8Path.h"
 
@@ -378,6 +379,8 @@ TEST(Cli, UnreadableArchiveIsAUsageError)
     const CliRun directory = RunWith({"--download", folder, "--download-archive", folder, "http://127.0.0.1:9/a"});
     EXPECT_EQ(directory.status, 2);
     EXPECT_EQ(directory.err, "sorvane-cli: cannot read '" + folder + "': Is a directory\n" + TryHelp());
+    if (!HasPosixFiles())
+        GTEST_SKIP() << "no /dev/zero here";
     const CliRun device = RunWith({"--download", folder, "--download-archive", "/dev/zero", "http://127.0.0.1:9/a"});
     EXPECT_EQ(device.status, 2);
     EXPECT_EQ(device.err, "sorvane-cli: cannot read '/dev/zero': not a regular file\n" + TryHelp());
