@@ -10,6 +10,7 @@
 #include "extract/SongResolver.h"
 #include "tags/SongTags.h"
 #include "text/Utf8.h"
+#include "text/Utf8Path.h"
 
 namespace cli {
 namespace {
@@ -39,7 +40,7 @@ bool KeepsInUtf8(const std::u16string& text)
 // it is (a link, a folder) ReadSongMark tells.
 bool MayBeASongsFile(const std::filesystem::directory_entry& entry)
 {
-    const std::string name = entry.path().filename().string();
+    const std::string name = text::Utf8OfPath(entry.path().filename());
     return !name.empty() && name.front() >= '0' && name.front() <= '9' && !name.ends_with(download::kPartSuffix) &&
            !name.ends_with(download::kRewriteSuffix);
 }
@@ -49,13 +50,15 @@ bool MayBeASongsFile(const std::filesystem::directory_entry& entry)
 AlbumDownload::AlbumDownload(const std::filesystem::path& root, SongFileNames names, const CliOptions& options,
                              download::SaveObserver& observer, download::FileRequestListener* requests,
                              download::DownloadArchive* archive)
-    : m_root(root), m_folder(root / names.AlbumFolder()), m_names(std::move(names)), m_force(options.force),
-      m_embedMetadata(options.embedMetadata), m_id3v2Version(options.id3v2Version), m_retryWait(options.job.retryWait),
+    : m_root(root), m_folder(root / text::PathOfUtf8(names.AlbumFolder())), m_names(std::move(names)),
+      m_force(options.force), m_embedMetadata(options.embedMetadata), m_id3v2Version(options.id3v2Version),
+      m_retryWait(options.job.retryWait),
       m_maxFileBytes(options.maxFileBytes.value_or(download::kDefaultMaxFileBytes)), m_observer(observer),
       m_requests(requests), m_archive(archive),
       m_claims(m_names.claims ? m_names.claims : std::make_shared<FileNameClaims>()),
       // One job is one request at a time, as asked: each file right after its page, on the same thread.
-      m_queue(options.job.jobs > 1 ? options.job.jobs : 0, kSongsAheadPerJob * static_cast<std::size_t>(options.job.jobs),
+      m_queue(options.job.jobs > 1 ? options.job.jobs : 0,
+              kSongsAheadPerJob * static_cast<std::size_t>(options.job.jobs),
               [this](const SongEntry& song, int songCount, const attempts::GivenUp& givenUp) {
                   SaveNow(song, songCount, givenUp);
               })
@@ -77,7 +80,7 @@ void AlbumDownload::AlbumListed(const std::optional<std::u16string>& title)
 {
     m_albumTitle = title;
     m_names.albumTitle = title;
-    m_folder = m_root / m_names.AlbumFolder();
+    m_folder = m_root / text::PathOfUtf8(m_names.AlbumFolder());
     if (!m_force)
         FindMarkedFiles();
 }
@@ -90,9 +93,10 @@ void AlbumDownload::FindMarkedFiles()
         if (!MayBeASongsFile(*entry))
             continue;
         if (auto mark = download::ReadSongMark(entry->path()))
-            m_marked.emplace(text::FromUtf8(mark->id), MarkedFile{.fileName = entry->path().filename().string(),
-                                                                  .name = text::FromUtf8(mark->name),
-                                                                  .link = text::FromUtf8(mark->link)});
+            m_marked.emplace(text::FromUtf8(mark->id),
+                             MarkedFile{.fileName = text::Utf8OfPath(entry->path().filename()),
+                                        .name = text::FromUtf8(mark->name),
+                                        .link = text::FromUtf8(mark->link)});
     }
 }
 
@@ -140,20 +144,22 @@ void AlbumDownload::Finish()
 void AlbumDownload::SaveNow(const SongEntry& song, int songCount, const attempts::GivenUp& givenUp)
 {
     const std::string relative = m_names.RelativePath(song, songCount);
-    const std::string folder = std::filesystem::path(relative).parent_path().string();
+    const std::string folder = text::Utf8OfPath(text::PathOfUtf8(relative).parent_path());
     const std::string portableName = m_names.PortableFileName(song, songCount);
     const std::string album = m_names.AlbumFolder();
     const std::string portableRelative = album.empty() ? portableName : album + "/" + portableName;
     if (std::optional<std::string> taken = NameTaken(relative, song.nPlace)) {
-        RecordResult(song.nPlace, {.path = m_root / relative, .relativePath = relative, .reason = std::move(*taken)});
+        RecordResult(song.nPlace, {.path = m_root / text::PathOfUtf8(relative),
+                                   .relativePath = text::PathOfUtf8(relative),
+                                   .reason = std::move(*taken)});
         m_observer.Ended(song.nPlace, false);
         return;
     }
     MakeFolderOnce(folder);
     const download::SongFile file{.place = song.nPlace,
                                   .link = text::ToUtf8(song.strLink),
-                                  .path = m_root / relative,
-                                  .portablePath = m_root / portableRelative};
+                                  .path = m_root / text::PathOfUtf8(relative),
+                                  .portablePath = m_root / text::PathOfUtf8(portableRelative)};
     download::SavePolicy policy;
     policy.givenUp = givenUp;
     policy.force = m_force;
@@ -176,7 +182,7 @@ void AlbumDownload::SaveNow(const SongEntry& song, int songCount, const attempts
         m_archive->Record(song.strId);
     }
     RecordResult(song.nPlace, {.path = result.path,
-                               .relativePath = result.path == file.path ? relative : portableRelative,
+                               .relativePath = text::PathOfUtf8(result.path == file.path ? relative : portableRelative),
                                .saved = result.saved,
                                .reason = result.reason,
                                .untagged = result.note});
@@ -199,10 +205,11 @@ void AlbumDownload::MakeFolderOnce(const std::string& folder)
     // Made for the first song saved into it, so that an album that saves none leaves no empty
     // folder; the songs after it wait until it is there. One that could not be made is tried again.
     const std::scoped_lock lock(m_folderMutex);
-    if (m_folders.contains(m_root / folder))
+    const std::filesystem::path path = m_root / text::PathOfUtf8(folder);
+    if (m_folders.contains(path))
         return;
     MakeAlbumFolder(m_root, folder);
-    m_folders.insert(m_root / folder);
+    m_folders.insert(path);
 }
 
 void AlbumDownload::RecordResult(int place, SavedSong saved)

@@ -5,6 +5,7 @@
 
 #include "download/SaveError.h"
 #include "messages/Translate.h"
+#include "text/Utf8Path.h"
 
 namespace cli {
 namespace {
@@ -14,7 +15,9 @@ namespace {
 {
     switch (error) {
     case ENOSPC:
+#ifdef EDQUOT  // a quota's own errno, which Windows has not
     case EDQUOT:
+#endif
     case EACCES:
     case EPERM:
     case EROFS:
@@ -37,14 +40,15 @@ void MakeOwnFolder(const std::filesystem::path& folder)
     case std::filesystem::file_type::none:
         NotMade(error ? error.value() : ENOENT, folder);
     case std::filesystem::file_type::symlink:
-        throw AlbumFolderUnusable(messages::Format(
-            messages::Tr("the album's folder %s is a symbolic link, which is never followed"), folder.c_str()));
-    case std::filesystem::file_type::regular:
         throw AlbumFolderUnusable(
-            messages::Format(messages::Tr("the album's folder %s is a file, not a folder"), folder.c_str()));
+            messages::Format(messages::Tr("the album's folder %s is a symbolic link, which is never followed"),
+                             text::Utf8OfPath(folder).c_str()));
+    case std::filesystem::file_type::regular:
+        throw AlbumFolderUnusable(messages::Format(messages::Tr("the album's folder %s is a file, not a folder"),
+                                                   text::Utf8OfPath(folder).c_str()));
     default:
         throw AlbumFolderUnusable(
-            messages::Format(messages::Tr("the album's folder %s is not a folder"), folder.c_str()));
+            messages::Format(messages::Tr("the album's folder %s is not a folder"), text::Utf8OfPath(folder).c_str()));
     }
 }
 
@@ -52,7 +56,7 @@ void MakeOwnFolder(const std::filesystem::path& folder)
 
 FolderNotMade::FolderNotMade(int error, const std::filesystem::path& folder)
     : messages::ExplainedError({"无法创建文件夹。", messages::TrLater("The folder cannot be made.")},
-                               folder.string() + ": " + std::strerror(error))
+                               text::Utf8OfPath(folder) + ": " + std::strerror(error))
 {
 }
 
@@ -65,7 +69,7 @@ void MakeAlbumFolder(const std::filesystem::path& root, const std::string& album
     if (!std::filesystem::is_directory(root, error))
         NotMade(ENOTDIR, root);
     std::filesystem::path folder = root;
-    for (const std::filesystem::path& part : std::filesystem::path(albumFolder))
+    for (const std::filesystem::path& part : text::PathOfUtf8(albumFolder))
         MakeOwnFolder(folder /= part);
 }
 

@@ -12,6 +12,7 @@
 #include "messages/Translate.h"
 #include "text/Blanks.h"
 #include "text/Utf8.h"
+#include "text/Utf8Path.h"
 
 namespace cli {
 namespace {
@@ -57,7 +58,7 @@ std::vector<std::u16string> AlbumAddresses(const std::vector<AddressSource>& sou
         } else if (source.text == "-") {
             ReadAddresses(standardInput, source.text, addresses);
         } else {
-            std::ifstream file(source.text);
+            std::ifstream file(text::PathOfUtf8(source.text));
             if (!file)
                 throw CannotRead(source.text, errno);
             ReadAddresses(file, source.text, addresses);

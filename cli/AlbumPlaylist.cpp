@@ -1,7 +1,5 @@
 #include "cli/AlbumPlaylist.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "cli/AlbumList.h"
@@ -11,6 +9,7 @@
 #include "download/ReplaceFile.h"
 #include "download/SaveError.h"
 #include "text/Utf8.h"
+#include "text/Utf8Path.h"
 
 namespace cli {
 namespace {
@@ -33,7 +32,7 @@ std::map<int, std::string> ArchivedFiles(const AlbumJob& job, const std::filesys
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
         std::error_code ignored;
-        const std::string name = entry->path().filename().string();
+        const std::string name = text::Utf8OfPath(entry->path().filename());
         if (entry->is_regular_file(ignored) && MayBeASong(name))
             names.push_back(name);
     }
@@ -56,9 +55,9 @@ std::map<int, std::string> ArchivedFiles(const AlbumJob& job, const std::filesys
 // folder, a FIFO, a device): a symbolic link is replaced, not followed, as any name is.
 void WritePlaylistFile(const std::filesystem::path& path, const std::string& text)
 {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) == 0 && !S_ISLNK(status.st_mode)) {
-        if (const auto why = download::WhyNotAFile(status, path))
+    const auto status = download::EntryStatus(path);
+    if (status && status->kind != download::FileStatus::Kind::Link) {
+        if (const auto why = download::WhyNotAFile(*status, path))
             throw download::NameUnusable(*why);
     }
     download::ReplaceFile(path, text);
@@ -69,7 +68,7 @@ void WritePlaylistFile(const std::filesystem::path& path, const std::string& tex
 std::string EntryFor(const std::filesystem::path& path, const std::filesystem::path& folder)
 {
     const std::filesystem::path relative = path.lexically_relative(folder);
-    return relative.empty() ? path.filename().string() : relative.string();
+    return text::Utf8OfPath(relative.empty() ? path.filename() : relative);
 }
 
 }  // namespace
@@ -85,7 +84,7 @@ std::string AlbumPlaylistText(const AlbumResult& result, const std::map<int, Sav
                                    LinkLine(text::FromUtf8(EntryFor(saved.at(song.nPlace).path, folder)));
     }
     for (const auto& [place, name] : ArchivedFiles(job, folder))
-        entries[place] = "#EXTINF:-1," + PlaylistText(text::FromUtf8(std::filesystem::path(name).stem().string())) +
+        entries[place] = "#EXTINF:-1," + PlaylistText(text::FromUtf8(text::Utf8OfPath(text::PathOfUtf8(name).stem()))) +
                          "\n" + LinkLine(text::FromUtf8(name));
     if (entries.empty())
         return {};
@@ -113,7 +112,7 @@ std::optional<std::filesystem::path> WriteAlbumPlaylist(const std::filesystem::p
         return std::nullopt;
     // With several albums the folder is the album's id already; one album takes its id here.
     const std::string fallback = names.albumFolder.empty() ? AlbumFolderName(address, 1) : names.albumFolder;
-    std::filesystem::path path = folder / AlbumPlaylistName(result, fallback, names.portable);
+    std::filesystem::path path = folder / text::PathOfUtf8(AlbumPlaylistName(result, fallback, names.portable));
     try {
         WritePlaylistFile(path, text);
     } catch (const download::SaveError& error) {

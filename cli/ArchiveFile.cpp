@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "messages/Translate.h"
+#include "text/Utf8Path.h"
 
 namespace cli {
 
@@ -19,7 +20,8 @@ std::unique_ptr<download::DownloadArchive> OpenDownloadArchive(const CliOptions&
         throw CannotRead(file, error.Error());
     } catch (const download::ArchiveUnwritable& error) {
         throw UsageError(messages::Format(messages::Tr("cannot add to the download archive '%s': %s"),
-                                          options.downloadArchive->c_str(), std::strerror(error.Error())));
+                                          text::Utf8OfPath(*options.downloadArchive).c_str(),
+                                          std::strerror(error.Error())));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "cli/ArchiveFile.h"
 #include "cli/CliOutput.h"
 #include "cli/ConfigFile.h"
+#include "cli/Console.h"
 #include "cli/DownloadFolder.h"
 #include "cli/ExitStatus.h"
 #include "cli/Interruption.h"
@@ -101,8 +102,7 @@ std::vector<ConfigSetting> ConfigSettings(const std::vector<std::string>& args)
     if (HelpOrVersionAsked(args) != args.end())
         return {};
     const ConfigChoice choice = ConfigChosen(args);
-    const char* home = std::getenv("HOME");
-    const std::string homeFolder = home ? home : "";
+    const std::string homeFolder = HomeFolder();
     std::optional<std::vector<ConfigSetting>> settings;
     switch (choice.kind) {
     case ConfigChoice::Kind::None:
@@ -111,7 +111,7 @@ std::vector<ConfigSetting> ConfigSettings(const std::vector<std::string>& args)
         settings = ReadConfigFile(choice.file, true, homeFolder);
         break;
     case ConfigChoice::Kind::Default:
-        if (const auto path = DefaultConfigPath(std::getenv("XDG_CONFIG_HOME"), home))
+        if (const auto path = UserConfigPath())
             settings = ReadConfigFile(*path, false, homeFolder);
         break;
     }

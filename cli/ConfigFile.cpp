@@ -1,14 +1,14 @@
 #include "cli/ConfigFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "cli/Options.h"
+#include "download/FileSystem.h"
 #include "messages/Translate.h"
 #include "text/Blanks.h"
+#include "text/Utf8Path.h"
 
 namespace cli {
 namespace {
@@ -122,27 +122,30 @@ std::optional<std::vector<ConfigSetting>> ReadConfigFile(const std::filesystem::
 {
     // Not blocking, so that a pipe opens at once, to be refused with the other files that are not
     // regular: one may never end, or wait for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const std::string name = text::Utf8OfPath(path);
+    const int fd = download::OpenToRead(path, true);
     if (fd < 0) {
         const int error = errno;
         if (!mustExist && error == ENOENT)
             return std::nullopt;
-        throw CannotRead(path.string(), error);
+        throw CannotRead(name, error);
     }
-    struct stat status {};
-    int error = ::fstat(fd, &status) != 0 ? errno : (S_ISDIR(status.st_mode) ? EISDIR : 0);
+    const auto status = download::StatusOf(fd);
+    using Kind = download::FileStatus::Kind;
+    int error = !status ? errno : (status->kind == Kind::Folder ? EISDIR : 0);
+    const bool regular = status && status->kind == Kind::Regular;
     std::string text;
-    if (error == 0 && S_ISREG(status.st_mode))
+    if (error == 0 && regular)
         error = ReadConfigBytes(fd, text);
     ::close(fd);
     if (error != 0)
-        throw CannotRead(path.string(), error);
-    if (!S_ISREG(status.st_mode))
-        throw NotARegularFile(path.string());
+        throw CannotRead(name, error);
+    if (!regular)
+        throw NotARegularFile(name);
     if (text.size() > kMaxConfigBytes)
         throw UsageError(messages::Format(
-            messages::Tr("cannot read '%s': larger than 1 MiB, too large for a config file"), path.c_str()));
-    return ParseConfig(text, path.string(), home);
+            messages::Tr("cannot read '%s': larger than 1 MiB, too large for a config file"), name.c_str()));
+    return ParseConfig(text, name, home);
 }
 
 }  // namespace cli

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "messages/Translate.h"
+#include "text/Utf8Path.h"
 
 namespace cli {
 
@@ -25,13 +26,14 @@ void CheckDownloadFolder(const CliOptions& options)
     case std::filesystem::file_type::none:  // not known: making the folder says why
         return;
     case std::filesystem::file_type::regular:
-        throw UsageError(
-            messages::Format(messages::Tr("--download: '%s' is a file, not a folder"), there.c_str()));
+        throw UsageError(messages::Format(messages::Tr("--download: '%s' is a file, not a folder"),
+                                          text::Utf8OfPath(there).c_str()));
     case std::filesystem::file_type::not_found:  // the name is there, as a link
         throw UsageError(messages::Format(messages::Tr("--download: '%s' is a symbolic link to nothing"),
-                                          there.c_str()));
+                                          text::Utf8OfPath(there).c_str()));
     default:
-        throw UsageError(messages::Format(messages::Tr("--download: '%s' is not a folder"), there.c_str()));
+        throw UsageError(
+            messages::Format(messages::Tr("--download: '%s' is not a folder"), text::Utf8OfPath(there).c_str()));
     }
 }
 

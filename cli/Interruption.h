@@ -1,13 +1,14 @@
 #pragma once
 
-#include <csignal>
+#include <memory>
 
 namespace cli {
 
 // While it lives, Ctrl-C (SIGINT) and SIGTERM stop the run (net::StopEveryTransfer) instead of
 // ending the program at once, so that the .part files are left whole and the job ends with its
 // note; and a file-size limit (ulimit -f) fails a write with EFBIG instead of killing the program
-// (SIGXFSZ).
+// (SIGXFSZ). On Windows the console's Ctrl-C and Ctrl-Break stop the run the same way. One file for
+// each system: InterruptionPosix.cpp, InterruptionWindows.cpp.
 class InterruptionGuard {
 public:
     InterruptionGuard();
@@ -16,9 +17,8 @@ public:
     InterruptionGuard& operator=(const InterruptionGuard&) = delete;
 
 private:
-    struct sigaction m_interrupt {};
-    struct sigaction m_terminate {};
-    struct sigaction m_fileSize {};
+    struct Before;  // what the guard put back when it goes
+    std::unique_ptr<Before> m_before;
 };
 
 }  // namespace cli

@@ -6,6 +6,7 @@
 
 #include "cli/TerminalText.h"
 #include "text/Utf8.h"
+#include "text/Utf8Path.h"
 
 namespace cli {
 
@@ -28,7 +29,7 @@ Json SongObject(const SongEntry& song, const std::map<int, SavedSong>* saved)
     object["link"] = text::ToUtf8(song.strLink);
     if (saved && saved->contains(song.nPlace)) {
         const SavedSong& file = saved->at(song.nPlace);
-        object["file"] = Text(file.path.string());
+        object["file"] = Text(text::Utf8OfPath(file.path));
         if (!file.untagged.empty())
             object["untagged"] = Text(file.untagged);
     }

@@ -11,6 +11,7 @@
 #include "messages/Translate.h"
 #include "platform/net/Proxy.h"
 #include "text/Decimal.h"
+#include "text/Utf8Path.h"
 
 namespace cli {
 
@@ -47,7 +48,7 @@ std::filesystem::path PathOf(const OptionRow& row, const std::string& value)
 {
     if (value.empty())
         throw UsageError(Tr(row.complaint));
-    return value;
+    return text::PathOfUtf8(value);
 }
 
 // Seconds written as digits, with up to three after a point ("0.5"), from 0 to `max`.

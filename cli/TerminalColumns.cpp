@@ -1,8 +1,5 @@
 #include "cli/TerminalColumns.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include "text/Utf8.h"
 
 namespace cli {
@@ -27,12 +24,6 @@ std::size_t UnitColumns(char16_t c)
 }
 
 }  // namespace
-
-std::size_t StandardErrorColumns()
-{
-    winsize size{};
-    return ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
-}
 
 std::size_t Columns(std::string_view text)
 {

@@ -6,9 +6,6 @@
 
 namespace cli {
 
-// The columns of the terminal standard error is; 0 when it is none, or does not say.
-std::size_t StandardErrorColumns();
-
 // The columns a terminal gives `text` (UTF-8): two for each wide character (Chinese characters,
 // Chinese punctuation and full-width forms), one for any other.
 std::size_t Columns(std::string_view text);

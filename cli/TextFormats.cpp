@@ -10,6 +10,7 @@
 #include "extract/Report.h"
 #include "text/ControlCharacter.h"
 #include "text/Utf8.h"
+#include "text/Utf8Path.h"
 
 namespace cli {
 
@@ -74,7 +75,7 @@ CliOutput FormatM3uEntries(const AlbumResult& result, const std::map<int, SavedS
         // A playlist of the saved files has no line for a song that has none.
         if (Unsaved(*saved, song.nPlace))
             return std::string();
-        return entry + LinkLine(text::FromUtf8(saved->at(song.nPlace).relativePath.string()));
+        return entry + LinkLine(text::FromUtf8(text::Utf8OfPath(saved->at(song.nPlace).relativePath)));
     });
 }
 

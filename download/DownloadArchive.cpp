@@ -1,13 +1,12 @@
 #include "download/DownloadArchive.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
 #include "download/ArchiveLine.h"
+#include "download/FileSystem.h"
 #include "download/SaveError.h"
 
 namespace download {
@@ -110,7 +109,7 @@ std::filesystem::path MissingFileFolder(std::filesystem::path path)
 
 std::vector<std::string> ReadKeys(const std::filesystem::path& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = OpenToRead(path, true);
     if (fd < 0) {
         const int error = errno;
         // Missing, it is made by the first line: its folder must be there, or no line could be.
@@ -120,12 +119,12 @@ std::vector<std::string> ReadKeys(const std::filesystem::path& path)
         throw ArchiveUnreadable(error);
     }
     const ReadOnlyFile file(fd);
-    struct stat status {};
-    if (::fstat(fd, &status) != 0)
+    const auto status = StatusOf(fd);
+    if (!status)
         throw ArchiveUnreadable(errno);
-    if (S_ISDIR(status.st_mode))
+    if (status->kind == FileStatus::Kind::Folder)
         throw ArchiveUnreadable(EISDIR);
-    if (!S_ISREG(status.st_mode))
+    if (status->kind != FileStatus::Kind::Regular)
         throw ArchiveUnreadable(0);
     std::vector<std::string> keys;
     LineReader lines(keys);
@@ -150,25 +149,25 @@ std::vector<std::string> ReadKeys(const std::filesystem::path& path)
 // Whether the file's last byte ends a line; an empty file has no line to end.
 bool EndsALine(int fd)
 {
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || status.st_size == 0)
+    const auto status = StatusOf(fd);
+    if (!status || status->size == 0)
         return true;
     char last = '\n';
-    return ::pread(fd, &last, 1, status.st_size - 1) != 1 || last == '\n';
+    return ReadAt(fd, &last, 1, status->size - 1) != 1 || last == '\n';
 }
 
 }  // namespace
 
 DownloadArchive::DownloadArchive(std::filesystem::path path) : m_path(std::move(path)), m_keys(ReadKeys(m_path))
 {
-    m_fd = ::open(m_path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+    m_fd = OpenToAppend(m_path, false);
     if (m_fd >= 0)
         return;
     if (errno != ENOENT)
         throw ArchiveUnwritable(errno);
     // Missing: the first Record makes it in its folder (ReadKeys found that folder there).
-    if (::access(MissingFileFolder(m_path).c_str(), W_OK | X_OK) != 0)
-        throw ArchiveUnwritable(errno);
+    if (const int error = MayMakeFilesIn(MissingFileFolder(m_path)); error != 0)
+        throw ArchiveUnwritable(error);
 }
 
 DownloadArchive::~DownloadArchive()
@@ -186,7 +185,7 @@ void DownloadArchive::OpenForAppending()
 {
     if (m_fd >= 0)
         return;
-    m_fd = ::open(m_path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    m_fd = OpenToAppend(m_path, true);
     if (m_fd < 0)
         throw SaveError(errno, m_path);
 }
@@ -202,17 +201,17 @@ void DownloadArchive::Record(std::u16string_view songId)
     // Two runs that both find a line without its end add a blank line between, which is skipped.
     if (!EndsALine(m_fd))
         line.insert(0, "\n");
-    ssize_t written = -1;
+    long long written = -1;
     do {
-        written = ::write(m_fd, line.data(), line.size());
+        written = Append(m_fd, line);
     } while (written < 0 && errno == EINTR);
     if (written < 0)
         throw SaveError(errno, m_path);
     // Only a full disk or a size limit cuts a write to a file short; the next line starts afresh.
     if (static_cast<std::size_t>(written) != line.size())
         throw SaveError(ENOSPC, m_path);
-    if (::fdatasync(m_fd) != 0)
-        throw SaveError(errno, m_path);
+    if (const int error = FlushFile(m_fd, true); error != 0)
+        throw SaveError(error, m_path);
     m_recorded.insert(std::move(key));
 }
 

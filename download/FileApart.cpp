@@ -1,11 +1,10 @@
 #include "download/FileApart.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
 
+#include "download/FileSystem.h"
 #include "download/SaveError.h"
 
 namespace download {
@@ -27,8 +26,8 @@ FileApart::FileApart(std::filesystem::path path) : m_path(std::move(path))
 {
     // What stands under the name is an earlier file apart, or a link: made anew, never written
     // through.
-    ::unlink(m_path.c_str());
-    m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    RemoveFile(m_path);
+    m_fd = CreateNewFile(m_path);
     if (m_fd < 0)
         throw SaveError(errno, m_path);
 }
@@ -39,10 +38,8 @@ FileApart::~FileApart()
 {
     if (m_fd >= 0)
         ::close(m_fd);
-    if (!m_moved) {
-        std::error_code ignored;
-        std::filesystem::remove(m_path, ignored);
-    }
+    if (!m_moved)
+        RemoveFile(m_path);
 }
 
 void FileApart::Check(int error) const
@@ -53,11 +50,9 @@ void FileApart::Check(int error) const
 
 void FileApart::MoveTo(const std::filesystem::path& path)
 {
-    Check(::fsync(m_fd) == 0 ? 0 : errno);
-    std::error_code error;
-    std::filesystem::rename(m_path, path, error);
-    if (error)
-        throw SaveError(error.value(), path);
+    Check(FlushFile(m_fd));
+    if (const int error = ReplaceName(m_path, path); error != 0)
+        throw SaveError(error, path);
     m_moved = true;
 }
 

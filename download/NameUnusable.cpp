@@ -1,28 +1,29 @@
 #include "download/NameUnusable.h"
 
 #include "messages/Translate.h"
+#include "text/Utf8Path.h"
 
 namespace download {
 
-std::optional<std::string> WhyNotAFile(const struct stat& status, const std::filesystem::path& path)
+std::optional<std::string> WhyNotAFile(const FileStatus& status, const std::filesystem::path& path)
 {
-    const std::string name = path.filename().string();
-    if (S_ISREG(status.st_mode))
+    const std::string name = text::Utf8OfPath(path.filename());
+    if (status.kind == FileStatus::Kind::Regular)
         return std::nullopt;
-    if (S_ISLNK(status.st_mode))
+    if (status.kind == FileStatus::Kind::Link)
         return messages::Format(messages::Tr("%s is a symbolic link, which is never followed"), name.c_str());
-    if (S_ISDIR(status.st_mode))
+    if (status.kind == FileStatus::Kind::Folder)
         return messages::Format(messages::Tr("%s is a folder, not a file"), name.c_str());
     return messages::Format(messages::Tr("%s is not a regular file"), name.c_str());
 }
 
-std::optional<std::string> WhyNotWritable(const struct stat& status, const std::filesystem::path& path)
+std::optional<std::string> WhyNotWritable(const FileStatus& status, const std::filesystem::path& path)
 {
     if (auto why = WhyNotAFile(status, path))
         return why;
-    if (status.st_nlink > 1)
+    if (status.names > 1)
         return messages::Format(messages::Tr("%s has another name too (a hard link), which is never written through"),
-                                path.filename().string().c_str());
+                                text::Utf8OfPath(path.filename()).c_str());
     return std::nullopt;
 }
 

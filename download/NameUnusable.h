@@ -1,11 +1,11 @@
 #pragma once
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
+
+#include "download/FileSystem.h"
 
 namespace download {
 
@@ -20,10 +20,10 @@ public:
 
 // Why `path`, whose entry (not followed) has `status`, cannot be a song's file; none for a
 // regular file.
-std::optional<std::string> WhyNotAFile(const struct stat& status, const std::filesystem::path& path);
+std::optional<std::string> WhyNotAFile(const FileStatus& status, const std::filesystem::path& path);
 // Why the file open at `path`, with `status`, cannot be written as a song's: WhyNotAFile, or
 // another name that stands for it too (a hard link), whose bytes writing would change.
-std::optional<std::string> WhyNotWritable(const struct stat& status, const std::filesystem::path& path);
+std::optional<std::string> WhyNotWritable(const FileStatus& status, const std::filesystem::path& path);
 
 // The reason of a .part that another process holds locked.
 std::string SavedElsewhere();

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -13,6 +12,8 @@
 #include "download/RoomPromise.h"
 
 namespace download {
+
+class Folder;
 
 // Writing a piece would leave the disk less free room than the reserve the file keeps: the piece
 // is not written, and the file is as it was before it.
@@ -26,13 +27,15 @@ public:
 // kWriteBytes, and whatever is left when the object goes; only Finish gives the final name, once
 // the bytes are on the disk. Every failure of the disk throws SaveError naming the file.
 //
-// The .part is held for this process alone while the object lives (an exclusive flock, which goes
-// with the process however it ends), so that two runs saving into one folder never write one
-// file: the second is refused (NameUnusable) rather than kept waiting. Every name is opened,
-// renamed and removed from the folder's descriptor without following a symbolic link.
+// The .part is held for this process alone while the object lives (an exclusive flock, or
+// LockFileEx on Windows, which goes with the process however it ends), so that two runs saving
+// into one folder never write one file: the second is refused (NameUnusable) rather than kept
+// waiting. Every name is opened, renamed and removed in the folder (download/FileSystem.h) without
+// following a symbolic link.
 //
-// A .part carries a small record of what it holds (Remember), as a user extended attribute, so
-// that a later run can tell whether the server still has the same file (docs/design.md).
+// A .part carries a small record of what it holds (Remember), as a user extended attribute or a
+// companion file (download/FileAttribute.h), so that a later run can tell whether the server still
+// has the same file (docs/design.md).
 class PartFile {
 public:
     // Pieces of the network's size would cost a system call each for a few kilobytes.
@@ -78,7 +81,8 @@ public:
     void FinishWithHead(std::string_view head, std::uint64_t replaced);
     // The file system's block: the unit in which FinishWithHead may insert bytes in place.
     std::uint64_t BlockBytes() const;
-    // Removes the .part file: what it holds can never become the file.
+    // Removes the .part file: what it holds can never become the file. Nothing more may be written
+    // through the object afterwards.
     void Remove();
 
     // The record kept with the bytes; none when there is none or it cannot be read.
@@ -99,16 +103,15 @@ private:
     int OpenLocked() const;
     void Forget();
     void GiveFinalName();
-    int MoveWithoutReplacing() const;
     bool InsertHead(std::string_view head, std::uint64_t replaced);
 
     std::filesystem::path m_finalPath;
     std::filesystem::path m_partPath;
     std::uint64_t m_keepFree;
     bool m_mayReplace;
-    int m_folderFd = -1;  // the folder of both names
+    std::unique_ptr<Folder> m_folder;  // of both names
     int m_fd = -1;
-    dev_t m_fileSystem = 0;
+    std::uint64_t m_fileSystem = 0;
     RoomPromise m_promise;
     std::uint64_t m_size = 0;  // with the bytes not yet written
     std::string m_unwritten;

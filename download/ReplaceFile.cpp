@@ -1,14 +1,12 @@
 #include "download/ReplaceFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <random>
 #include <string>
 
 #include "download/FileApart.h"
 #include "download/FileName.h"
+#include "download/FileSystem.h"
 #include "download/PartFile.h"
 #include "download/SaveError.h"
 
@@ -25,7 +23,8 @@ std::filesystem::path TemporaryName(const std::filesystem::path& path)
     std::string suffix = ".";
     while (suffix.size() < kTemporarySuffixBytes)
         suffix.push_back(kCharacters[random() % kCharacters.size()]);
-    return path.string() + suffix;
+    std::filesystem::path temporary = path;
+    return temporary += suffix;
 }
 
 // A new file of its own; the permissions are those the user's umask gives.
@@ -33,7 +32,7 @@ int CreateTemporary(const std::filesystem::path& path, std::filesystem::path& te
 {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         temporary = TemporaryName(path);
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const int fd = CreateNewFile(temporary);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }

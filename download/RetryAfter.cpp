@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 
@@ -45,15 +46,15 @@ std::optional<std::time_t> ParseHttpDate(std::string_view text)
     if (!day || !month || !year || !hour || !minute || !second || *day < 1 || *day > 31 || *hour > 23 || *minute > 59 ||
         *second > 60)
         return std::nullopt;
-    std::tm time{};
-    // Each has at most four digits: it fits an int.
-    time.tm_mday = static_cast<int>(*day);
-    time.tm_mon = *month;
-    time.tm_year = static_cast<int>(*year) - 1900;
-    time.tm_hour = static_cast<int>(*hour);
-    time.tm_min = static_cast<int>(*minute);
-    time.tm_sec = static_cast<int>(*second);
-    return ::timegm(&time);
+    // Each has at most four digits. A day past its month's end counts on into the next, as timegm
+    // would have it.
+    namespace chrono = std::chrono;
+    const chrono::sys_days date =
+        chrono::sys_days(chrono::year_month_day(chrono::year(static_cast<int>(*year)),
+                                                chrono::month(static_cast<unsigned>(*month + 1)), chrono::day(1))) +
+        chrono::days(*day - 1);
+    const auto time = date + chrono::hours(*hour) + chrono::minutes(*minute) + chrono::seconds(*second);
+    return static_cast<std::time_t>(time.time_since_epoch().count());
 }
 
 }  // namespace

@@ -9,9 +9,9 @@ namespace {
 std::mutex g_heldLock;
 
 // By file system: what all the promises there hold. Guarded by g_heldLock.
-std::map<dev_t, std::uint64_t>& Held()
+std::map<std::uint64_t, std::uint64_t>& Held()
 {
-    static std::map<dev_t, std::uint64_t> held;
+    static std::map<std::uint64_t, std::uint64_t> held;
     return held;
 }
 
@@ -22,7 +22,7 @@ RoomPromise::~RoomPromise()
     Hold(m_fileSystem, 0);
 }
 
-std::uint64_t RoomPromise::OthersHold(dev_t fileSystem) const
+std::uint64_t RoomPromise::OthersHold(std::uint64_t fileSystem) const
 {
     const std::lock_guard lock(g_heldLock);
     const auto found = Held().find(fileSystem);
@@ -30,7 +30,7 @@ std::uint64_t RoomPromise::OthersHold(dev_t fileSystem) const
     return fileSystem == m_fileSystem ? all - m_bytes : all;
 }
 
-void RoomPromise::Hold(dev_t fileSystem, std::uint64_t bytes)
+void RoomPromise::Hold(std::uint64_t fileSystem, std::uint64_t bytes)
 {
     const std::lock_guard lock(g_heldLock);
     if (m_bytes > 0)

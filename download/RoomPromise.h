@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <mutex>
 
@@ -18,9 +16,9 @@ public:
     RoomPromise& operator=(const RoomPromise&) = delete;
 
     // What the promises of other files hold on `fileSystem`.
-    std::uint64_t OthersHold(dev_t fileSystem) const;
+    std::uint64_t OthersHold(std::uint64_t fileSystem) const;
     // Holds `bytes` on `fileSystem` from now on, in place of what it held.
-    void Hold(dev_t fileSystem, std::uint64_t bytes);
+    void Hold(std::uint64_t fileSystem, std::uint64_t bytes);
     // `bytes` of what it holds are written: the free room tells them from now on.
     void Written(std::uint64_t bytes);
     // Held while a room check and the promise it ends in are made, so that no other check comes
@@ -28,7 +26,7 @@ public:
     static std::unique_lock<std::mutex> Deciding();
 
 private:
-    dev_t m_fileSystem = 0;
+    std::uint64_t m_fileSystem = 0;
     std::uint64_t m_bytes = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "messages/Translate.h"
+#include "text/Utf8Path.h"
 
 namespace download {
 namespace {
@@ -13,7 +14,9 @@ messages::Sentence SaveSentence(int error)
     using messages::TrLater;
     switch (error) {
     case ENOSPC:
+#ifdef EDQUOT  // a quota's own errno, which Windows has not
     case EDQUOT:
+#endif
         return {"磁盘空间不足，无法保存文件。", TrLater("Not enough room on the disk to save the file.")};
     case EFBIG:
         return {"文件超出了允许的大小，无法保存。", TrLater("The file is larger than allowed and cannot be saved.")};
@@ -35,7 +38,7 @@ messages::Sentence SaveSentence(int error)
 SaveError::SaveError(int error, const std::filesystem::path& file) : SaveError(error, file, std::strerror(error)) {}
 
 SaveError::SaveError(int error, const std::filesystem::path& file, const std::string& why)
-    : messages::ExplainedError(SaveSentence(error), file.string() + ": " + why), m_error(error)
+    : messages::ExplainedError(SaveSentence(error), text::Utf8OfPath(file) + ": " + why), m_error(error)
 {
 }
 

@@ -1,12 +1,11 @@
 #include "download/SongMark.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
 
 #include "download/FileAttribute.h"
+#include "download/FileSystem.h"
 
 namespace download {
 namespace {
@@ -43,14 +42,14 @@ std::optional<std::string> TakeField(std::string_view& bytes, std::string_view f
     return value;
 }
 
-// The regular file at `file`, opened for its attributes without following a link (O_NONBLOCK: a
-// FIFO is refused, never waited for), with its length; -1 for anything else.
+// The regular file at `file`, opened for its attributes without following a link (a FIFO is
+// refused, never waited for), with its length; -1 for anything else.
 int OpenRegular(const std::filesystem::path& file, std::uint64_t& size)
 {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    struct stat status {};
-    if (fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-        size = static_cast<std::uint64_t>(status.st_size);
+    const int fd = OpenToRead(file, false);
+    const auto status = fd < 0 ? std::nullopt : StatusOf(fd);
+    if (status && status->kind == FileStatus::Kind::Regular) {
+        size = status->size;
         return fd;
     }
     if (fd >= 0)
@@ -93,7 +92,7 @@ void MarkSongFile(const std::filesystem::path& file, std::string_view id, std::s
     const std::string mark =
         FormatSongMark({.id = std::string(id), .name = std::string(name), .link = std::string(link), .size = size});
     // A mark not kept costs the song's page on a later run, never a wrong file.
-    KeepAttribute(fd, kMarkAttribute, mark);
+    KeepAttribute(fd, file, kMarkAttribute, mark);
     ::close(fd);
 }
 
@@ -103,7 +102,7 @@ std::optional<SongMark> ReadSongMark(const std::filesystem::path& file)
     const int fd = OpenRegular(file, size);
     if (fd < 0)
         return std::nullopt;
-    const std::optional<std::string> bytes = ReadAttribute(fd, kMarkAttribute);
+    const std::optional<std::string> bytes = ReadAttribute(fd, file, kMarkAttribute);
     ::close(fd);
     if (!bytes)
         return std::nullopt;

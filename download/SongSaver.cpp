@@ -1,8 +1,5 @@
 #include "download/SongSaver.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <exception>
 #include <memory>
@@ -326,10 +323,10 @@ struct FinalNames {
 FinalNames LookAtFinalNames(const SongFile& song)
 {
     for (const std::filesystem::path& path : {song.path, song.portablePath}) {
-        struct stat status {};
-        if (path.empty() || ::fstatat(AT_FDCWD, path.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        const auto status = path.empty() ? std::nullopt : EntryStatus(path);
+        if (!status)
             continue;
-        const auto why = WhyNotAFile(status, path);
+        const auto why = WhyNotAFile(*status, path);
         return {.saved = !why, .unusable = why, .found = path};
     }
     return {};

@@ -22,6 +22,6 @@ inline constexpr const char* kTextDomain = "sorvane";
 
 // `format` with its arguments, as snprintf writes them: Format(Tr("%s needs a value"), name).
 // A translation may take the arguments in another order ("%2$s").
-[[gnu::format(printf, 1, 2)]] std::string Format(const char* format, ...);
+[[gnu::format(gnu_printf, 1, 2)]] std::string Format(const char* format, ...);
 
 }  // namespace messages

@@ -1,16 +1,16 @@
 #include "tags/SongTags.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <variant>
 
 #include "messages/Translate.h"
 #include "platform/installed/InstalledFile.h"
+#include "platform/installed/SharedLibrary.h"
 #include "tags/Id3Layout.h"
 #include "tags/TagsModule.h"
 #include "text/ControlCharacter.h"
 #include "text/Utf8.h"
+#include "text/Utf8Path.h"
 
 namespace tags {
 namespace {
@@ -21,13 +21,13 @@ std::variant<ModuleEntry, std::string> OpenModule()
     const auto path =
         installed::InstalledOrBuilt(SORVANE_INSTALLED_TAGS_MODULE, SORVANE_BUILD_TAGS_MODULE, installed::Kind::File);
     // Never closed: TagLib stays for the rest of the process, as a linked library would.
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr)
-        return std::string(dlerror());
-    const auto entry = reinterpret_cast<ModuleEntry>(dlsym(module, kModuleEntry));
-    if (entry == nullptr)
-        return std::string(dlerror());
-    return entry;
+    const auto module = installed::OpenSharedLibrary(path);
+    if (const auto* why = std::get_if<std::string>(&module))
+        return *why;
+    const auto entry = installed::LibraryFunction(std::get<installed::SharedLibrary>(module), kModuleEntry);
+    if (const auto* why = std::get_if<std::string>(&entry))
+        return *why;
+    return reinterpret_cast<ModuleEntry>(std::get<void*>(entry));
 }
 
 const std::variant<ModuleEntry, std::string>& Module()
@@ -85,7 +85,7 @@ TagPlan PlanTags(const std::filesystem::path& path, const SongTags& tags, std::u
     const auto& module = Module();
     if (const auto* why = std::get_if<std::string>(&module))
         return {std::nullopt, messages::Format(messages::Tr("TagLib could not be loaded: %s"), why->c_str())};
-    ModuleRequest request{path.string(), TagText(tags.title),
+    ModuleRequest request{text::Utf8OfPath(path), TagText(tags.title),
                           std::to_string(tags.number) + "/" + std::to_string(tags.count), std::nullopt,
                           tags.version};
     if (tags.album)

@@ -5,8 +5,10 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/textidentificationframe.h>
-#include <taglib/tfilestream.h>
+#include <taglib/tiostream.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,7 +33,49 @@ bool AddMissing(TagLib::ID3v2::Tag& tag, const char* id, const std::string& text
     return true;
 }
 
-std::string ReadBytes(TagLib::FileStream& stream, std::uint64_t count)
+// The file for TagLib to read, opened as the C++ library opens a path, which on Windows is by its
+// wide name and sharing the file with the writer that holds it: TagLib's own FileStream asks
+// Windows for a file no one else writes, which the .part's open descriptor would refuse.
+class ReadStream : public TagLib::IOStream {
+public:
+    explicit ReadStream(std::filesystem::path path) : m_path(std::move(path)), m_file(m_path, std::ios::binary) {}
+
+    TagLib::FileName name() const override { return m_path.c_str(); }
+    TagLib::ByteVector readBlock(unsigned long length) override
+    {
+        TagLib::ByteVector bytes(static_cast<unsigned int>(length), 0);
+        m_file.read(bytes.data(), static_cast<std::streamsize>(length));
+        bytes.resize(static_cast<unsigned int>(m_file.gcount()));
+        m_file.clear();  // a read past the end leaves the stream at the end, as a file's does
+        return bytes;
+    }
+    void writeBlock(const TagLib::ByteVector&) override {}
+    void insert(const TagLib::ByteVector&, unsigned long, unsigned long) override {}
+    void removeBlock(unsigned long, unsigned long) override {}
+    bool readOnly() const override { return true; }
+    bool isOpen() const override { return m_file.is_open(); }
+    void seek(long offset, Position from) override
+    {
+        m_file.clear();
+        m_file.seekg(offset, from == Beginning ? std::ios::beg : from == Current ? std::ios::cur : std::ios::end);
+    }
+    long tell() const override { return static_cast<long>(m_file.tellg()); }
+    long length() override
+    {
+        const std::streampos at = m_file.tellg();
+        m_file.seekg(0, std::ios::end);
+        const std::streampos end = m_file.tellg();
+        m_file.seekg(at);
+        return static_cast<long>(end);
+    }
+    void truncate(long) override {}
+
+private:
+    std::filesystem::path m_path;
+    mutable std::ifstream m_file;  // tellg() is not const
+};
+
+std::string ReadBytes(TagLib::IOStream& stream, std::uint64_t count)
 {
     stream.seek(0);
     const TagLib::ByteVector bytes = stream.readBlock(static_cast<unsigned long>(count));
@@ -48,7 +92,7 @@ struct OwnTag {
 // The tag at the start of the file, when TagLib reads it whole: it fits in the file and, walked
 // along its own frames' sizes, holds frames and then only padding. An ID3v2.3 extended header
 // TagLib 1.13 takes for shorter than it is, and reads frames from inside it, or none.
-std::optional<OwnTag> ReadOwnTag(TagLib::FileStream& stream)
+std::optional<OwnTag> ReadOwnTag(TagLib::IOStream& stream)
 {
     const auto header = tags::ReadId3Header(ReadBytes(stream, tags::kId3HeaderBytes));
     if (!header || header->tagBytes > static_cast<std::uint64_t>(stream.length()) ||
@@ -72,7 +116,7 @@ void DropFooter(std::string& tag)
 
 void Plan(const ModuleRequest& request, ModuleAnswer& answer)
 {
-    TagLib::FileStream stream(request.path.c_str(), true);
+    ReadStream stream(std::filesystem::path(std::u8string(request.path.begin(), request.path.end())));
     if (!stream.isOpen()) {
         answer.refusal = ModuleAnswer::Refusal::CannotOpen;
         return;

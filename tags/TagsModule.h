@@ -11,7 +11,7 @@
 namespace tags {
 
 struct ModuleRequest {
-    std::string path;  // the whole file
+    std::string path;  // the whole file, UTF-8
     std::string title;  // UTF-8, without control characters; empty: none
     std::string track;  // "3/11"
     std::optional<std::string> album;  // UTF-8, without control characters

@@ -1,9 +1,8 @@
 #include "platform/appname/ApplicationName.h"
 
-#include <filesystem>
-#include <system_error>
-
+#include "platform/installed/RunningProgram.h"
 #include "text/Utf8.h"
+#include "text/Utf8Path.h"
 
 namespace appname {
 
@@ -11,9 +10,10 @@ namespace {
 
 std::u16string ExecutableStem()
 {
-    std::error_code error;
-    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    return text::FromUtf8(error ? std::string("sorvane") : executable.stem().string());
+    const auto executable = installed::RunningProgram();
+    if (!executable)
+        return u"sorvane";
+    return text::FromUtf8(text::Utf8OfPath(executable->stem()));
 }
 
 }  // namespace

@@ -1,37 +1,36 @@
 #include "platform/net/CurlLibrary.h"
 
-#include <dlfcn.h>
-
 #include <string>
+#include <variant>
 
+#include "platform/installed/SharedLibrary.h"
 #include "platform/net/CurlError.h"
 #include "platform/net/InternetException.h"
 
 namespace net {
 namespace {
 
-// libcurl's soname since 7.16; the one its ABI promises to keep.
-constexpr const char* kCurlSoname = "libcurl.so.4";
-
-CInternetException CannotLoad(const char* detail)
+CInternetException CannotLoad(const std::string& detail)
 {
     return CInternetException(static_cast<unsigned long>(CURLE_FAILED_INIT), UserSentence(FailureKind::Other), detail);
 }
 
 template <typename Function>
-void Bind(void* library, const char* name, Function& function)
+void Bind(installed::SharedLibrary library, const char* name, Function& function)
 {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    if (function == nullptr)
-        throw CannotLoad(dlerror());
+    const auto found = installed::LibraryFunction(library, name);
+    if (const auto* why = std::get_if<std::string>(&found))
+        throw CannotLoad(*why);
+    function = reinterpret_cast<Function>(std::get<void*>(found));
 }
 
 CurlLibrary Open()
 {
-    // Never closed: the library stays for the rest of the process, as a linked one would.
-    void* library = dlopen(kCurlSoname, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr)
-        throw CannotLoad(dlerror());
+    // SORVANE_CURL_LIBRARY: the name the system's libcurl goes by (net/CMakeLists.txt).
+    const auto opened = installed::OpenSharedLibrary(SORVANE_CURL_LIBRARY);
+    if (const auto* why = std::get_if<std::string>(&opened))
+        throw CannotLoad(*why);
+    const installed::SharedLibrary library = std::get<installed::SharedLibrary>(opened);
     CurlLibrary curl{};
     Bind(library, "curl_global_init", curl.globalInit);
     Bind(library, "curl_easy_init", curl.easyInit);
@@ -45,7 +44,9 @@ CurlLibrary Open()
     Bind(library, "curl_multi_setopt", curl.multiSetopt);
     Bind(library, "curl_multi_add_handle", curl.multiAddHandle);
     Bind(library, "curl_multi_remove_handle", curl.multiRemoveHandle);
-    Bind(library, "curl_multi_socket_action", curl.multiSocketAction);
+    Bind(library, "curl_multi_perform", curl.multiPerform);
+    Bind(library, "curl_multi_poll", curl.multiPoll);
+    Bind(library, "curl_multi_wakeup", curl.multiWakeup);
     Bind(library, "curl_multi_info_read", curl.multiInfoRead);
     Bind(library, "curl_multi_strerror", curl.multiStrerror);
     Bind(library, "curl_share_init", curl.shareInit);

@@ -20,7 +20,9 @@ struct CurlLibrary {
     decltype(&curl_multi_setopt) multiSetopt;
     decltype(&curl_multi_add_handle) multiAddHandle;
     decltype(&curl_multi_remove_handle) multiRemoveHandle;
-    decltype(&curl_multi_socket_action) multiSocketAction;
+    decltype(&curl_multi_perform) multiPerform;
+    decltype(&curl_multi_poll) multiPoll;
+    decltype(&curl_multi_wakeup) multiWakeup;
     decltype(&curl_multi_info_read) multiInfoRead;
     decltype(&curl_multi_strerror) multiStrerror;
     decltype(&curl_share_init) shareInit;

@@ -1,20 +1,13 @@
 #include "platform/net/TransferThread.h"
 
-#include <sys/epoll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <deque>
 #include <future>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -30,7 +23,7 @@
 namespace net {
 namespace {
 
-// Without a timer of libcurl's, the loop still looks at the time once a second.
+// Without a time-out of libcurl's, the loop still looks at the time once a second.
 constexpr int kLongestWaitMs = 1000;
 // After a round that found sockets ready, the pieces that arrive in this time gather, to be read
 // at once on the next: a server that sends a few kilobytes at a time would otherwise cost a read,
@@ -50,12 +43,6 @@ struct Transfer {
 CInternetException MultiError(const char* call, CURLMcode code)
 {
     return CurlError(CURLE_FAILED_INIT, std::string(call) + ": " + Curl().multiStrerror(code));
-}
-
-// With the system's text for errno: "epoll_ctl: No space left on device".
-CInternetException SystemError(const char* call)
-{
-    return CurlError(CURLE_FAILED_INIT, std::string(call) + ": " + std::system_category().message(errno));
 }
 
 // Holds the bodies of all the transfers together to the rate limit: a piece that finds the shared
@@ -123,31 +110,19 @@ private:
     std::deque<CURL*> m_held;  // paused by the limit, first to resume first
 };
 
-// The multi handle and the thread that drives it, waiting in one epoll for every socket libcurl
-// names and for new transfers: libcurl then looks only at the sockets that are ready. Both live as
-// long as the process, like the library; the thread sleeps while nothing is under way.
+// The multi handle and the thread that drives it, waiting in libcurl's own poll for every socket of
+// every transfer and for new transfers, which wake it: the same wait on every system, with no
+// descriptor of the system's own to keep. Both live as long as the process, like the library; the
+// thread sleeps while nothing is under way.
 class TransferThread {
 public:
-    TransferThread()
-        : m_multi(Curl().multiInit()), m_poll(::epoll_create1(EPOLL_CLOEXEC)),
-          m_arrival(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    TransferThread() : m_multi(Curl().multiInit())
     {
         if (m_multi == nullptr)
             throw CurlError(CURLE_FAILED_INIT, "curl_multi_init");
-        if (m_poll < 0)
-            throw SystemError("epoll_create1");
-        if (m_arrival < 0)
-            throw SystemError("eventfd");
-        epoll_event arrival{};
-        arrival.events = EPOLLIN;
-        arrival.data.fd = m_arrival;
-        if (::epoll_ctl(m_poll, EPOLL_CTL_ADD, m_arrival, &arrival) != 0)
-            throw SystemError("epoll_ctl");
-        Set(CURLMOPT_MAXCONNECTS, kIdleConnectionsKept);
-        Set(CURLMOPT_SOCKETFUNCTION, &TransferThread::OnSocket);
-        Set(CURLMOPT_SOCKETDATA, this);
-        Set(CURLMOPT_TIMERFUNCTION, &TransferThread::OnTimer);
-        Set(CURLMOPT_TIMERDATA, this);
+        if (const CURLMcode set = Curl().multiSetopt(m_multi, CURLMOPT_MAXCONNECTS, kIdleConnectionsKept);
+            set != CURLM_OK)
+            throw MultiError("curl_multi_setopt", set);
         std::thread([this] { Run(); }).detach();
     }
 
@@ -160,8 +135,7 @@ public:
             m_arriving.push_back(std::move(transfer));
         }
         // Should the wake-up fail, the loop's once-a-second look brings the transfer in.
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = ::write(m_arrival, &one, sizeof one);
+        [[maybe_unused]] const CURLMcode woken = Curl().multiWakeup(m_multi);
         return ended.get();
     }
 
@@ -171,106 +145,36 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    template <typename Value>
-    void Set(CURLMoption option, Value value)
-    {
-        if (const CURLMcode set = Curl().multiSetopt(m_multi, option, value); set != CURLM_OK)
-            throw MultiError("curl_multi_setopt", set);
-    }
-
-    // A socket the poll cannot watch would leave its transfer waiting for ever: the transfer
-    // fails instead, once libcurl has returned (FailUnwatched). The callback itself always says
-    // yes, since a no from it would fail every transfer of the multi handle from then on.
-    static int OnSocket(CURL* handle, curl_socket_t socket, int what, void* self, void*)
-    {
-        auto& thread = *static_cast<TransferThread*>(self);
-        if (what == CURL_POLL_REMOVE) {
-            // A socket closed before it is forgotten has left the poll by itself.
-            if (::epoll_ctl(thread.m_poll, EPOLL_CTL_DEL, socket, nullptr) != 0 && errno != ENOENT && errno != EBADF)
-                thread.WatchFailed(handle, "epoll_ctl");
-            return 0;
-        }
-        epoll_event event{};
-        event.events = (what & CURL_POLL_IN ? EPOLLIN : 0u) | (what & CURL_POLL_OUT ? EPOLLOUT : 0u);
-        event.data.fd = socket;
-        if (::epoll_ctl(thread.m_poll, EPOLL_CTL_MOD, socket, &event) == 0)
-            return 0;
-        if (errno != ENOENT || ::epoll_ctl(thread.m_poll, EPOLL_CTL_ADD, socket, &event) != 0)
-            thread.WatchFailed(handle, "epoll_ctl");
-        return 0;
-    }
-
-    // Nothing to fail for a handle not under way: libcurl's own, closing a connection, or one that
-    // has just ended.
-    void WatchFailed(CURL* handle, const char* call)
-    {
-        const auto found = m_underWay.find(handle);
-        if (found != m_underWay.end() && !found->second.unwatched)
-            found->second.unwatched = SystemError(call);
-    }
-
-    static int OnTimer(CURLM*, long timeoutMs, void* self)
-    {
-        auto& thread = *static_cast<TransferThread*>(self);
-        thread.m_timer =
-            timeoutMs < 0 ? std::nullopt : std::optional(Clock::now() + std::chrono::milliseconds(timeoutMs));
-        return 0;
-    }
-
+    // libcurl's poll waits no longer than its own time-outs ask, nor than `WaitMs`. Should the
+    // poll or a round fail, the state of every transfer is in doubt: they all fail, rather than
+    // wait for what may never come.
     void Run()
     {
-        std::array<epoll_event, 32> events{};
         for (;;) {
-            const int count = ::epoll_wait(m_poll, events.data(), static_cast<int>(events.size()), WaitMs());
-            // A signal that lands on this thread only cuts the wait short.
-            if (count < 0 && errno != EINTR)
-                FailAll(SystemError("epoll_wait"));
-            for (int i = 0; i < count; ++i) {
-                const epoll_event& event = events[static_cast<std::size_t>(i)];
-                if (event.data.fd == m_arrival) {
-                    std::uint64_t handedOver = 0;
-                    [[maybe_unused]] const ssize_t read = ::read(m_arrival, &handedOver, sizeof handedOver);
-                    continue;
-                }
-                const int flags = (event.events & EPOLLIN ? CURL_CSELECT_IN : 0) |
-                                  (event.events & EPOLLOUT ? CURL_CSELECT_OUT : 0) |
-                                  (event.events & (EPOLLERR | EPOLLHUP) ? CURL_CSELECT_ERR : 0);
-                Act(event.data.fd, flags);
-            }
+            int ready = 0;
+            if (const CURLMcode waited = Curl().multiPoll(m_multi, nullptr, 0, WaitMs(), &ready); waited != CURLM_OK)
+                FailAll(MultiError("curl_multi_poll", waited));
             TakeArriving();
             ResumeDue();
-            if (m_timer && Clock::now() >= *m_timer) {
-                m_timer.reset();
-                Act(CURL_SOCKET_TIMEOUT, 0);
-            }
+            int running = 0;
+            if (const CURLMcode acted = Curl().multiPerform(m_multi, &running); acted != CURLM_OK)
+                FailAll(MultiError("curl_multi_perform", acted));
             PassOnEnded();
-            FailUnwatched();
-            if (count > 0 && !m_underWay.empty())
+            if (ready > 0 && !m_underWay.empty())
                 std::this_thread::sleep_for(kGather);
         }
     }
 
-    // Lets libcurl act on `socket` (or on the time, CURL_SOCKET_TIMEOUT). Should it fail, the
-    // state of every transfer is in doubt: they all fail, rather than wait for what may never come.
-    void Act(curl_socket_t socket, int flags)
-    {
-        int running = 0;
-        const CURLMcode acted = Curl().multiSocketAction(m_multi, socket, flags, &running);
-        if (acted != CURLM_OK)
-            FailAll(MultiError("curl_multi_socket_action", acted));
-    }
-
     int WaitMs() const
     {
-        std::optional<Clock::time_point> next = m_timer;
-        if (const auto look = m_gate.NextLook())
-            next = next ? std::min(*next, *look) : look;
+        const std::optional<Clock::time_point> next = m_gate.NextLook();
         if (!next)
             return kLongestWaitMs;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now()).count();
         return static_cast<int>(std::clamp<long long>(left, 0, kLongestWaitMs));
     }
 
+    // Added handles start on the round that follows.
     void TakeArriving()
     {
         std::vector<Transfer> arriving;
@@ -278,13 +182,12 @@ private:
             const std::lock_guard lock(m_mutex);
             arriving.swap(m_arriving);
         }
-        // Adding a handle sets libcurl's timer to now: the next look at the time starts it.
         for (Transfer& transfer : arriving) {
             if (const CURLMcode added = Curl().multiAddHandle(m_multi, transfer.handle); added != CURLM_OK) {
                 transfer.ended.set_exception(std::make_exception_ptr(MultiError("curl_multi_add_handle", added)));
                 continue;
             }
-            m_underWay.emplace(transfer.handle, UnderWay{std::move(transfer.ended), std::nullopt});
+            m_underWay.emplace(transfer.handle, std::move(transfer.ended));
         }
     }
 
@@ -312,34 +215,20 @@ private:
         Finish(handle, [result](std::promise<CURLcode>& ended) { ended.set_value(result); });
     }
 
-    void Fail(CURL* handle, const CInternetException& failure)
-    {
-        Finish(handle,
-               [&failure](std::promise<CURLcode>& ended) { ended.set_exception(std::make_exception_ptr(failure)); });
-    }
-
     void FailAll(const CInternetException& failure)
     {
         std::vector<CURL*> handles;
-        for (const auto& [handle, transfer] : m_underWay)
+        for (const auto& [handle, ended] : m_underWay)
             handles.push_back(handle);
-        for (CURL* handle : handles)
-            Fail(handle, failure);
-    }
-
-    void FailUnwatched()
-    {
-        std::vector<std::pair<CURL*, CInternetException>> unwatched;
-        for (const auto& [handle, transfer] : m_underWay) {
-            if (transfer.unwatched)
-                unwatched.emplace_back(handle, *transfer.unwatched);
+        for (CURL* handle : handles) {
+            Finish(handle, [&failure](std::promise<CURLcode>& ended) {
+                ended.set_exception(std::make_exception_ptr(failure));
+            });
         }
-        for (const auto& [handle, failure] : unwatched)
-            Fail(handle, failure);
     }
 
     // Takes the transfer of `handle` off the multi handle and tells its waiting thread how it
-    // ended; nothing for a handle no longer under way (libcurl names its own, closing a connection).
+    // ended; nothing for a handle no longer under way.
     template <typename Tell>
     void Finish(CURL* handle, Tell tell)
     {
@@ -350,24 +239,17 @@ private:
         // libcurl refuses only a handle that is not in this multi handle, or a call from inside its
         // callbacks, which this thread never makes: the transfer fails, with why.
         if (const CURLMcode removed = Curl().multiRemoveHandle(m_multi, handle); removed != CURLM_OK)
-            found->second.ended.set_exception(std::make_exception_ptr(MultiError("curl_multi_remove_handle", removed)));
+            found->second.set_exception(std::make_exception_ptr(MultiError("curl_multi_remove_handle", removed)));
         else
-            tell(found->second.ended);
+            tell(found->second);
         m_underWay.erase(found);
     }
 
     CURLM* m_multi;
-    int m_poll;
-    int m_arrival;  // an eventfd: counts up when a transfer is handed over
     std::mutex m_mutex;
     std::vector<Transfer> m_arriving;  // guarded by m_mutex
     // The promises belong to this thread from here on: the waiting one keeps only its future.
-    struct UnderWay {
-        std::promise<CURLcode> ended;
-        std::optional<CInternetException> unwatched;  // the poll refused to watch one of its sockets
-    };
-    std::unordered_map<CURL*, UnderWay> m_underWay;  // the rest is the thread's own
-    std::optional<Clock::time_point> m_timer;  // when libcurl wants to look at the time
+    std::unordered_map<CURL*, std::promise<CURLcode>> m_underWay;  // the rest is the thread's own
     RateGate m_gate;
 };
 

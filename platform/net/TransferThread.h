@@ -11,9 +11,9 @@ namespace net {
 // handed to it, and waits for it to end. Streamed files then wait for their sockets in one poll on
 // one thread, instead of each waking a thread of its own for every piece that arrives. The
 // handle's callbacks run on that thread: while one waits, every transfer waits with it. Throws
-// CInternetException when libcurl cannot take the handle or let it go, when the poll cannot watch
-// one of its sockets, and when libcurl's multi interface fails under it (every transfer then
-// fails, rather than wait for what may never come).
+// CInternetException when libcurl cannot take the handle or let it go, and when libcurl's poll or
+// multi interface fails under it (every transfer then fails, rather than wait for what may never
+// come).
 CURLcode PerformOnTransferThread(CURL* handle);
 
 // What LimitStreamRate (StreamTransfer.h) set: the limit of the transfers on the transfer thread.

@@ -10,6 +10,7 @@
 #include "extract/DefaultAlbum.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TempPath.h"
+#include "tests/support/ThisSystem.h"
 #include "text/Utf8.h"
 
 using namespace cli;
@@ -81,6 +82,8 @@ class NoAddresses : public testing::TestWithParam<NoAddressCase> {};
 // Lists that give no album leave nothing to run: a usage error, never an empty run.
 TEST_P(NoAddresses, AreAUsageError)
 {
+    if (GetParam().file.starts_with("/") && !HasPosixFiles())
+        GTEST_SKIP() << "no /, /dev/null or /dev/zero here";
     std::istringstream standardInput(GetParam().standardInput);
     try {
         AlbumAddresses({{true, GetParam().file}}, standardInput);

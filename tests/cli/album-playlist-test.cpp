@@ -18,6 +18,7 @@
 #include "tests/support/PlaylistReader.h"
 #include "tests/support/TempPath.h"
 #include "text/Utf8.h"
+#include "text/Utf8Path.h"
 
 using namespace cli;
 
@@ -76,8 +77,8 @@ protected:
     // A saved song's file, with its entry in the map of saved songs.
     void Saved(std::map<int, SavedSong>& saved, int place, const std::string& name) const
     {
-        std::ofstream(m_folder / name) << "ID3";
-        saved[place] = {m_folder / name, name, true, {}};
+        std::ofstream(m_folder / text::PathOfUtf8(name)) << "ID3";
+        saved[place] = {m_folder / text::PathOfUtf8(name), name, true, {}};
     }
 
     fs::path m_folder;
@@ -89,10 +90,10 @@ TEST_F(PlaylistFile, ListsTheSavedSongsAndTheArchivedOnesThatAreThereInOrder)
     std::map<int, SavedSong> saved;
     Saved(saved, 0, "1. 晨光.mp3");
     Saved(saved, 3, "4. 星河.mp3");
-    saved[2] = {m_folder / "3. 失败.mp3", "3. 失败.mp3", false, "the transfer failed"};
-    std::ofstream(m_folder / "2. 海边的风.mp3") << "ID3";
-    std::ofstream(m_folder / "3. 失败.mp3.part") << "ID";
-    std::ofstream(m_folder / "5. 旧的.mp3.part") << "ID";  // song 5's file went; a .part is not it
+    saved[2] = {m_folder / text::PathOfUtf8("3. 失败.mp3"), "3. 失败.mp3", false, "the transfer failed"};
+    std::ofstream(m_folder / text::PathOfUtf8("2. 海边的风.mp3")) << "ID3";
+    std::ofstream(m_folder / text::PathOfUtf8("3. 失败.mp3.part")) << "ID";
+    std::ofstream(m_folder / text::PathOfUtf8("5. 旧的.mp3.part")) << "ID";  // song 5's file went; a .part is not it
     const AlbumResult result =
         Titled(Walked(5,
                       {Song(1, u"晨光", u"http://file1/a.mp3"), Song(3, u"失败", u"http://file1/c.mp3"),
@@ -111,9 +112,11 @@ TEST_F(PlaylistFile, ListsTheSavedSongsAndTheArchivedOnesThatAreThereInOrder)
 
     const auto written = WriteAlbumPlaylist(m_folder, kSampleAddress, {}, result, saved);
     ASSERT_TRUE(written);
-    EXPECT_EQ(*written, m_folder / "城市的__回声.m3u8");  // a file name's control characters become "_"
-    const std::vector<fs::path> expected{m_folder / "1. 晨光.mp3", m_folder / "2. 海边的风.mp3",
-                                         m_folder / "4. 星河.mp3"};
+    EXPECT_EQ(*written,
+              m_folder / text::PathOfUtf8("城市的__回声.m3u8"));  // a file name's control characters become "_"
+    const std::vector<fs::path> expected{m_folder / text::PathOfUtf8("1. 晨光.mp3"),
+                                         m_folder / text::PathOfUtf8("2. 海边的风.mp3"),
+                                         m_folder / text::PathOfUtf8("4. 星河.mp3")};
     EXPECT_EQ(PlaylistEntries(*written), expected);
     for (const fs::path& entry : PlaylistEntries(*written))
         EXPECT_TRUE(fs::is_regular_file(entry)) << entry;
@@ -122,10 +125,10 @@ TEST_F(PlaylistFile, ListsTheSavedSongsAndTheArchivedOnesThatAreThereInOrder)
 // An archived song is listed only when exactly one file stands under its number.
 TEST_F(PlaylistFile, ArchivedSongUnderANumberTwiceIsLeftOut)
 {
-    std::ofstream(m_folder / "01. 一.mp3") << "ID3";
-    std::ofstream(m_folder / "01. 一 (copy).mp3") << "ID3";
-    std::ofstream(m_folder / "02. 二.mp3") << "ID3";
-    std::ofstream(m_folder / "10. 十.mp3") << "ID3";
+    std::ofstream(m_folder / text::PathOfUtf8("01. 一.mp3")) << "ID3";
+    std::ofstream(m_folder / text::PathOfUtf8("01. 一 (copy).mp3")) << "ID3";
+    std::ofstream(m_folder / text::PathOfUtf8("02. 二.mp3")) << "ID3";
+    std::ofstream(m_folder / text::PathOfUtf8("10. 十.mp3")) << "ID3";
     fs::create_directories(m_folder / "03. a folder");
     const AlbumResult result = Walked(10, {}, {}, {0, 1, 2, 9});
     EXPECT_EQ(AlbumPlaylistText(result, {}, m_folder), "#EXTM3U\n"

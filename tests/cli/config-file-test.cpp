@@ -12,6 +12,7 @@
 #include "cli/ConfigFile.h"
 #include "cli/Options.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/EnvironmentVariable.h"
 #include "tests/support/TempPath.h"
 
 using namespace cli;
@@ -307,15 +308,15 @@ TEST_F(ConfigFiles, HelpAndVersionReadNoFile)
 TEST_F(ConfigFiles, DefaultFileIsFoundThroughXdgConfigHome)
 {
     Write(m_folder / "sorvane" / "config", "format = xml\n");
-    const char* before = std::getenv("XDG_CONFIG_HOME");
+    const char* before = std::getenv(kConfigFolderVariable);
     const std::string saved = before ? before : "";
-    ::setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
+    SetVariable(kConfigFolderVariable, m_folder.string().c_str());
     const std::string withFile = UsageErrorOf({"--version"});
     const std::string used = UsageErrorOf({"-q"});
     const std::string skipped = UsageErrorOf({"--no-config", "--version"});
     fs::remove(m_folder / "sorvane" / "config");
     const std::string missing = UsageErrorOf({"--version"});
-    before ? ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
+    before ? SetVariable(kConfigFolderVariable, saved.c_str()) : UnsetVariable(kConfigFolderVariable);
     EXPECT_EQ(withFile, "") << "--version reads no setting";
     EXPECT_EQ(used,
               "sorvane-cli: " + (m_folder / "sorvane" / "config").string() + ":1: unknown format 'xml'\n" + TryHelp());

@@ -9,6 +9,8 @@
 #include "cli/JsonFormat.h"
 #include "tests/cli/SampleOutcomes.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/ThisSystem.h"
+#include "text/Utf8Path.h"
 
 using namespace cli;
 
@@ -156,9 +158,20 @@ TEST_P(JsonBadBytes, BecomeValidUtf8)
 {
     const std::string& bytes = GetParam().bytes;
     const std::string& back = GetParam().readBack;
+    if (bytes != back && !HasPosixFiles())
+        GTEST_SKIP() << "names here are UTF-16: a path holds no bytes that are not UTF-8";
     const std::map<int, SavedSong> saved{
-        {0, {.path = bytes + "/01. a.mp3", .relativePath = {}, .saved = true, .reason = {}, .untagged = "tag " + bytes}},
-        {1, {.path = bytes + "/02. b.mp3", .relativePath = {}, .saved = false, .reason = "cannot write " + bytes}},
+        {0,
+         {.path = text::PathOfUtf8(bytes + "/01. a.mp3"),
+          .relativePath = {},
+          .saved = true,
+          .reason = {},
+          .untagged = "tag " + bytes}},
+        {1,
+         {.path = text::PathOfUtf8(bytes + "/02. b.mp3"),
+          .relativePath = {},
+          .saved = false,
+          .reason = "cannot write " + bytes}},
     };
     const AlbumResult result = Walked(2, {Song(1, u"a", u"http://file1/a.mp3"), Song(2, u"b", u"http://file1/b.mp3")});
     const nlohmann::json one = nlohmann::json::parse(FormatJson(kSampleAddress, result, &saved).out);

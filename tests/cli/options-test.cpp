@@ -11,7 +11,9 @@
 #include "extract/DefaultAlbum.h"
 #include "sorvane/BuildSettings.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/ThisSystem.h"
 #include "text/Utf8.h"
+#include "text/Utf8Path.h"
 
 using namespace cli;
 
@@ -303,7 +305,7 @@ TEST(DownloadOptions, TakeTheArchiveAndThePlaylist)
     EXPECT_EQ(plain.downloadArchive, std::nullopt);
     EXPECT_FALSE(plain.writePlaylist);
     const CliOptions both = ParseOptions({"--download-archive", "存档/已保存.txt", "--write-playlist", "-d", "d"});
-    EXPECT_EQ(both.downloadArchive, std::filesystem::path("存档/已保存.txt"));
+    EXPECT_EQ(both.downloadArchive, text::PathOfUtf8("存档/已保存.txt"));
     EXPECT_TRUE(both.writePlaylist);
     EXPECT_EQ(ParseOptions({"--download=d", "--download-archive=-a"}).downloadArchive, std::filesystem::path("-a"));
 }
@@ -423,6 +425,8 @@ TEST(Cli, UnreadableArchiveIsAUsageError)
     const CliRun directory = RunWith({"--download", folder, "--download-archive", folder, "http://127.0.0.1:9/a"});
     EXPECT_EQ(directory.status, 2);
     EXPECT_EQ(directory.err, "sorvane-cli: cannot read '" + folder + "': Is a directory\n" + TryHelp());
+    if (!HasPosixFiles())
+        GTEST_SKIP() << "no /dev/zero here";
     const CliRun device = RunWith({"--download", folder, "--download-archive", "/dev/zero", "http://127.0.0.1:9/a"});
     EXPECT_EQ(device.status, 2);
     EXPECT_EQ(device.err, "sorvane-cli: cannot read '/dev/zero': not a regular file\n" + TryHelp());

@@ -15,6 +15,7 @@
 #include "tests/cli/SampleOutcomes.h"
 #include "tests/support/CaseName.h"
 #include "text/Utf8.h"
+#include "text/Utf8Path.h"
 
 using namespace cli;
 
@@ -109,10 +110,11 @@ struct FormatCase {
 
 // Of kSecondOfThreeFailed, with --download: song 1 saved, song 3 refused for its size.
 const std::map<int, SavedSong> kThirdNotSaved = {
-    {0, {.path = "/music/1. 晨光.mp3", .relativePath = "1. 晨光.mp3", .saved = true}},
+    {0,
+     {.path = text::PathOfUtf8("/music/1. 晨光.mp3"), .relativePath = text::PathOfUtf8("1. 晨光.mp3"), .saved = true}},
     {2,
-     {.path = "/music/3. 星河.MP3",
-      .relativePath = "3. 星河.MP3",
+     {.path = text::PathOfUtf8("/music/3. 星河.MP3"),
+      .relativePath = text::PathOfUtf8("3. 星河.MP3"),
       .reason = "the file is 9000 bytes, more than the 4096 allowed (--max-filesize)"}},
 };
 const std::string kThirdNotSavedNote =

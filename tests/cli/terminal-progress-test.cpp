@@ -7,6 +7,7 @@
 #include "cli/TerminalColumns.h"
 #include "cli/TerminalProgress.h"
 #include "tests/cli/SampleOutcomes.h"
+#include "tests/support/CaseName.h"
 
 using namespace cli;
 

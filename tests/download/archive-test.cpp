@@ -3,8 +3,6 @@
 // it does not know, and many writers appending at once.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -17,6 +15,7 @@
 #include "download/ArchiveLine.h"
 #include "download/DownloadArchive.h"
 #include "download/SaveError.h"
+#include "tests/download/SystemFiles.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempPath.h"
@@ -194,7 +193,8 @@ TEST_F(ArchiveFile, NameThatIsNoRegularFileIsUnreadable)
     };
     EXPECT_EQ(errorFor(m_folder), EISDIR);
     const fs::path pipe = m_folder / "pipe";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    if (!MakeFifo(pipe))
+        GTEST_SKIP() << "Windows has no FIFOs, nor /dev/zero";
     EXPECT_EQ(errorFor(pipe), 0);  // a pipe may never end
     EXPECT_EQ(errorFor("/dev/zero"), 0);
     EXPECT_EQ(errorFor(m_folder / "archive.txt"), -1);  // missing: nothing to read yet

@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include <sys/stat.h>
-#include <sys/xattr.h>
-
 #include "download/NameUnusable.h"
 #include "download/PartFile.h"
 #include "download/SaveError.h"
+#include "tests/download/SystemFiles.h"
 #include "tests/support/BlockInsertion.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FileBytes.h"
@@ -103,7 +102,7 @@ TEST_F(PartFileTest, KeepsItsRecordUntilClearedOrFinished)
     resumed.Remember("third");
     resumed.Append("ID3");
     resumed.Finish();
-    EXPECT_EQ(::getxattr(song.c_str(), "user.sorvane.resume", nullptr, 0), -1);
+    EXPECT_EQ(UserAttribute(song, "user.sorvane.resume"), std::nullopt);
     EXPECT_FALSE(fs::exists(m_folder / "a.mp3.part"));
 }
 
@@ -153,7 +152,7 @@ struct LinkCase {
 };
 
 const LinkCase kLinks[] = {
-    {"SymbolicLink", [](const fs::path& victim, const fs::path& at) { fs::create_symlink(victim, at); }},
+    {"SymbolicLink", [](const fs::path& victim, const fs::path& at) { MakeSymlink(victim, at); }},
     {"HardLink", [](const fs::path& victim, const fs::path& at) { fs::create_hard_link(victim, at); }},
 };
 
@@ -173,6 +172,8 @@ TEST_P(LinkCases, NewHeadNeverWritesThroughALinkLeftApart)
     const fs::path song = m_folder / "a.mp3";
     const fs::path victim = Victim();
     GetParam().make(victim, m_folder / "a.mp3.new");
+    if (IsSkipped())
+        return;
     download::PartFile part(song);
     part.Append("ID3audio");
     part.FinishWithHead("ID3new", 3);
@@ -189,6 +190,8 @@ TEST_P(LinkCases, PartIsNeverWrittenThrough)
     const fs::path song = m_folder / "a.mp3";
     const fs::path victim = Victim();
     GetParam().make(victim, m_folder / "a.mp3.part");
+    if (IsSkipped())
+        return;
     EXPECT_THROW(download::PartFile part(song), download::NameUnusable);
     EXPECT_EQ(FileBytes(victim), "precious");
     EXPECT_FALSE(fs::exists(fs::symlink_status(song)));
@@ -299,7 +302,7 @@ TEST_P(HeadCases, GiveTheFinalNameToTheNewFileAlone)
     part.Append(c.held);
     part.FinishWithHead(c.head, c.replaced);
     EXPECT_EQ(FileBytes(song), c.finished);
-    EXPECT_EQ(::getxattr(song.c_str(), "user.sorvane.resume", nullptr, 0), -1);
+    EXPECT_EQ(UserAttribute(song, "user.sorvane.resume"), std::nullopt);
     EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1) << "only the song";
 }
 
@@ -333,12 +336,6 @@ TEST_F(PartFileTest, NewHeadWithoutRoomLeavesThePartAsItWas)
     EXPECT_EQ(FileBytes(m_folder / "a.mp3.part"), "ID3audio");
 }
 
-ino_t InodeOf(const fs::path& path)
-{
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
-}
-
 // A head that grows the file by whole blocks: where the file system can, it goes into the .part
 // itself, the audio not copied (the saved file is the .part's inode), and the record is gone.
 TEST_F(PartFileTest, HeadOfWholeBlocksGoesInPlace)
@@ -352,15 +349,17 @@ TEST_F(PartFileTest, HeadOfWholeBlocksGoesInPlace)
     }
     download::PartFile part(song);
     const std::uint64_t block = part.BlockBytes();
+    if (!BlocksCanBeInserted())
+        GTEST_SKIP() << "NTFS inserts no blocks: a head is always copied there";
     ASSERT_GT(block, 0u);
-    const ino_t before = InodeOf(m_folder / "a.mp3.part");
+    const std::uint64_t before = FileIndex(m_folder / "a.mp3.part");
     const std::string head = "ID3" + std::string(block + 3, 'h');  // 6 bytes replaced, a block added
     part.FinishWithHead(head, 6);
     EXPECT_EQ(FileBytes(song), head + audio);
-    EXPECT_EQ(::getxattr(song.c_str(), "user.sorvane.resume", nullptr, 0), -1);
+    EXPECT_EQ(UserAttribute(song, "user.sorvane.resume"), std::nullopt);
     EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1) << "only the song";
     if (InsertsBlocks(m_folder, block)) {
-        EXPECT_EQ(InodeOf(song), before);
+        EXPECT_EQ(FileIndex(song), before);
     }
 }
 

@@ -2,14 +2,13 @@
 // and no temporary file is left, whether it succeeds or not.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <iterator>
 #include <string>
 
 #include "download/ReplaceFile.h"
 #include "download/SaveError.h"
+#include "tests/download/SystemFiles.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempPath.h"
 
@@ -44,11 +43,9 @@ TEST_F(ReplacedFile, WritesAndReplacesLeavingNothingElse)
     download::ReplaceFile(file, large);
     EXPECT_EQ(FileBytes(file), large);
     EXPECT_EQ(FilesIn(m_folder), 1u);
-    struct stat status {};
-    ASSERT_EQ(::stat(file.c_str(), &status), 0);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    EXPECT_EQ(status.st_mode & 0777, 0644 & ~mask);
+    if (!FilesHavePermissions())
+        GTEST_SKIP() << "Windows keeps no POSIX permissions";
+    EXPECT_EQ(static_cast<unsigned>(fs::status(file).permissions()) & 0777, 0644 & ~CreationMask());
 }
 
 TEST_F(ReplacedFile, FailureLeavesTheOldFileAndNoTemporary)

@@ -6,8 +6,6 @@
 // another in one process is held to what a save begun after the stop gives.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ProxyEnvironment.h"
+#include "tests/support/TempPath.h"
 
 namespace {
 
@@ -77,9 +76,9 @@ class SavingStop : public testing::TestWithParam<SavingStopCase> {
 protected:
     void SetUp() override
     {
-        std::string name = (fs::temp_directory_path() / "saving-stop-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(name.data()), nullptr);
-        m_folder = name;
+        m_folder = ProcessTempPath("saving-stop-test", std::string("-") + GetParam().name);
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
     }
     void TearDown() override { fs::remove_all(m_folder); }
 

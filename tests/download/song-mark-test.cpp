@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sys/xattr.h>
-
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 
 #include "download/SongMark.h"
+#include "tests/download/SystemFiles.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TempPath.h"
 
@@ -79,13 +78,15 @@ TEST_F(SongMarkFile, KnowsTheFileItMarkedUntilItIsWrittenOver)
     EXPECT_EQ(download::ReadSongMark(m_file), std::nullopt) << "a file of the user's";
     download::MarkSongFile(m_file, "S1", "晴天", "http://file1/a.mp3");
     const auto mark = download::ReadSongMark(m_file);
-    if (!mark && ::getxattr(m_file.c_str(), "user.sorvane.song", nullptr, 0) < 0)
+    if (!mark && !UserAttribute(m_file, "user.sorvane.song"))
         GTEST_SKIP() << "the temporary folder keeps no user attributes";
     EXPECT_EQ(mark, (SongMark{.id = "S1", .name = "晴天", .link = "http://file1/a.mp3", .size = 20}));
 
     fs::copy_file(m_file, m_folder / "copy.mp3");
     EXPECT_EQ(download::ReadSongMark(m_folder / "copy.mp3"), std::nullopt) << "a copy without its attributes";
-    fs::create_symlink(m_file, m_folder / "link.mp3");
+    MakeSymlink(m_file, m_folder / "link.mp3");
+    if (IsSkipped())
+        return;
     EXPECT_EQ(download::ReadSongMark(m_folder / "link.mp3"), std::nullopt) << "a link is not followed";
     std::ofstream(m_file, std::ios::binary | std::ios::trunc) << "the user's own copy";
     EXPECT_EQ(download::ReadSongMark(m_file), std::nullopt) << "written over: another length";
@@ -94,11 +95,11 @@ TEST_F(SongMarkFile, KnowsTheFileItMarkedUntilItIsWrittenOver)
 TEST_F(SongMarkFile, MarkOfAnotherLengthOrGarbledIsNotTrusted)
 {
     const std::string garbled = "sorvane-song 1\nid 2\nS1";
-    if (::setxattr(m_file.c_str(), "user.sorvane.song", garbled.data(), garbled.size(), 0) != 0)
+    if (!SetUserAttribute(m_file, "user.sorvane.song", garbled))
         GTEST_SKIP() << "the temporary folder keeps no user attributes";
     EXPECT_EQ(download::ReadSongMark(m_file), std::nullopt);
     const std::string longer = download::FormatSongMark({.id = "S1", .name = "n", .link = "l", .size = 21});
-    ASSERT_EQ(::setxattr(m_file.c_str(), "user.sorvane.song", longer.data(), longer.size(), 0), 0);
+    ASSERT_TRUE(SetUserAttribute(m_file, "user.sorvane.song", longer));
     EXPECT_EQ(download::ReadSongMark(m_file), std::nullopt);
     download::MarkSongFile(m_folder / "missing.mp3", "S1", "n", "l");
     EXPECT_FALSE(fs::exists(m_folder / "missing.mp3"));

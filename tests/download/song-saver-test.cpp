@@ -3,9 +3,6 @@
 // saving gives up.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <sys/xattr.h>
-
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -20,6 +17,7 @@
 #include "download/ResumeRecord.h"
 #include "download/SaveError.h"
 #include "download/SongSaver.h"
+#include "tests/download/SystemFiles.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/HttpExchange.h"
@@ -363,7 +361,7 @@ TEST_P(SaverCases, LeaveWhatTheAnswersMake)
             std::string record = *c.kept->record;
             if (const auto at = record.find("{link}"); at != std::string::npos)
                 record.replace(at, 6, link);
-            ASSERT_EQ(::setxattr(part.c_str(), "user.sorvane.resume", record.data(), record.size(), 0), 0);
+            ASSERT_TRUE(SetUserAttribute(part, "user.sorvane.resume", record));
         }
     }
     m_maxFileBytes = c.maxFileBytes;
@@ -373,7 +371,7 @@ TEST_P(SaverCases, LeaveWhatTheAnswersMake)
     if (c.saved) {
         EXPECT_EQ(FileBytes(song), c.savedBytes);
         EXPECT_EQ(result.path, song);
-        EXPECT_EQ(::getxattr(song.c_str(), "user.sorvane.resume", nullptr, 0), -1) << "the record has no final name";
+        EXPECT_EQ(UserAttribute(song, "user.sorvane.resume"), std::nullopt) << "the record has no final name";
     } else {
         EXPECT_TRUE(result.reason.starts_with(c.reasonStart)) << result.reason;
         EXPECT_FALSE(fs::exists(song));
@@ -457,32 +455,38 @@ struct OddNameCase {
 };
 
 const OddNameCase kOddNames[] = {
-    {"PartIsALinkToAFile", "part", [](const fs::path& at, const fs::path& victim) { fs::create_symlink(victim, at); },
+    {"PartIsALinkToAFile", "part", [](const fs::path& at, const fs::path& victim) { MakeSymlink(victim, at); },
      "01. a.mp3.part is a symbolic link, which is never followed"},
     {"PartIsALinkToNothing", "part",
-     [](const fs::path& at, const fs::path& victim) { fs::create_symlink(victim.string() + ".new", at); },
+     [](const fs::path& at, const fs::path& victim) { MakeSymlink(victim.string() + ".new", at); },
      "01. a.mp3.part is a symbolic link, which is never followed"},
-    {"PartIsALinkToADevice", "part", [](const fs::path& at, const fs::path&) { fs::create_symlink("/dev/null", at); },
+    {"PartIsALinkToADevice", "part", [](const fs::path& at, const fs::path&) { MakeSymlink("/dev/null", at); },
      "01. a.mp3.part is a symbolic link, which is never followed"},
     {"PartIsAFolder", "part", [](const fs::path& at, const fs::path&) { fs::create_directory(at); },
      "01. a.mp3.part is a folder, not a file"},
-    {"PartIsAHardLink", "part",
-     [](const fs::path& at, const fs::path& victim) { fs::create_hard_link(victim, at); },
+    {"PartIsAHardLink", "part", [](const fs::path& at, const fs::path& victim) { fs::create_hard_link(victim, at); },
      "01. a.mp3.part has another name too (a hard link), which is never written through"},
-    {"PartIsAFifo", "part", [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
+    {"PartIsAFifo", "part",
+     [](const fs::path& at, const fs::path&) {
+         if (!MakeFifo(at))
+             GTEST_SKIP() << "Windows has no FIFOs";
+     },
      "01. a.mp3.part is not a regular file"},
-    {"FinalIsALinkToAFile", "final", [](const fs::path& at, const fs::path& victim) { fs::create_symlink(victim, at); },
+    {"FinalIsALinkToAFile", "final", [](const fs::path& at, const fs::path& victim) { MakeSymlink(victim, at); },
      "01. a.mp3 is a symbolic link, which is never followed"},
-    {"FinalIsALinkForced", "final", [](const fs::path& at, const fs::path& victim) { fs::create_symlink(victim, at); },
+    {"FinalIsALinkForced", "final", [](const fs::path& at, const fs::path& victim) { MakeSymlink(victim, at); },
      "01. a.mp3 is a symbolic link, which is never followed", true},
     {"FinalIsAFolder", "final", [](const fs::path& at, const fs::path&) { fs::create_directory(at); },
      "01. a.mp3 is a folder, not a file"},
     {"FinalIsAFolderForced", "final", [](const fs::path& at, const fs::path&) { fs::create_directory(at); },
      "01. a.mp3 is a folder, not a file", true},
-    {"FinalIsAFifo", "final", [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
+    {"FinalIsAFifo", "final",
+     [](const fs::path& at, const fs::path&) {
+         if (!MakeFifo(at))
+             GTEST_SKIP() << "Windows has no FIFOs";
+     },
      "01. a.mp3 is not a regular file"},
-    {"PortableIsALink", "portable",
-     [](const fs::path& at, const fs::path& victim) { fs::create_symlink(victim, at); },
+    {"PortableIsALink", "portable", [](const fs::path& at, const fs::path& victim) { MakeSymlink(victim, at); },
      "01. b.mp3 is a symbolic link, which is never followed"},
 };
 
@@ -499,6 +503,8 @@ TEST_P(OddNames, AreNotSavedAndNeverFollowed)
     const std::string taken = c.taken;
     const fs::path at = taken == "part" ? fs::path(song.string() + ".part") : taken == "final" ? song : portable;
     c.make(at, victim);
+    if (IsSkipped())
+        return;
     m_force = c.force;
     const download::SaveResult result = Save(server, song, portable);
     EXPECT_FALSE(result.saved);

@@ -1,7 +1,5 @@
 #include "tests/support/HttpExchange.h"
 
-#include <sys/socket.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -16,8 +14,8 @@ std::string ReceiveAll(const FileDescriptor& socket)
 {
     std::string received;
     char buffer[4096];
-    ssize_t got = 0;
-    while ((got = ::recv(socket.Get(), buffer, sizeof buffer, 0)) > 0)
+    long long got = 0;
+    while ((got = Receive(socket.Get(), buffer, sizeof buffer)) > 0)
         received.append(buffer, static_cast<std::size_t>(got));
     return received;
 }

@@ -1,14 +1,8 @@
 #include "tests/support/LoopbackServer.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <system_error>
+#include <tuple>
 
 #include "tests/support/LoopbackSocket.h"
 
@@ -28,22 +22,16 @@ CannedReply CannedReply::Page(const std::string& body, const std::string& status
 LoopbackServer::LoopbackServer(std::vector<CannedReply> script) : m_script(std::move(script))
 {
     LoopbackSocket bound = BindLoopback();
-    if (::listen(bound.fd.Get(), 16) != 0)
-        throw std::system_error(errno, std::generic_category(), "listen");
+    Listen(bound.fd.Get());
     m_listener = std::move(bound.fd);
     m_port = bound.port;
-    std::array<int, 2> stop{};
-    if (::pipe2(stop.data(), O_CLOEXEC) != 0)
-        throw std::system_error(errno, std::generic_category(), "pipe2");
-    m_stopRead = FileDescriptor(stop[0]);
-    m_stopWrite = FileDescriptor(stop[1]);
+    std::tie(m_stopRead, m_stopWrite) = WakeUpPair();
     m_thread = std::thread([this] { Serve(); });
 }
 
 LoopbackServer::~LoopbackServer()
 {
-    const char stop = 0;
-    [[maybe_unused]] const ssize_t written = ::write(m_stopWrite.Get(), &stop, 1);
+    Wake(m_stopWrite.Get());
     m_thread.join();
 }
 
@@ -68,18 +56,13 @@ std::vector<std::string> LoopbackServer::RequestLines() const
 
 bool LoopbackServer::WaitReadable(int fd) const
 {
-    std::array<pollfd, 2> watched{{{fd, POLLIN, 0}, {m_stopRead.Get(), POLLIN, 0}}};
-    while (::poll(watched.data(), watched.size(), -1) < 0) {
-        if (errno != EINTR)
-            return false;
-    }
-    return watched[1].revents == 0;
+    return ::WaitReadable(fd, m_stopRead.Get());
 }
 
 void LoopbackServer::Serve()
 {
     for (std::size_t connection = 0; WaitReadable(m_listener.Get()); ++connection) {
-        FileDescriptor client(::accept4(m_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+        const FileDescriptor client = Accept(m_listener.Get());
         if (client.Get() < 0)
             continue;
         Answer(client, m_script[std::min(connection, m_script.size() - 1)]);
@@ -91,7 +74,7 @@ void LoopbackServer::Answer(const FileDescriptor& client, const CannedReply& rep
     std::string head;
     std::array<char, 4096> chunk{};
     while (head.find("\r\n\r\n") == std::string::npos && WaitReadable(client.Get())) {
-        const ssize_t received = ::recv(client.Get(), chunk.data(), chunk.size(), 0);
+        const long long received = Receive(client.Get(), chunk.data(), chunk.size());
         if (received <= 0)
             break;
         head.append(chunk.data(), static_cast<std::size_t>(received));
@@ -103,10 +86,9 @@ void LoopbackServer::Answer(const FileDescriptor& client, const CannedReply& rep
     // A client that has gone is no fault here: what it received is what the test checks.
     SendAll(client.Get(), reply.bytes);
     // Held open, the connection stays silent until the client closes it or the server stops.
-    while (reply.holdOpen && WaitReadable(client.Get()) && ::recv(client.Get(), chunk.data(), chunk.size(), 0) > 0) {
+    while (reply.holdOpen && WaitReadable(client.Get()) && Receive(client.Get(), chunk.data(), chunk.size()) > 0) {
     }
     // Closed at once without lingering, the connection ends with a reset instead of a clean close.
-    const linger abort{1, 0};
-    if (reply.reset && ::setsockopt(client.Get(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort) != 0)
-        throw std::system_error(errno, std::generic_category(), "setsockopt SO_LINGER");
+    if (reply.reset)
+        ResetOnClose(client.Get());
 }

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <string>
 
+#include "text/Utf8Path.h"
+
 std::vector<std::filesystem::path> PlaylistEntries(const std::filesystem::path& playlist)
 {
     std::vector<std::filesystem::path> entries;
@@ -12,7 +14,8 @@ std::vector<std::filesystem::path> PlaylistEntries(const std::filesystem::path& 
             line.pop_back();
         if (line.empty() || line.starts_with('#'))
             continue;
-        const std::filesystem::path entry(line);
+        // A player reads an .m3u8's lines as UTF-8.
+        const std::filesystem::path entry = text::PathOfUtf8(line);
         entries.push_back(entry.is_absolute() ? entry : playlist.parent_path() / entry);
     }
     return entries;

@@ -3,14 +3,8 @@
 #include <sys/xattr.h>
 
 namespace download {
-namespace {
 
-// Larger than any attribute written: a record or a mark holds a link, a name and a few numbers.
-constexpr std::size_t kMaxAttributeBytes = 16 * 1024;
-
-}  // namespace
-
-std::optional<std::string> ReadAttribute(int fd, const char* name)
+std::optional<std::string> ReadAttribute(int fd, const std::filesystem::path&, const char* name)
 {
     std::string value(kMaxAttributeBytes, '\0');
     const ssize_t size = ::fgetxattr(fd, name, value.data(), value.size());
@@ -20,10 +14,15 @@ std::optional<std::string> ReadAttribute(int fd, const char* name)
     return value;
 }
 
-void KeepAttribute(int fd, const char* name, std::string_view value)
+void KeepAttribute(int fd, const std::filesystem::path&, const char* name, std::string_view value)
 {
     if (value.size() <= kMaxAttributeBytes)
         ::fsetxattr(fd, name, value.data(), value.size(), 0);
+}
+
+void RemoveAttribute(int fd, const std::filesystem::path&, const char* name)
+{
+    ::fremovexattr(fd, name);
 }
 
 }  // namespace download

@@ -1,10 +1,13 @@
 #include "tests/support/LoopbackSocket.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <string>
@@ -30,6 +33,11 @@ sockaddr_in LoopbackAddress(int port)
 }
 
 }  // namespace
+
+void CloseDescriptor(int fd)
+{
+    ::close(fd);
+}
 
 LoopbackSocket BindLoopback()
 {
@@ -61,6 +69,53 @@ bool SendAll(int fd, std::string_view bytes)
         bytes.remove_prefix(static_cast<std::size_t>(sent));
     }
     return true;
+}
+
+long long Receive(int fd, char* bytes, std::size_t size)
+{
+    return ::recv(fd, bytes, size, 0);
+}
+
+void Listen(int fd)
+{
+    if (::listen(fd, 16) != 0)
+        throw std::system_error(errno, std::generic_category(), "listen");
+}
+
+FileDescriptor Accept(int fd)
+{
+    return FileDescriptor(::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC));
+}
+
+void ResetOnClose(int fd)
+{
+    const linger abort{1, 0};
+    if (::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort) != 0)
+        throw std::system_error(errno, std::generic_category(), "setsockopt SO_LINGER");
+}
+
+std::pair<FileDescriptor, FileDescriptor> WakeUpPair()
+{
+    std::array<int, 2> ends{};
+    if (::pipe2(ends.data(), O_CLOEXEC) != 0)
+        throw std::system_error(errno, std::generic_category(), "pipe2");
+    return {FileDescriptor(ends[0]), FileDescriptor(ends[1])};
+}
+
+void Wake(int fd)
+{
+    const char wake = 0;
+    [[maybe_unused]] const ssize_t written = ::write(fd, &wake, 1);
+}
+
+bool WaitReadable(int fd, int wakeUp)
+{
+    std::array<pollfd, 2> watched{{{fd, POLLIN, 0}, {wakeUp, POLLIN, 0}}};
+    while (::poll(watched.data(), watched.size(), -1) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return watched[1].revents == 0;
 }
 
 PartialReceipt ReceiveUntilQuiet(int fd, std::chrono::milliseconds quiet, std::size_t limit)

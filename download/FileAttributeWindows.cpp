@@ -1,0 +1,85 @@
+#include "download/FileAttribute.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "download/FileSystem.h"
+
+namespace download {
+namespace {
+
+// Beside the files, so that every listing of the folder passes it by as no file of a song's.
+constexpr const char* kCompanionFolder = ".sorvane";
+
+// FOLDER\.sorvane\NAME.KIND for attribute "user.sorvane.KIND" of FOLDER\NAME.
+std::filesystem::path CompanionOf(const std::filesystem::path& file, const char* name)
+{
+    const char* kind = std::strrchr(name, '.');
+    std::filesystem::path companion = file.parent_path() / kCompanionFolder / file.filename();
+    companion += kind ? kind : name;
+    return companion;
+}
+
+// What a companion starts with: the file it was written for, whatever name that file has now, so
+// that a file made anew under the same name never takes another's record. NTFS's file index holds
+// a count of the times its record was reused, so a new file never gets an old one's.
+std::string Owner(int fd)
+{
+    const auto status = StatusOf(fd);
+    if (!status)
+        return {};
+    return std::to_string(status->volume) + " " + std::to_string(status->index) + "\n";
+}
+
+}  // namespace
+
+std::optional<std::string> ReadAttribute(int fd, const std::filesystem::path& file, const char* name)
+{
+    const std::string owner = Owner(fd);
+    std::ifstream in(CompanionOf(file, name), std::ios::binary);
+    if (owner.empty() || !in)
+        return std::nullopt;
+    std::string value(owner.size() + kMaxAttributeBytes + 1, '\0');
+    in.read(value.data(), static_cast<std::streamsize>(value.size()));
+    value.resize(static_cast<std::size_t>(in.gcount()));
+    if (!value.starts_with(owner) || value.size() > owner.size() + kMaxAttributeBytes)
+        return std::nullopt;
+    return value.substr(owner.size());
+}
+
+// Written apart and renamed over the companion: a crash leaves the old one or the new one whole.
+void KeepAttribute(int fd, const std::filesystem::path& file, const char* name, std::string_view value)
+{
+    const std::string owner = Owner(fd);
+    if (owner.empty() || value.size() > kMaxAttributeBytes)
+        return;
+    const std::filesystem::path companion = CompanionOf(file, name);
+    std::error_code error;
+    if (std::filesystem::create_directory(companion.parent_path(), error))
+        ::SetFileAttributesW(companion.parent_path().c_str(), FILE_ATTRIBUTE_HIDDEN);
+    std::filesystem::path written = companion;
+    written += ".new";
+    {
+        std::ofstream out(written, std::ios::binary | std::ios::trunc);
+        out << owner << value;
+        if (!out.flush()) {
+            out.close();
+            RemoveFile(written);
+            return;
+        }
+    }
+    if (ReplaceName(written, companion) != 0)
+        RemoveFile(written);
+}
+
+// The companions' folder goes with its last companion: a folder of saved songs holds nothing else.
+void RemoveAttribute(int, const std::filesystem::path& file, const char* name)
+{
+    const std::filesystem::path companion = CompanionOf(file, name);
+    RemoveFile(companion);
+    ::RemoveDirectoryW(companion.parent_path().c_str());  // refused while another companion is there
+}
+
+}  // namespace download

@@ -1,0 +1,6 @@
+#include "tests/support/ThisSystem.h"
+
+bool HasPosixFiles()
+{
+    return true;
+}
