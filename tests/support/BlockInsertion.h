@@ -1,11 +1,19 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+
+#ifdef _WIN32
+// Windows has no call that inserts blocks in front of a file's bytes: a new head is always copied.
+inline bool InsertsBlocks(const std::filesystem::path&, std::uint64_t)
+{
+    return false;
+}
+#else
 #include <fcntl.h>
 #include <linux/falloc.h>
 #include <unistd.h>
 
-#include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -21,3 +29,4 @@ inline bool InsertsBlocks(const std::filesystem::path& folder, std::uint64_t blo
     std::filesystem::remove(probe);
     return inserts;
 }
+#endif

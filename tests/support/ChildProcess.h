@@ -44,7 +44,11 @@ public:
 private:
     int Wait();
 
+#ifdef _WIN32
+    void* m_process = nullptr;  // its handle; null once waited for
+#else
     pid_t m_pid = -1;  // -1 once waited for
+#endif
     int m_status = -1;
     long m_peakResidentKiB = 0;
     FileDescriptor m_out;

@@ -1,14 +1,8 @@
 #include "tests/support/LoopbackServer.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <system_error>
+#include <tuple>
 
 #include "tests/support/LoopbackSocket.h"
 
@@ -27,23 +21,16 @@ CannedReply CannedReply::Page(const std::string& body, const std::string& status
 
 LoopbackServer::LoopbackServer(std::vector<CannedReply> script) : m_script(std::move(script))
 {
-    LoopbackSocket bound = BindLoopback();
-    if (::listen(bound.fd.Get(), 16) != 0)
-        throw std::system_error(errno, std::generic_category(), "listen");
+    LoopbackSocket bound = ListenOnLoopback(16);
     m_listener = std::move(bound.fd);
     m_port = bound.port;
-    std::array<int, 2> stop{};
-    if (::pipe2(stop.data(), O_CLOEXEC) != 0)
-        throw std::system_error(errno, std::generic_category(), "pipe2");
-    m_stopRead = FileDescriptor(stop[0]);
-    m_stopWrite = FileDescriptor(stop[1]);
+    std::tie(m_stopRead, m_stopWrite) = ConnectedPair();
     m_thread = std::thread([this] { Serve(); });
 }
 
 LoopbackServer::~LoopbackServer()
 {
-    const char stop = 0;
-    [[maybe_unused]] const ssize_t written = ::write(m_stopWrite.Get(), &stop, 1);
+    SendAll(m_stopWrite.Get(), std::string(1, '\0'));
     m_thread.join();
 }
 
@@ -66,32 +53,27 @@ std::vector<std::string> LoopbackServer::RequestLines() const
     return lines;
 }
 
-bool LoopbackServer::WaitReadable(int fd) const
+bool LoopbackServer::WaitReadable(NativeSocket fd) const
 {
-    std::array<pollfd, 2> watched{{{fd, POLLIN, 0}, {m_stopRead.Get(), POLLIN, 0}}};
-    while (::poll(watched.data(), watched.size(), -1) < 0) {
-        if (errno != EINTR)
-            return false;
-    }
-    return watched[1].revents == 0;
+    return ReadableBeforeStop(fd, m_stopRead.Get());
 }
 
 void LoopbackServer::Serve()
 {
     for (std::size_t connection = 0; WaitReadable(m_listener.Get()); ++connection) {
-        FileDescriptor client(::accept4(m_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
-        if (client.Get() < 0)
+        const Socket client = AcceptConnection(m_listener.Get());
+        if (client.Get() == Socket().Get())
             continue;
         Answer(client, m_script[std::min(connection, m_script.size() - 1)]);
     }
 }
 
-void LoopbackServer::Answer(const FileDescriptor& client, const CannedReply& reply)
+void LoopbackServer::Answer(const Socket& client, const CannedReply& reply)
 {
     std::string head;
     std::array<char, 4096> chunk{};
     while (head.find("\r\n\r\n") == std::string::npos && WaitReadable(client.Get())) {
-        const ssize_t received = ::recv(client.Get(), chunk.data(), chunk.size(), 0);
+        const long received = Receive(client.Get(), chunk.data(), chunk.size());
         if (received <= 0)
             break;
         head.append(chunk.data(), static_cast<std::size_t>(received));
@@ -103,10 +85,9 @@ void LoopbackServer::Answer(const FileDescriptor& client, const CannedReply& rep
     // A client that has gone is no fault here: what it received is what the test checks.
     SendAll(client.Get(), reply.bytes);
     // Held open, the connection stays silent until the client closes it or the server stops.
-    while (reply.holdOpen && WaitReadable(client.Get()) && ::recv(client.Get(), chunk.data(), chunk.size(), 0) > 0) {
+    while (reply.holdOpen && WaitReadable(client.Get()) && Receive(client.Get(), chunk.data(), chunk.size()) > 0) {
     }
     // Closed at once without lingering, the connection ends with a reset instead of a clean close.
-    const linger abort{1, 0};
-    if (reply.reset && ::setsockopt(client.Get(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort) != 0)
-        throw std::system_error(errno, std::generic_category(), "setsockopt SO_LINGER");
+    if (reply.reset)
+        ResetOnClose(client.Get());
 }

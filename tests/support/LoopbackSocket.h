@@ -4,23 +4,42 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "tests/support/FileDescriptor.h"
+#include "tests/support/Socket.h"
 
 // A TCP socket bound to 127.0.0.1 on an ephemeral port. Until it listens, connections to the
 // port are refused, which makes it a closed port nobody else can take meanwhile.
 struct LoopbackSocket {
-    FileDescriptor fd;
+    Socket fd;
     int port = 0;
 };
 
 LoopbackSocket BindLoopback();
 
+// The same, listening for up to `backlog` connections not yet accepted.
+LoopbackSocket ListenOnLoopback(int backlog);
+
 // A TCP connection to 127.0.0.1:port; throws when it is refused.
-FileDescriptor ConnectLoopback(int port);
+Socket ConnectLoopback(int port);
+
+// The next connection to a listening socket; an invalid one when it failed.
+Socket AcceptConnection(NativeSocket listener);
+
+// Two sockets connected to each other: what is written on one is readable on the other.
+std::pair<Socket, Socket> ConnectedPair();
 
 // Sends all of `bytes` on a connected socket; false when the peer has gone before.
-bool SendAll(int fd, std::string_view bytes);
+bool SendAll(NativeSocket fd, std::string_view bytes);
+
+// Receives what has arrived, up to `size` bytes: how many, 0 once the peer closed, < 0 on error.
+long Receive(NativeSocket fd, char* buffer, std::size_t size);
+
+// Waits until `fd` is readable; false once `stop` is (or the wait fails).
+bool ReadableBeforeStop(NativeSocket fd, NativeSocket stop);
+
+// Makes closing the socket end its connection with a reset instead of a clean close.
+void ResetOnClose(NativeSocket fd);
 
 // What arrives on a connected socket until nothing has for `quiet`, `limit` bytes have, or the
 // peer closes: for answers that stop or never end.
@@ -28,4 +47,4 @@ struct PartialReceipt {
     std::string received;
     bool open = true;  // false: the peer closed the connection
 };
-PartialReceipt ReceiveUntilQuiet(int fd, std::chrono::milliseconds quiet, std::size_t limit);
+PartialReceipt ReceiveUntilQuiet(NativeSocket fd, std::chrono::milliseconds quiet, std::size_t limit);

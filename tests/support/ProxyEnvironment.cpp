@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "tests/support/ProcessVariable.h"
+
 ProxyEnvironment::ProxyEnvironment(const std::string& proxy, const std::string& noProxy)
 {
     for (const char* name :
@@ -17,9 +19,9 @@ ProxyEnvironment::~ProxyEnvironment()
     for (auto saved = m_saved.rbegin(); saved != m_saved.rend(); ++saved) {
         const auto& [name, value] = *saved;
         if (value)
-            ::setenv(name.c_str(), value->c_str(), 1);
+            SetProcessVariable(name, *value);
         else
-            ::unsetenv(name.c_str());
+            UnsetProcessVariable(name);
     }
 }
 
@@ -27,7 +29,7 @@ void ProxyEnvironment::Set(const char* name, const std::string& value)
 {
     const char* previous = std::getenv(name);
     m_saved.emplace_back(name, previous ? std::optional<std::string>(previous) : std::nullopt);
-    ::setenv(name, value.c_str(), 1);
+    SetProcessVariable(name, value);
 }
 
 std::string LoopbackProxy(int port)

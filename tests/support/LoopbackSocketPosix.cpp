@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <string>
@@ -12,9 +13,9 @@
 
 namespace {
 
-FileDescriptor TcpSocket()
+Socket TcpSocket()
 {
-    FileDescriptor socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    Socket socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (socket.Get() < 0)
         throw std::system_error(errno, std::generic_category(), "socket");
     return socket;
@@ -43,16 +44,37 @@ LoopbackSocket BindLoopback()
     return bound;
 }
 
-FileDescriptor ConnectLoopback(int port)
+LoopbackSocket ListenOnLoopback(int backlog)
 {
-    FileDescriptor socket = TcpSocket();
+    LoopbackSocket bound = BindLoopback();
+    if (::listen(bound.fd.Get(), backlog) != 0)
+        throw std::system_error(errno, std::generic_category(), "listen");
+    return bound;
+}
+
+Socket ConnectLoopback(int port)
+{
+    Socket socket = TcpSocket();
     const sockaddr_in address = LoopbackAddress(port);
     if (::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         throw std::system_error(errno, std::generic_category(), "connect to 127.0.0.1:" + std::to_string(port));
     return socket;
 }
 
-bool SendAll(int fd, std::string_view bytes)
+Socket AcceptConnection(NativeSocket listener)
+{
+    return Socket(::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC));
+}
+
+std::pair<Socket, Socket> ConnectedPair()
+{
+    std::array<int, 2> ends{};
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends.data()) != 0)
+        throw std::system_error(errno, std::generic_category(), "socketpair");
+    return {Socket(ends[0]), Socket(ends[1])};
+}
+
+bool SendAll(NativeSocket fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
@@ -63,7 +85,29 @@ bool SendAll(int fd, std::string_view bytes)
     return true;
 }
 
-PartialReceipt ReceiveUntilQuiet(int fd, std::chrono::milliseconds quiet, std::size_t limit)
+long Receive(NativeSocket fd, char* buffer, std::size_t size)
+{
+    return ::recv(fd, buffer, size, 0);
+}
+
+bool ReadableBeforeStop(NativeSocket fd, NativeSocket stop)
+{
+    std::array<pollfd, 2> watched{{{fd, POLLIN, 0}, {stop, POLLIN, 0}}};
+    while (::poll(watched.data(), watched.size(), -1) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return watched[1].revents == 0;
+}
+
+void ResetOnClose(NativeSocket fd)
+{
+    const linger abort{1, 0};
+    if (::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort) != 0)
+        throw std::system_error(errno, std::generic_category(), "setsockopt SO_LINGER");
+}
+
+PartialReceipt ReceiveUntilQuiet(NativeSocket fd, std::chrono::milliseconds quiet, std::size_t limit)
 {
     PartialReceipt receipt;
     char buffer[4096];

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+// Sets or removes one of this process's environment variables, as libcurl and the programs it
+// starts read them.
+void SetProcessVariable(const std::string& name, const std::string& value);
+void UnsetProcessVariable(const std::string& name);
