@@ -23,6 +23,8 @@ set(SORVANE_WINDOWS_TARGETS
   sorvane_test_support
   sorvane_test_support_qt
   text-test
+  toolkit-child
+  toolkit-test
   ui-layer-test
   windows-window-test
   windows-installer-test

@@ -175,7 +175,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         startup.hStdOutput = output.Get();
         startup.hStdError = error.Get();
         if (!::CreateProcessW(Wide(program).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                              CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.data(), nullptr, &startup,
+                              CREATE_UNICODE_ENVIRONMENT | CREATE_NEW_PROCESS_GROUP, environment.data(), nullptr, &startup,
                               &started))
             ThrowSystemError("CreateProcessW " + program);
     }
@@ -236,14 +236,19 @@ bool ChildProcess::IsRunning()
     return m_process != nullptr;
 }
 
-// Windows sends no signals: the program is ended at once, as SIGKILL would, with the status a
-// POSIX shell gives one that `signal` ended. A program's own handling of SIGTERM or Ctrl-C cannot
-// be shown this way, so any other signal is refused rather than pretended.
+// Windows sends no signals. SIGINT is Ctrl-C as a console program hears it: Ctrl-Break, which
+// reaches the program's own group alone (Ctrl-C would reach every program on the console, the
+// test's among them), and the program ends as it chooses. SIGTERM ends the program at once, as
+// SIGKILL would, with the status a POSIX shell gives one that SIGTERM ended. Any other signal is
+// refused rather than pretended.
 int ChildProcess::Stop(int signal)
 {
-    if (signal != SIGTERM)
-        throw std::invalid_argument("only SIGTERM can end a program here, as TerminateProcess");
-    if (m_process != nullptr)
+    if (signal != SIGTERM && signal != SIGINT)
+        throw std::invalid_argument("only SIGTERM and SIGINT can reach a program on Windows");
+    if (m_process != nullptr && signal == SIGINT &&
+        !::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, ::GetProcessId(m_process)))
+        ThrowSystemError("GenerateConsoleCtrlEvent");
+    if (m_process != nullptr && signal == SIGTERM)
         ::TerminateProcess(m_process, static_cast<UINT>(128 + signal));
     return Wait();
 }
