@@ -5,6 +5,9 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
@@ -60,20 +63,25 @@ std::wstring CommandLine(const std::string& program, const std::vector<std::stri
     return line;
 }
 
-// "NAME=VALUE\0...\0\0". Windows itself needs SystemRoot in every process (Winsock does not start
-// without it), so it is passed on unless the test names it.
+bool Names(const std::string& entry, const char* name)
+{
+    const std::size_t length = std::strlen(name);
+    return entry.size() > length && entry[length] == '=' && ::_strnicmp(entry.c_str(), name, length) == 0;
+}
+
+// "NAME=VALUE\0...\0\0". Two of the test's own variables are passed on unless the test names them:
+// SystemRoot, since Winsock does not start without it, and PATH, where the programs find the DLLs
+// they load (Qt's, libcurl's) as the test found its own.
 std::wstring EnvironmentBlock(const std::vector<std::string>& env)
 {
     std::wstring block;
-    bool hasSystemRoot = false;
-    for (const std::string& entry : env) {
-        hasSystemRoot = hasSystemRoot || ::_strnicmp(entry.c_str(), "SystemRoot=", 11) == 0;
+    for (const std::string& entry : env)
         block.append(Wide(entry)).push_back(L'\0');
+    for (const char* name : {"SystemRoot", "PATH"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && std::ranges::none_of(env, [name](const std::string& entry) { return Names(entry, name); }))
+            block.append(Wide(std::string(name) + "=" + value)).push_back(L'\0');
     }
-    wchar_t systemRoot[MAX_PATH];
-    const DWORD length = ::GetEnvironmentVariableW(L"SystemRoot", systemRoot, MAX_PATH);
-    if (!hasSystemRoot && length > 0 && length < MAX_PATH)
-        block.append(L"SystemRoot=").append(systemRoot, length).push_back(L'\0');
     block.push_back(L'\0');
     return block;
 }

@@ -49,10 +49,11 @@ TEST(ChildEnvironment, IsOnlyWhatTheTestGives)
     const Finished run = RunProgram(kChild, {"env"}, given);
     std::vector<std::string> seen = Lines(run.out);
 #ifdef _WIN32
-    // SystemRoot is passed on to every program, since Windows does not start Winsock without it;
+    // SystemRoot and PATH are passed on to every program, for Winsock and for the DLLs it loads;
     // Wine adds SystemDrive and its own WINE... to every program it starts.
     std::erase_if(seen, [](const std::string& entry) {
-        return entry.starts_with("SystemRoot=") || entry.starts_with("SystemDrive=") || entry.starts_with("WINE");
+        return entry.starts_with("SystemRoot=") || entry.starts_with("PATH=") || entry.starts_with("SystemDrive=") ||
+               entry.starts_with("WINE");
     });
 #endif
     std::ranges::sort(seen);
