@@ -20,6 +20,15 @@ struct Finished {
 // whose output the test reads, with its "\n" written as "\r\n").
 enum class ErrorStream { Inherited, Pipe, Terminal };
 
+// Whether ErrorStream::Terminal can be had, and why not: Windows has no pseudo-terminal, and a
+// console is no stream whose output a test could read.
+#ifdef _WIN32
+inline constexpr bool kTerminalsAvailable = false;
+#else
+inline constexpr bool kTerminalsAvailable = true;
+#endif
+inline constexpr const char* kNoTerminalReason = "Windows has no pseudo-terminal for a program's standard error";
+
 // A program started with exactly the environment `env` (nothing inherited, so no proxy setting of
 // the machine's can reach it), standard input from /dev/null and standard output on a pipe.
 class ChildProcess {

@@ -162,7 +162,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
                            const std::vector<std::string>& env, ErrorStream errorStream)
 {
     if (errorStream == ErrorStream::Terminal)
-        throw std::invalid_argument("a terminal for a program's standard error is not available here");
+        throw std::invalid_argument(kNoTerminalReason);
     auto [outRead, outWrite] = MakePipe();
     auto [errRead, errWrite] = errorStream == ErrorStream::Pipe ? MakePipe() : std::pair<Handle, Handle>{};
     std::wstring commandLine = CommandLine(program, args);
