@@ -6,7 +6,7 @@
 #include "cli/TextFormats.h"
 #include "download/FileName.h"
 #include "download/NameUnusable.h"
-#include "download/ReplaceFile.h"
+#include "download/ReplaceWholeFile.h"
 #include "download/SaveError.h"
 #include "text/Utf8.h"
 #include "text/Utf8Path.h"
@@ -60,7 +60,7 @@ void WritePlaylistFile(const std::filesystem::path& path, const std::string& tex
         if (const auto why = download::WhyNotAFile(*status, path))
             throw download::NameUnusable(*why);
     }
-    download::ReplaceFile(path, text);
+    download::ReplaceWholeFile(path, text);
 }
 
 // The entry of the file at `path`: relative to the playlist's folder, which holds the album's

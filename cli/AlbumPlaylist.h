@@ -24,7 +24,7 @@ std::string AlbumPlaylistText(const AlbumResult& result, const std::map<int, Sav
 // else `fallback` (the album's id), in the portable form with --portable-names.
 std::string AlbumPlaylistName(const AlbumResult& result, const std::string& fallback, bool portable);
 
-// Writes the playlist as `folder`/NAME.m3u8 (download::ReplaceFile, in the portable form when the
+// Writes the playlist as `folder`/NAME.m3u8 (download::ReplaceWholeFile, in the portable form when the
 // file system refuses the name) and gives its path; none when it would list no song, so that a
 // playlist written before is never replaced by an empty one. Throws download::SaveError, and
 // download::NameUnusable when the name is a folder, a FIFO or a device, which is left as it is.

@@ -46,7 +46,7 @@ std::string PortableFileName(std::string_view name);
 
 // What a playlist beside the songs is saved as: "NAME.m3u8", UTF-8, NAME made safe as
 // SongFileName makes a song's and cut so that the name fits 255 bytes with a temporary suffix of
-// kTemporarySuffixBytes (ReplaceFile); empty when NAME would be empty, "." or "..".
+// kTemporarySuffixBytes (ReplaceWholeFile); empty when NAME would be empty, "." or "..".
 inline constexpr std::string_view kPlaylistExtension = ".m3u8";
 inline constexpr std::size_t kTemporarySuffixBytes = 7;
 std::string PlaylistFileName(std::u16string_view name);

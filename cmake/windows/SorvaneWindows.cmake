@@ -5,10 +5,10 @@
 # too: a target joins by its name here. Next, once the internet layer builds (sorvane_net): the
 # libraries above it (sorvane_attempts, sorvane_extract, sorvane_pages, sorvane_app) and the window,
 # sorvane, which brings in windows-window-test; with the saving (sorvane_download, sorvane_tags)
-# and the command line (sorvane_cli_lib, sorvane-cli), windows-installer-test; with the
-# test toolkit's processes and sockets (sorvane_test_support, sorvane_test_support_qt,
-# sorvane_test_short_limits), the suites: attempts-test, extract-test, net-test, download-test,
-# cli-test, ui-layer-test, the window's and the pages' tests of tests/app.
+# and the command line (sorvane_cli_lib, sorvane-cli), windows-installer-test; the test toolkit
+# on the internet layer (sorvane_test_transport, sorvane_test_short_limits) and the suites:
+# attempts-test, extract-test, net-test, download-test, cli-test, the window's and the pages'
+# tests of tests/app.
 set(SORVANE_WINDOWS_TARGETS
   sorvane_text
   sorvane_installed
@@ -20,7 +20,12 @@ set(SORVANE_WINDOWS_TARGETS
   sorvane-catalogues
   sorvane_id3_layout
   sorvane-tags
+  sorvane_test_support
+  sorvane_test_support_qt
   text-test
+  toolkit-child
+  toolkit-test
+  ui-layer-test
   windows-window-test
   windows-installer-test
 )
@@ -31,6 +36,12 @@ set(SORVANE_LINUX_BUILD ${PROJECT_SOURCE_DIR}/build
   CACHE PATH "The Linux build whose stand-in and window the tests under Wine use")
 add_executable(sorvane-standin IMPORTED)
 set_target_properties(sorvane-standin PROPERTIES IMPORTED_LOCATION ${SORVANE_LINUX_BUILD}/standin/sorvane-standin)
+
+# A test program under Wine cannot start the Linux stand-in: each runs with a launcher of it
+# beside Wine, which RunningStandin asks for one (tests/windows/wine-with-standin.sh), and the
+# prefix's DLLs on its path.
+set(CMAKE_CROSSCOMPILING_EMULATOR bash ${PROJECT_SOURCE_DIR}/tests/windows/wine-with-standin.sh
+  ${SORVANE_LINUX_BUILD}/standin/sorvane-standin ${SORVANE_WINDOWS_PREFIX}/bin)
 
 # The prefix's Qt is built without zstd: resources compiled by AUTORCC must not use it.
 set(CMAKE_AUTORCC_OPTIONS --no-zstd)

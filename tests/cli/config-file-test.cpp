@@ -12,7 +12,7 @@
 #include "cli/ConfigFile.h"
 #include "cli/Options.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/EnvironmentVariable.h"
+#include "tests/support/ProcessVariable.h"
 #include "tests/support/TempPath.h"
 
 using namespace cli;
@@ -310,13 +310,13 @@ TEST_F(ConfigFiles, DefaultFileIsFoundThroughXdgConfigHome)
     Write(m_folder / "sorvane" / "config", "format = xml\n");
     const char* before = std::getenv(kConfigFolderVariable);
     const std::string saved = before ? before : "";
-    SetVariable(kConfigFolderVariable, m_folder.string().c_str());
+    SetProcessVariable(kConfigFolderVariable, m_folder.string());
     const std::string withFile = UsageErrorOf({"--version"});
     const std::string used = UsageErrorOf({"-q"});
     const std::string skipped = UsageErrorOf({"--no-config", "--version"});
     fs::remove(m_folder / "sorvane" / "config");
     const std::string missing = UsageErrorOf({"--version"});
-    before ? SetVariable(kConfigFolderVariable, saved.c_str()) : UnsetVariable(kConfigFolderVariable);
+    before ? SetProcessVariable(kConfigFolderVariable, saved) : UnsetProcessVariable(kConfigFolderVariable);
     EXPECT_EQ(withFile, "") << "--version reads no setting";
     EXPECT_EQ(used,
               "sorvane-cli: " + (m_folder / "sorvane" / "config").string() + ":1: unknown format 'xml'\n" + TryHelp());

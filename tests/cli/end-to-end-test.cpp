@@ -225,6 +225,8 @@ TEST_F(EndToEnd, Aria2FileReadsBackAsLinksAndNames)
 
 TEST_F(EndToEnd, ProgressOnATerminal)
 {
+    if (!kTerminalsAvailable)
+        GTEST_SKIP() << kNoTerminalReason;
     const Finished run = RunCli({"--format", "links", AlbumAddress("Bthirdneveranswer")}, ErrorStream::Terminal);
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.out, Fixture("third-song-never-answers.links.txt"));
@@ -246,6 +248,8 @@ TEST_F(EndToEnd, ProgressOnATerminal)
 
 TEST_F(EndToEnd, RetryWaitShowsTheAttemptOnATerminal)
 {
+    if (!kTerminalsAvailable)
+        GTEST_SKIP() << kNoTerminalReason;
     // Song 2 asks for the code 25 times and answers on its 26th request: 25 waits of 40 ms.
     const auto started = std::chrono::steady_clock::now();
     const Finished run =
@@ -263,6 +267,8 @@ TEST_F(EndToEnd, RetryWaitShowsTheAttemptOnATerminal)
 
 TEST_F(EndToEnd, JobsShowFinishedSongsOnATerminal)
 {
+    if (!kTerminalsAvailable)
+        GTEST_SKIP() << kNoTerminalReason;
     const Finished run = RunCli({"--jobs", "8", "--format", "links"}, ErrorStream::Terminal);
     EXPECT_EQ(run.status, 0);
     // Songs finish in any order; the counters of the finished lines go 1 to 11 all the same.
@@ -306,6 +312,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EndToEnd, QuietOnATerminal)
 {
+    if (!kTerminalsAvailable)
+        GTEST_SKIP() << kNoTerminalReason;
     const Finished run = RunCli({"--quiet"}, ErrorStream::Terminal);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, Fixture("default-album.report.txt"));

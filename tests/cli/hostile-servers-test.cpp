@@ -272,6 +272,8 @@ TEST_F(HostileNames, JsonParsesBackToTheDecodedNames)
 // theirs; the only ones left are the "\r" that rewinds a line and the "\r\n" that ends it.
 TEST_F(HostileNames, ProgressLinesCarryNoControlCharacter)
 {
+    if (!kTerminalsAvailable)
+        GTEST_SKIP() << kNoTerminalReason;
     const Finished run = Run({"--format", "links"}, ErrorStream::Terminal);
     EXPECT_EQ(run.status, 0);
     std::string expected = Localized("Getting the links, please wait.", "地址提取中，请稍候。") + "\r\n";

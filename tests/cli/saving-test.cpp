@@ -674,6 +674,8 @@ INSTANTIATE_TEST_SUITE_P(Download, HostileSizes, testing::ValuesIn(kHostileSizes
 // and the progress line says so.
 TEST_F(Download, RetryAfterIsWaitedFor)
 {
+    if (!kTerminalsAvailable)
+        GTEST_SKIP() << kNoTerminalReason;
     RunningStandin standIn;
     const auto started = std::chrono::steady_clock::now();
     const Finished run =

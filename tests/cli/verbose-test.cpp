@@ -305,6 +305,8 @@ class OnATerminal : public Verbose, public testing::WithParamInterface<TerminalC
 // line starts a line of its own.
 TEST_P(OnATerminal, LinesNeverTearTheProgressLine)
 {
+    if (!kTerminalsAvailable)
+        GTEST_SKIP() << kNoTerminalReason;
     const Finished run = RunCli(GetParam().args, ErrorStream::Terminal);
     EXPECT_TRUE(std::regex_search(run.err, std::regex(GetParam().aroundALine))) << run.err;
     const std::regex start("sorvane-cli: (album page|song page of song \\d+|file of song \\d+)[,:] ");

@@ -1,4 +1,4 @@
-// ReplaceFile: the name stands for the whole new file or the old one, never for a half-written one,
+// ReplaceWholeFile: the name stands for the whole new file or the old one, never for a half-written one,
 // and no temporary file is left, whether it succeeds or not.
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "download/ReplaceFile.h"
+#include "download/ReplaceWholeFile.h"
 #include "download/SaveError.h"
 #include "tests/download/SystemFiles.h"
 #include "tests/support/FileBytes.h"
@@ -37,10 +37,10 @@ protected:
 TEST_F(ReplacedFile, WritesAndReplacesLeavingNothingElse)
 {
     const fs::path file = m_folder / "晨光.m3u8";
-    download::ReplaceFile(file, "first\n");
+    download::ReplaceWholeFile(file, "first\n");
     EXPECT_EQ(FileBytes(file), "first\n");
     const std::string large(1 << 20, 'x');
-    download::ReplaceFile(file, large);
+    download::ReplaceWholeFile(file, large);
     EXPECT_EQ(FileBytes(file), large);
     EXPECT_EQ(FilesIn(m_folder), 1u);
     if (!FilesHavePermissions())
@@ -51,20 +51,20 @@ TEST_F(ReplacedFile, WritesAndReplacesLeavingNothingElse)
 TEST_F(ReplacedFile, FailureLeavesTheOldFileAndNoTemporary)
 {
     const fs::path file = m_folder / "album.m3u8";
-    download::ReplaceFile(file, "old\n");
+    download::ReplaceWholeFile(file, "old\n");
     // A folder in the way of the new name: the rename fails once the bytes are written.
     fs::remove(file);
     fs::create_directories(file / "inside");
-    EXPECT_THROW(download::ReplaceFile(file, "new\n"), download::SaveError);
+    EXPECT_THROW(download::ReplaceWholeFile(file, "new\n"), download::SaveError);
     EXPECT_EQ(FilesIn(m_folder), 1u) << "a temporary file was left";
 
     try {
-        download::ReplaceFile(m_folder / std::string(250, 'a'), "new\n");
+        download::ReplaceWholeFile(m_folder / std::string(250, 'a'), "new\n");
         ADD_FAILURE() << "nothing thrown";
     } catch (const download::SaveError& error) {
         EXPECT_TRUE(error.NameRefused()) << error.what();
     }
-    EXPECT_THROW(download::ReplaceFile(m_folder / "missing" / "album.m3u8", "new\n"), download::SaveError);
+    EXPECT_THROW(download::ReplaceWholeFile(m_folder / "missing" / "album.m3u8", "new\n"), download::SaveError);
     EXPECT_EQ(FilesIn(m_folder), 1u);
 }
 

@@ -20,6 +20,15 @@ struct Finished {
 // whose output the test reads, with its "\n" written as "\r\n").
 enum class ErrorStream { Inherited, Pipe, Terminal };
 
+// Whether ErrorStream::Terminal can be had, and why not: Windows has no pseudo-terminal, and a
+// console is no stream whose output a test could read.
+#ifdef _WIN32
+inline constexpr bool kTerminalsAvailable = false;
+#else
+inline constexpr bool kTerminalsAvailable = true;
+#endif
+inline constexpr const char* kNoTerminalReason = "Windows has no pseudo-terminal for a program's standard error";
+
 // A program started with exactly the environment `env` (nothing inherited, so no proxy setting of
 // the machine's can reach it), standard input from /dev/null and standard output on a pipe.
 class ChildProcess {
@@ -44,7 +53,11 @@ public:
 private:
     int Wait();
 
+#ifdef _WIN32
+    void* m_process = nullptr;  // its handle; null once waited for
+#else
     pid_t m_pid = -1;  // -1 once waited for
+#endif
     int m_status = -1;
     long m_peakResidentKiB = 0;
     FileDescriptor m_out;

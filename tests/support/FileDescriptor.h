@@ -1,12 +1,10 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <utility>
 
-// Closes what a FileDescriptor owns: on POSIX any descriptor, on Windows a Winsock socket, the one
-// kind the toolkit owns there (LoopbackSocketWindows.cpp).
-void CloseDescriptor(int fd);
-
-// Owns a POSIX descriptor (on Windows a socket) and closes it.
+// Owns a POSIX descriptor and closes it.
 class FileDescriptor {
 public:
     FileDescriptor() = default;
@@ -14,7 +12,7 @@ public:
     ~FileDescriptor()
     {
         if (m_fd >= 0)
-            CloseDescriptor(m_fd);
+            ::close(m_fd);
     }
     FileDescriptor(FileDescriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
     FileDescriptor& operator=(FileDescriptor&& other) noexcept

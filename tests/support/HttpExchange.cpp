@@ -2,19 +2,18 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <system_error>
+#include <stdexcept>
 
 #include "tests/support/LoopbackSocket.h"
 
 namespace {
 
-std::string ReceiveAll(const FileDescriptor& socket)
+std::string ReceiveAll(const Socket& socket)
 {
     std::string received;
     char buffer[4096];
-    long long got = 0;
+    long got = 0;
     while ((got = Receive(socket.Get(), buffer, sizeof buffer)) > 0)
         received.append(buffer, static_cast<std::size_t>(got));
     return received;
@@ -53,9 +52,9 @@ std::string ChunkedBody(std::string_view body, std::size_t chunkSize, bool lastC
 
 std::string ExchangeRaw(int port, std::string_view request)
 {
-    const FileDescriptor socket = ConnectLoopback(port);
+    const Socket socket = ConnectLoopback(port);
     if (!SendAll(socket.Get(), request))
-        throw std::system_error(errno, std::generic_category(), "send");
+        throw std::runtime_error("send to 127.0.0.1:" + std::to_string(port) + ": the connection has gone");
     return ReceiveAll(socket);
 }
 

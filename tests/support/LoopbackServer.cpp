@@ -21,17 +21,16 @@ CannedReply CannedReply::Page(const std::string& body, const std::string& status
 
 LoopbackServer::LoopbackServer(std::vector<CannedReply> script) : m_script(std::move(script))
 {
-    LoopbackSocket bound = BindLoopback();
-    Listen(bound.fd.Get());
+    LoopbackSocket bound = ListenOnLoopback(16);
     m_listener = std::move(bound.fd);
     m_port = bound.port;
-    std::tie(m_stopRead, m_stopWrite) = WakeUpPair();
+    std::tie(m_stopRead, m_stopWrite) = ConnectedPair();
     m_thread = std::thread([this] { Serve(); });
 }
 
 LoopbackServer::~LoopbackServer()
 {
-    Wake(m_stopWrite.Get());
+    SendAll(m_stopWrite.Get(), std::string(1, '\0'));
     m_thread.join();
 }
 
@@ -54,27 +53,27 @@ std::vector<std::string> LoopbackServer::RequestLines() const
     return lines;
 }
 
-bool LoopbackServer::WaitReadable(int fd) const
+bool LoopbackServer::WaitReadable(NativeSocket fd) const
 {
-    return ::WaitReadable(fd, m_stopRead.Get());
+    return ReadableBeforeStop(fd, m_stopRead.Get());
 }
 
 void LoopbackServer::Serve()
 {
     for (std::size_t connection = 0; WaitReadable(m_listener.Get()); ++connection) {
-        const FileDescriptor client = Accept(m_listener.Get());
-        if (client.Get() < 0)
+        const Socket client = AcceptConnection(m_listener.Get());
+        if (client.Get() == Socket().Get())
             continue;
         Answer(client, m_script[std::min(connection, m_script.size() - 1)]);
     }
 }
 
-void LoopbackServer::Answer(const FileDescriptor& client, const CannedReply& reply)
+void LoopbackServer::Answer(const Socket& client, const CannedReply& reply)
 {
     std::string head;
     std::array<char, 4096> chunk{};
     while (head.find("\r\n\r\n") == std::string::npos && WaitReadable(client.Get())) {
-        const long long received = Receive(client.Get(), chunk.data(), chunk.size());
+        const long received = Receive(client.Get(), chunk.data(), chunk.size());
         if (received <= 0)
             break;
         head.append(chunk.data(), static_cast<std::size_t>(received));

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/FileDescriptor.h"
+#include "tests/support/Socket.h"
 
 // What the server does on one connection once the request head has arrived: send `bytes`, then
 // either close (`reset`: with a reset, as a server that crashed) or keep the connection open,
@@ -40,14 +40,14 @@ public:
 
 private:
     void Serve();
-    void Answer(const FileDescriptor& client, const CannedReply& reply);
+    void Answer(const Socket& client, const CannedReply& reply);
     // Waits until `fd` is readable; false once the server is stopping.
-    bool WaitReadable(int fd) const;
+    bool WaitReadable(NativeSocket fd) const;
 
     std::vector<CannedReply> m_script;
-    FileDescriptor m_listener;
-    FileDescriptor m_stopRead;
-    FileDescriptor m_stopWrite;
+    Socket m_listener;
+    Socket m_stopRead;
+    Socket m_stopWrite;
     int m_port = 0;
     mutable std::mutex m_mutex;
     std::vector<std::string> m_requests;

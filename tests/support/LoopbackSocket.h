@@ -6,43 +6,40 @@
 #include <string_view>
 #include <utility>
 
-#include "tests/support/FileDescriptor.h"
-
-// The loopback sockets of the test toolkit, one file for each system: LoopbackSocketPosix.cpp,
-// LoopbackSocketWindows.cpp (Winsock, whose sockets FileDescriptor owns there).
+#include "tests/support/Socket.h"
 
 // A TCP socket bound to 127.0.0.1 on an ephemeral port. Until it listens, connections to the
 // port are refused, which makes it a closed port nobody else can take meanwhile.
 struct LoopbackSocket {
-    FileDescriptor fd;
+    Socket fd;
     int port = 0;
 };
 
 LoopbackSocket BindLoopback();
 
+// The same, listening for up to `backlog` connections not yet accepted.
+LoopbackSocket ListenOnLoopback(int backlog);
+
 // A TCP connection to 127.0.0.1:port; throws when it is refused.
-FileDescriptor ConnectLoopback(int port);
+Socket ConnectLoopback(int port);
+
+// The next connection to a listening socket; an invalid one when it failed.
+Socket AcceptConnection(NativeSocket listener);
+
+// Two sockets connected to each other: what is written on one is readable on the other.
+std::pair<Socket, Socket> ConnectedPair();
 
 // Sends all of `bytes` on a connected socket; false when the peer has gone before.
-bool SendAll(int fd, std::string_view bytes);
+bool SendAll(NativeSocket fd, std::string_view bytes);
 
-// Up to `size` bytes that arrived on a connected socket: their count, 0 once the peer closed, -1
-// for an error.
-long long Receive(int fd, char* bytes, std::size_t size);
+// Receives what has arrived, up to `size` bytes: how many, 0 once the peer closed, < 0 on error.
+long Receive(NativeSocket fd, char* buffer, std::size_t size);
 
-// Lets `fd`, bound, take connections; throws when it cannot.
-void Listen(int fd);
-// The next connection on the listening `fd`; an empty descriptor when none could be taken.
-FileDescriptor Accept(int fd);
-// Closed, `fd` ends its connection with a reset rather than a clean close.
-void ResetOnClose(int fd);
+// Waits until `fd` is readable; false once `stop` is (or the wait fails).
+bool ReadableBeforeStop(NativeSocket fd, NativeSocket stop);
 
-// A pair for waking a wait: a byte Wake writes on the second makes the first readable.
-std::pair<FileDescriptor, FileDescriptor> WakeUpPair();
-void Wake(int fd);
-// Waits until `fd` or `wakeUp` can be read (or `fd` has closed); false when `wakeUp` can, or the
-// wait failed.
-bool WaitReadable(int fd, int wakeUp);
+// Makes closing the socket end its connection with a reset instead of a clean close.
+void ResetOnClose(NativeSocket fd);
 
 // What arrives on a connected socket until nothing has for `quiet`, `limit` bytes have, or the
 // peer closes: for answers that stop or never end.
@@ -50,4 +47,4 @@ struct PartialReceipt {
     std::string received;
     bool open = true;  // false: the peer closed the connection
 };
-PartialReceipt ReceiveUntilQuiet(int fd, std::chrono::milliseconds quiet, std::size_t limit);
+PartialReceipt ReceiveUntilQuiet(NativeSocket fd, std::chrono::milliseconds quiet, std::size_t limit);

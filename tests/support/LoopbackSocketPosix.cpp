@@ -1,11 +1,9 @@
 #include "tests/support/LoopbackSocket.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -15,9 +13,9 @@
 
 namespace {
 
-FileDescriptor TcpSocket()
+Socket TcpSocket()
 {
-    FileDescriptor socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    Socket socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (socket.Get() < 0)
         throw std::system_error(errno, std::generic_category(), "socket");
     return socket;
@@ -34,11 +32,6 @@ sockaddr_in LoopbackAddress(int port)
 
 }  // namespace
 
-void CloseDescriptor(int fd)
-{
-    ::close(fd);
-}
-
 LoopbackSocket BindLoopback()
 {
     LoopbackSocket bound{TcpSocket()};
@@ -51,16 +44,37 @@ LoopbackSocket BindLoopback()
     return bound;
 }
 
-FileDescriptor ConnectLoopback(int port)
+LoopbackSocket ListenOnLoopback(int backlog)
 {
-    FileDescriptor socket = TcpSocket();
+    LoopbackSocket bound = BindLoopback();
+    if (::listen(bound.fd.Get(), backlog) != 0)
+        throw std::system_error(errno, std::generic_category(), "listen");
+    return bound;
+}
+
+Socket ConnectLoopback(int port)
+{
+    Socket socket = TcpSocket();
     const sockaddr_in address = LoopbackAddress(port);
     if (::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         throw std::system_error(errno, std::generic_category(), "connect to 127.0.0.1:" + std::to_string(port));
     return socket;
 }
 
-bool SendAll(int fd, std::string_view bytes)
+Socket AcceptConnection(NativeSocket listener)
+{
+    return Socket(::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC));
+}
+
+std::pair<Socket, Socket> ConnectedPair()
+{
+    std::array<int, 2> ends{};
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends.data()) != 0)
+        throw std::system_error(errno, std::generic_category(), "socketpair");
+    return {Socket(ends[0]), Socket(ends[1])};
+}
+
+bool SendAll(NativeSocket fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
@@ -71,46 +85,14 @@ bool SendAll(int fd, std::string_view bytes)
     return true;
 }
 
-long long Receive(int fd, char* bytes, std::size_t size)
+long Receive(NativeSocket fd, char* buffer, std::size_t size)
 {
-    return ::recv(fd, bytes, size, 0);
+    return ::recv(fd, buffer, size, 0);
 }
 
-void Listen(int fd)
+bool ReadableBeforeStop(NativeSocket fd, NativeSocket stop)
 {
-    if (::listen(fd, 16) != 0)
-        throw std::system_error(errno, std::generic_category(), "listen");
-}
-
-FileDescriptor Accept(int fd)
-{
-    return FileDescriptor(::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC));
-}
-
-void ResetOnClose(int fd)
-{
-    const linger abort{1, 0};
-    if (::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort) != 0)
-        throw std::system_error(errno, std::generic_category(), "setsockopt SO_LINGER");
-}
-
-std::pair<FileDescriptor, FileDescriptor> WakeUpPair()
-{
-    std::array<int, 2> ends{};
-    if (::pipe2(ends.data(), O_CLOEXEC) != 0)
-        throw std::system_error(errno, std::generic_category(), "pipe2");
-    return {FileDescriptor(ends[0]), FileDescriptor(ends[1])};
-}
-
-void Wake(int fd)
-{
-    const char wake = 0;
-    [[maybe_unused]] const ssize_t written = ::write(fd, &wake, 1);
-}
-
-bool WaitReadable(int fd, int wakeUp)
-{
-    std::array<pollfd, 2> watched{{{fd, POLLIN, 0}, {wakeUp, POLLIN, 0}}};
+    std::array<pollfd, 2> watched{{{fd, POLLIN, 0}, {stop, POLLIN, 0}}};
     while (::poll(watched.data(), watched.size(), -1) < 0) {
         if (errno != EINTR)
             return false;
@@ -118,7 +100,14 @@ bool WaitReadable(int fd, int wakeUp)
     return watched[1].revents == 0;
 }
 
-PartialReceipt ReceiveUntilQuiet(int fd, std::chrono::milliseconds quiet, std::size_t limit)
+void ResetOnClose(NativeSocket fd)
+{
+    const linger abort{1, 0};
+    if (::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort) != 0)
+        throw std::system_error(errno, std::generic_category(), "setsockopt SO_LINGER");
+}
+
+PartialReceipt ReceiveUntilQuiet(NativeSocket fd, std::chrono::milliseconds quiet, std::size_t limit)
 {
     PartialReceipt receipt;
     char buffer[4096];

@@ -3,6 +3,7 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -10,35 +11,30 @@
 
 namespace {
 
-// Winsock is started once for the whole test program, before its first socket.
+[[noreturn]] void ThrowSocketError(const std::string& what)
+{
+    throw std::system_error(::WSAGetLastError(), std::system_category(), what);
+}
+
+// Winsock serves a process only after WSAStartup, once, before its first socket.
 void StartWinsock()
 {
-    static const bool started = [] {
+    static const int started = [] {
         WSADATA data{};
-        return ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
+        return ::WSAStartup(MAKEWORD(2, 2), &data);
     }();
-    if (!started)
-        throw std::system_error(::WSAGetLastError(), std::system_category(), "WSAStartup");
+    if (started != 0)
+        throw std::system_error(started, std::system_category(), "WSAStartup");
 }
 
-std::system_error SocketError(const std::string& call)
-{
-    return std::system_error(::WSAGetLastError(), std::system_category(), call);
-}
-
-// A socket's handle as the descriptor that owns it: Winsock's handles are small numbers.
-SOCKET Native(int fd)
-{
-    return static_cast<SOCKET>(fd);
-}
-
-FileDescriptor TcpSocket()
+// Not inherited: a program the test starts must not hold its connections open.
+Socket TcpSocket()
 {
     StartWinsock();
-    const SOCKET socket = ::WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
-    if (socket == INVALID_SOCKET)
-        throw SocketError("socket");
-    return FileDescriptor(static_cast<int>(socket));
+    Socket socket(::WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT));
+    if (socket.Get() == INVALID_SOCKET)
+        ThrowSocketError("socket");
+    return socket;
 }
 
 sockaddr_in LoopbackAddress(int port)
@@ -50,38 +46,62 @@ sockaddr_in LoopbackAddress(int port)
     return address;
 }
 
-}  // namespace
-
-void CloseDescriptor(int fd)
+int Length(std::size_t size)
 {
-    ::closesocket(Native(fd));
+    return static_cast<int>(std::min<std::size_t>(size, 1 << 30));
 }
+
+}  // namespace
 
 LoopbackSocket BindLoopback()
 {
     LoopbackSocket bound{TcpSocket()};
     sockaddr_in address = LoopbackAddress(0);
     int length = sizeof address;
-    if (::bind(Native(bound.fd.Get()), reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        ::getsockname(Native(bound.fd.Get()), reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        throw SocketError("bind");
+    if (::bind(bound.fd.Get(), reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::getsockname(bound.fd.Get(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        ThrowSocketError("bind");
     bound.port = ntohs(address.sin_port);
     return bound;
 }
 
-FileDescriptor ConnectLoopback(int port)
+LoopbackSocket ListenOnLoopback(int backlog)
 {
-    FileDescriptor socket = TcpSocket();
+    LoopbackSocket bound = BindLoopback();
+    if (::listen(bound.fd.Get(), backlog) != 0)
+        ThrowSocketError("listen");
+    return bound;
+}
+
+Socket ConnectLoopback(int port)
+{
+    Socket socket = TcpSocket();
     const sockaddr_in address = LoopbackAddress(port);
-    if (::connect(Native(socket.Get()), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        throw SocketError("connect to 127.0.0.1:" + std::to_string(port));
+    if (::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        ThrowSocketError("connect to 127.0.0.1:" + std::to_string(port));
     return socket;
 }
 
-bool SendAll(int fd, std::string_view bytes)
+Socket AcceptConnection(NativeSocket listener)
+{
+    return Socket(::accept(listener, nullptr, nullptr));
+}
+
+// Windows has no socketpair: a connection over loopback serves instead.
+std::pair<Socket, Socket> ConnectedPair()
+{
+    const LoopbackSocket listener = ListenOnLoopback(1);
+    Socket connected = ConnectLoopback(listener.port);
+    Socket accepted = AcceptConnection(listener.fd.Get());
+    if (accepted.Get() == INVALID_SOCKET)
+        ThrowSocketError("accept");
+    return {std::move(accepted), std::move(connected)};
+}
+
+bool SendAll(NativeSocket fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const int sent = ::send(Native(fd), bytes.data(), static_cast<int>(bytes.size()), 0);
+        const int sent = ::send(fd, bytes.data(), Length(bytes.size()), 0);
         if (sent <= 0)
             return false;
         bytes.remove_prefix(static_cast<std::size_t>(sent));
@@ -89,62 +109,33 @@ bool SendAll(int fd, std::string_view bytes)
     return true;
 }
 
-long long Receive(int fd, char* bytes, std::size_t size)
+long Receive(NativeSocket fd, char* buffer, std::size_t size)
 {
-    return ::recv(Native(fd), bytes, static_cast<int>(size), 0);
+    return ::recv(fd, buffer, Length(size), 0);
 }
 
-void Listen(int fd)
+bool ReadableBeforeStop(NativeSocket fd, NativeSocket stop)
 {
-    if (::listen(Native(fd), 16) != 0)
-        throw SocketError("listen");
-}
-
-FileDescriptor Accept(int fd)
-{
-    const SOCKET client = ::accept(Native(fd), nullptr, nullptr);
-    return client == INVALID_SOCKET ? FileDescriptor() : FileDescriptor(static_cast<int>(client));
-}
-
-void ResetOnClose(int fd)
-{
-    const linger abort{1, 0};
-    if (::setsockopt(Native(fd), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abort), sizeof abort) != 0)
-        throw SocketError("setsockopt SO_LINGER");
-}
-
-// Windows has no pipe that its socket wait takes: a loopback connection of its own.
-std::pair<FileDescriptor, FileDescriptor> WakeUpPair()
-{
-    LoopbackSocket listener = BindLoopback();
-    Listen(listener.fd.Get());
-    FileDescriptor writer = ConnectLoopback(listener.port);
-    FileDescriptor reader = Accept(listener.fd.Get());
-    if (reader.Get() < 0)
-        throw SocketError("accept");
-    return {std::move(reader), std::move(writer)};
-}
-
-void Wake(int fd)
-{
-    SendAll(fd, std::string_view("\0", 1));
-}
-
-bool WaitReadable(int fd, int wakeUp)
-{
-    std::array<WSAPOLLFD, 2> watched{{{Native(fd), POLLRDNORM, 0}, {Native(wakeUp), POLLRDNORM, 0}}};
-    if (::WSAPoll(watched.data(), static_cast<ULONG>(watched.size()), -1) < 0)
+    std::array<WSAPOLLFD, 2> watched{{{fd, POLLRDNORM, 0}, {stop, POLLRDNORM, 0}}};
+    if (::WSAPoll(watched.data(), watched.size(), -1) < 0)
         return false;
     return watched[1].revents == 0;
 }
 
-PartialReceipt ReceiveUntilQuiet(int fd, std::chrono::milliseconds quiet, std::size_t limit)
+void ResetOnClose(NativeSocket fd)
+{
+    const linger abort{1, 0};
+    if (::setsockopt(fd, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abort), sizeof abort) != 0)
+        ThrowSocketError("setsockopt SO_LINGER");
+}
+
+PartialReceipt ReceiveUntilQuiet(NativeSocket fd, std::chrono::milliseconds quiet, std::size_t limit)
 {
     PartialReceipt receipt;
     char buffer[4096];
-    WSAPOLLFD readable{Native(fd), POLLRDNORM, 0};
+    WSAPOLLFD readable{fd, POLLRDNORM, 0};
     while (receipt.received.size() < limit && ::WSAPoll(&readable, 1, static_cast<int>(quiet.count())) > 0) {
-        const long long got = Receive(fd, buffer, sizeof buffer);
+        const long got = Receive(fd, buffer, sizeof buffer);
         if (got <= 0) {
             receipt.open = false;
             return receipt;

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "tests/support/EnvironmentVariable.h"
+#include "tests/support/ProcessVariable.h"
 
 ProxyEnvironment::ProxyEnvironment(const std::string& proxy, const std::string& noProxy)
 {
@@ -19,9 +19,9 @@ ProxyEnvironment::~ProxyEnvironment()
     for (auto saved = m_saved.rbegin(); saved != m_saved.rend(); ++saved) {
         const auto& [name, value] = *saved;
         if (value)
-            SetVariable(name.c_str(), value->c_str());
+            SetProcessVariable(name, *value);
         else
-            UnsetVariable(name.c_str());
+            UnsetProcessVariable(name);
     }
 }
 
@@ -29,7 +29,7 @@ void ProxyEnvironment::Set(const char* name, const std::string& value)
 {
     const char* previous = std::getenv(name);
     m_saved.emplace_back(name, previous ? std::optional<std::string>(previous) : std::nullopt);
-    SetVariable(name, value.c_str());
+    SetProcessVariable(name, value);
 }
 
 std::string LoopbackProxy(int port)

@@ -1,7 +1,5 @@
 #include "tests/support/RunningStandin.h"
 
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
@@ -69,21 +67,11 @@ void RunningStandin::ResetCounts() const
 }
 
 RunningStandin::RunningStandin(const std::vector<std::string>& args)
-    : m_process(StandinProgram(), OnAnyFreePort(args), {}, ErrorStream::Inherited),
-      m_port(PortIn(m_process.ReadOutLine()))
+    : m_process(OnAnyFreePort(args)), m_port(PortIn(m_process.FirstLine()))
 {
-    m_drain = std::thread([fd = m_process.Out()] {
-        char buffer[4096];
-        while (::read(fd, buffer, sizeof buffer) > 0) {
-        }
-    });
 }
 
-RunningStandin::~RunningStandin()
-{
-    m_process.Stop();
-    m_drain.join();
-}
+RunningStandin::~RunningStandin() = default;
 
 std::string RunningStandin::ProxyAddress() const
 {

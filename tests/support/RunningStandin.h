@@ -2,10 +2,10 @@
 
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/StandinProcess.h"
 
 // The build's sorvane-standin executable.
 std::string StandinProgram();
@@ -40,7 +40,6 @@ public:
     int Stop(int signal = SIGTERM);
 
 private:
-    ChildProcess m_process;
+    StandinProcess m_process;
     int m_port = 0;
-    std::thread m_drain;  // reads the rest of its output, so that it never blocks writing
 };

@@ -1,10 +1,11 @@
 #include "tests/support/TmpfsMount.h"
 
-// Windows mounts no tmpfs: the tests that need a small disk are skipped there.
-bool MountTmpfs(const std::filesystem::path& folder, const std::string&)
+// Windows has no tmpfs, nor any small disk a test could make without rights of its own.
+bool MountTmpfs(const std::filesystem::path&, const std::string&)
 {
-    std::filesystem::create_directories(folder);
     return false;
 }
 
-void UnmountTmpfs(const std::filesystem::path&) {}
+void UnmountTmpfs(const std::filesystem::path&)
+{
+}

@@ -60,6 +60,9 @@ TEST(MapDialogRect, ConvertsEachNumberOnItsOwnAxis)
 
 TEST(DialogFont, ShellDialogFontBecomesAChineseFontAtTheTemplateSize)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Qt's offscreen platform finds no fonts on Windows, so no face can be matched there";
+#endif
     const QFont font = ui::DialogFont({QStringLiteral("MS Shell Dlg"), 9, 0, false});
     EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("WenQuanYi Micro Hei"));
     EXPECT_EQ(font.pixelSize(), 12);

@@ -1,4 +1,4 @@
-#include "download/ReplaceFile.h"
+#include "download/ReplaceWholeFile.h"
 
 #include <cerrno>
 #include <random>
@@ -41,7 +41,7 @@ int CreateTemporary(const std::filesystem::path& path, std::filesystem::path& te
 
 }  // namespace
 
-void ReplaceFile(const std::filesystem::path& path, std::string_view bytes)
+void ReplaceWholeFile(const std::filesystem::path& path, std::string_view bytes)
 {
     std::filesystem::path temporary;
     const int fd = CreateTemporary(path, temporary);

@@ -9,6 +9,6 @@ namespace download {
 // new file beside it, `path` and a suffix of kTemporarySuffixBytes (download/FileName.h), flushed
 // to the disk, then renamed over `path`, and the folder flushed. The temporary file is removed
 // when anything fails. Throws SaveError naming the file.
-void ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
+void ReplaceWholeFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace download
