@@ -20,8 +20,16 @@ inline constexpr const char* kTextDomain = "sorvane";
     return english;
 }
 
+// The checking of Format's strings: GCC for Windows takes plain printf for Microsoft's, which
+// knows neither %zu nor "%2$s", though Format's vsnprintf does; clang knows no gnu_printf.
+#ifdef __MINGW32__
+#define SORVANE_FORMAT_CHECK gnu_printf
+#else
+#define SORVANE_FORMAT_CHECK printf
+#endif
+
 // `format` with its arguments, as snprintf writes them: Format(Tr("%s needs a value"), name).
 // A translation may take the arguments in another order ("%2$s").
-[[gnu::format(gnu_printf, 1, 2)]] std::string Format(const char* format, ...);
+[[gnu::format(SORVANE_FORMAT_CHECK, 1, 2)]] std::string Format(const char* format, ...);
 
 }  // namespace messages
