@@ -148,18 +148,21 @@ void AlbumDownload::SaveNow(const SongEntry& song, int songCount, const attempts
     const std::string portableName = m_names.PortableFileName(song, songCount);
     const std::string album = m_names.AlbumFolder();
     const std::string portableRelative = album.empty() ? portableName : album + "/" + portableName;
-    if (std::optional<std::string> taken = NameTaken(relative, song.nPlace)) {
+    std::optional<std::string> unusable = NameTaken(relative, song.nPlace);
+    if (!unusable)
+        unusable = MakeFolderOnce(folder);
+    if (unusable) {
         RecordResult(song.nPlace, {.path = m_root / text::PathOfUtf8(relative),
                                    .relativePath = text::PathOfUtf8(relative),
-                                   .reason = std::move(*taken)});
+                                   .reason = std::move(*unusable)});
         m_observer.Ended(song.nPlace, false);
         return;
     }
-    MakeFolderOnce(folder);
     const download::SongFile file{.place = song.nPlace,
                                   .link = text::ToUtf8(song.strLink),
                                   .path = m_root / text::PathOfUtf8(relative),
-                                  .portablePath = m_root / text::PathOfUtf8(portableRelative)};
+                                  .portablePath = m_root / text::PathOfUtf8(portableRelative),
+                                  .id = text::ToUtf8(song.strId)};
     download::SavePolicy policy;
     policy.givenUp = givenUp;
     policy.force = m_force;
@@ -175,7 +178,7 @@ void AlbumDownload::SaveNow(const SongEntry& song, int songCount, const attempts
     const download::SaveResult result = download::SaveSong(file, policy, m_observer);
     if (result.saved && result.fetched && KeepsInUtf8(song.strId) && KeepsInUtf8(song.strName) &&
         KeepsInUtf8(song.strLink))
-        download::MarkSongFile(result.path, text::ToUtf8(song.strId), text::ToUtf8(song.strName), file.link);
+        download::MarkSongFile(result.path, file.id, text::ToUtf8(song.strName), file.link);
     if (result.saved && m_archive) {
         // The archive never names a song whose file a power cut could take back.
         download::FlushFolder(result.path.parent_path());
@@ -200,16 +203,28 @@ std::optional<std::string> AlbumDownload::NameTaken(const std::string& relative,
                             other->album, relative.c_str());
 }
 
-void AlbumDownload::MakeFolderOnce(const std::string& folder)
+std::optional<std::string> AlbumDownload::MakeFolderOnce(const std::string& folder)
 {
     // Made for the first song saved into it, so that an album that saves none leaves no empty
     // folder; the songs after it wait until it is there. One that could not be made is tried again.
     const std::scoped_lock lock(m_folderMutex);
     const std::filesystem::path path = m_root / text::PathOfUtf8(folder);
     if (m_folders.contains(path))
-        return;
-    MakeAlbumFolder(m_root, folder);
+        return std::nullopt;
+    const std::string album = m_names.AlbumFolder();
+    const std::filesystem::path albumPath = m_root / text::PathOfUtf8(album);
+    if (!m_folders.contains(albumPath)) {
+        MakeAlbumFolder(m_root, album);
+        m_folders.insert(albumPath);
+    }
+    if (path == albumPath)
+        return std::nullopt;
+    // The folders a template gives a song below the album's are that song's: one that cannot be
+    // had is its "not saved", and the album goes on.
+    if (auto why = MakeSongFolders(albumPath, folder.substr(album.empty() ? 0 : album.size() + 1)))
+        return why;
     m_folders.insert(path);
+    return std::nullopt;
 }
 
 void AlbumDownload::RecordResult(int place, SavedSong saved)

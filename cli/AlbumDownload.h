@@ -80,8 +80,10 @@ private:
     // Why the song is not saved under `relative`, another song of the run having it; none: it is
     // the song's. Two songs of one name would be saved over each other.
     std::optional<std::string> NameTaken(const std::string& relative, int place) const;
-    // Makes `folder`, below the download folder, for the first song saved into it.
-    void MakeFolderOnce(const std::string& folder);
+    // Makes `folder`, below the download folder, for the first song saved into it: why the song
+    // cannot be saved there when a folder of its own (below the album's) is no folder; throws as
+    // MakeAlbumFolder does for the album's.
+    std::optional<std::string> MakeFolderOnce(const std::string& folder);
     void RecordResult(int place, SavedSong saved);
 
     std::filesystem::path m_root;

@@ -27,13 +27,19 @@ namespace {
     }
 }
 
+// Makes `folder` when missing, one level, never following it as a link: what stands there then.
+std::filesystem::file_type MakeOneLevel(const std::filesystem::path& folder, std::error_code& error)
+{
+    std::filesystem::create_directory(folder, error);
+    std::error_code ignored;
+    return std::filesystem::symlink_status(folder, ignored).type();
+}
+
 // Makes `folder` when missing, one level, never following it as a link.
 void MakeOwnFolder(const std::filesystem::path& folder)
 {
     std::error_code error;
-    std::filesystem::create_directory(folder, error);
-    std::error_code ignored;
-    switch (std::filesystem::symlink_status(folder, ignored).type()) {
+    switch (MakeOneLevel(folder, error)) {
     case std::filesystem::file_type::directory:
         return;
     case std::filesystem::file_type::not_found:
@@ -49,6 +55,27 @@ void MakeOwnFolder(const std::filesystem::path& folder)
     default:
         throw AlbumFolderUnusable(
             messages::Format(messages::Tr("the album's folder %s is not a folder"), text::Utf8OfPath(folder).c_str()));
+    }
+}
+
+// Why the song's own folder `folder` is none to save into; none when it is one now.
+std::optional<std::string> SongFolderUnusable(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    const std::string shown = text::Utf8OfPath(folder);
+    switch (MakeOneLevel(folder, error)) {
+    case std::filesystem::file_type::directory:
+        return std::nullopt;
+    case std::filesystem::file_type::not_found:
+    case std::filesystem::file_type::none:
+        NotMade(error ? error.value() : ENOENT, folder);
+    case std::filesystem::file_type::symlink:
+        return messages::Format(messages::Tr("its folder %s is a symbolic link, which is never followed"),
+                                shown.c_str());
+    case std::filesystem::file_type::regular:
+        return messages::Format(messages::Tr("its folder %s is a file, not a folder"), shown.c_str());
+    default:
+        return messages::Format(messages::Tr("its folder %s is not a folder"), shown.c_str());
     }
 }
 
@@ -71,6 +98,16 @@ void MakeAlbumFolder(const std::filesystem::path& root, const std::string& album
     std::filesystem::path folder = root;
     for (const std::filesystem::path& part : text::PathOfUtf8(albumFolder))
         MakeOwnFolder(folder /= part);
+}
+
+std::optional<std::string> MakeSongFolders(const std::filesystem::path& albumFolder, const std::string& below)
+{
+    std::filesystem::path folder = albumFolder;
+    for (const std::filesystem::path& part : text::PathOfUtf8(below)) {
+        if (auto why = SongFolderUnusable(folder /= part))
+            return why;
+    }
+    return std::nullopt;
 }
 
 }  // namespace cli

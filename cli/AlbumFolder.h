@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -28,5 +29,11 @@ public:
 // followed as a link. Throws download::SaveError,
 // FolderNotMade or AlbumFolderUnusable.
 void MakeAlbumFolder(const std::filesystem::path& root, const std::string& albumFolder);
+
+// Makes the folders `below` ("a/b") that a name template gives a song inside the album's folder
+// `albumFolder`, none followed as a link: why a song cannot be saved there (a link, a file, a FIFO
+// under one of the names), which is that song's alone; none when they are folders now. Throws
+// download::SaveError or FolderNotMade as MakeAlbumFolder does.
+std::optional<std::string> MakeSongFolders(const std::filesystem::path& albumFolder, const std::string& below);
 
 }  // namespace cli

@@ -13,6 +13,8 @@
 #include "download/ResumeRecord.h"
 #include "download/RetryAfter.h"
 #include "download/SaveError.h"
+#include "download/SongMark.h"
+#include "text/Utf8Path.h"
 #include "messages/ExplainedError.h"
 #include "messages/Translate.h"
 #include "platform/net/InternetException.h"
@@ -320,13 +322,28 @@ struct FinalNames {
     std::filesystem::path found{};
 };
 
+// Why the regular file at `path` is not the song's: its mark names another song. A file without a
+// mark may be the song's, as a file the user put there always was.
+std::optional<std::string> AnotherSongsFile(const SongFile& song, const std::filesystem::path& path)
+{
+    if (song.id.empty())
+        return std::nullopt;
+    const std::optional<SongMark> mark = ReadSongMark(path);
+    if (!mark || mark->id.empty() || mark->id == song.id)
+        return std::nullopt;
+    return messages::Format(messages::Tr("the file under its name, %s, is another song's, as its mark says"),
+                            text::Utf8OfPath(path).c_str());
+}
+
 FinalNames LookAtFinalNames(const SongFile& song)
 {
     for (const std::filesystem::path& path : {song.path, song.portablePath}) {
         const auto status = path.empty() ? std::nullopt : EntryStatus(path);
         if (!status)
             continue;
-        const auto why = WhyNotAFile(*status, path);
+        auto why = WhyNotAFile(*status, path);
+        if (!why)
+            why = AnotherSongsFile(song, path);
         return {.saved = !why, .unusable = why, .found = path};
     }
     return {};

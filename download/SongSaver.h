@@ -38,6 +38,8 @@ struct SongFile {
     // The name used instead when the file system refuses `path`'s (PortableFileName); the same
     // as `path` when there is no other.
     std::filesystem::path portablePath;
+    // The song's id (UTF-8), that a file's mark names (download/SongMark.h); empty: none known.
+    std::string id{};
 };
 
 // New first bytes for a whole file (its tags): `bytes` take the place of its first `replaced`.

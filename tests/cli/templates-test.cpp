@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -185,6 +186,64 @@ TEST_F(Templates, TwoSongsOfOneNameAreNeverSavedOverEachOther)
         EXPECT_EQ(saving.err, Localized("sorvane-cli: song 3 was not saved: song 1 of the album is saved under the "
                                         "same name, 同一个名字.mp3\n",
                                         "sorvane-cli: 第 3 首歌没有保存：本专辑的第 1 首已用同一个名字保存：同一个名字.mp3\n"));
+    }
+}
+
+// Songs of one name saved by runs of their own: the file under the name is song 1's by its mark,
+// so song 3 is not taken as saved there, nor written into the archive.
+TEST_F(Templates, SongsOfOneNameSavedByRunsOfTheirOwnAreNeverTakenForEachOther)
+{
+    const std::string archive = (m_folder / "archive.txt").string();
+    ASSERT_EQ(Save({"-o", "{name}.{ext}", "--songs", "1", AlbumAddress("Bsamenametwice001")}).status, 0);
+    const std::string first = FileBytes(m_folder / "同一个名字.mp3");
+    const Finished rerun = Save({"-o", "{name}.{ext}", "--songs", "3", "--download-archive", archive,
+                                 AlbumAddress("Bsamenametwice001")});
+    EXPECT_EQ(rerun.status, 3);
+    const auto document = nlohmann::json::parse(rerun.out);
+    EXPECT_EQ(document["songs"], nlohmann::json::array());
+    ASSERT_EQ(document["notSaved"].size(), 1u);
+    EXPECT_EQ(document["notSaved"][0]["number"], 3);
+    const std::string file = (m_folder / "同一个名字.mp3").string();
+    EXPECT_EQ(document["notSaved"][0]["reason"],
+              Localized("the file under its name, " + file + ", is another song's, as its mark says",
+                        "其名下的文件 " + file + " 是另一首歌的，据它的标记"));
+    EXPECT_EQ(FileBytes(m_folder / "同一个名字.mp3"), first);
+    EXPECT_FALSE(fs::exists(archive) && FileBytes(archive).find("Ssamenametwice0a3") != std::string::npos);
+}
+
+// A song's own folder that a template makes and that is no folder (a link, a file) is that song's
+// "not saved"; the album's other songs are saved and listed.
+TEST_F(Templates, SongFolderThatIsNoFolderIsThatSongsAlone)
+{
+    for (const bool link : {true, false}) {
+        SCOPED_TRACE(link ? "a link" : "a file");
+        fs::create_directories(m_folder);
+        const fs::path victim = m_folder.string() + "-victim";
+        fs::create_directories(victim);
+        if (link) {
+            std::error_code error;
+            fs::create_directory_symlink(victim, m_folder / "2", error);
+            if (error)
+                GTEST_SKIP() << "no symbolic links here: " << error.message();
+        } else {
+            std::ofstream(m_folder / "2") << "mine";
+        }
+        const Finished run = Save({"-o", "{number}/{name}.{ext}", AlbumAddress("Bsamenametwice001")});
+        EXPECT_EQ(run.status, 3) << run.err;
+        const auto document = nlohmann::json::parse(run.out);
+        EXPECT_EQ(RelativeFiles(document).size(), 2u);
+        ExpectSavedAsServed(document, standin::kDefaultSongFileBytes);
+        ASSERT_EQ(document["notSaved"].size(), 1u);
+        EXPECT_EQ(document["notSaved"][0]["number"], 2);
+        const std::string folder = (m_folder / "2").string();
+        EXPECT_EQ(document["notSaved"][0]["reason"],
+                  link ? Localized("its folder " + folder + " is a symbolic link, which is never followed",
+                                   "歌曲的文件夹 " + folder + " 是符号链接，不会跟随它")
+                       : Localized("its folder " + folder + " is a file, not a folder",
+                                   "歌曲的文件夹 " + folder + " 是文件，不是文件夹"));
+        EXPECT_TRUE(fs::is_empty(victim));
+        fs::remove_all(victim);
+        fs::remove_all(m_folder);
     }
 }
 

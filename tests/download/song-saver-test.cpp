@@ -16,6 +16,7 @@
 #include "download/PartFile.h"
 #include "download/ResumeRecord.h"
 #include "download/SaveError.h"
+#include "download/SongMark.h"
 #include "download/SongSaver.h"
 #include "tests/download/SystemFiles.h"
 #include "tests/support/CaseName.h"
@@ -325,8 +326,8 @@ protected:
         policy.keepFree = m_keepFree;
         policy.force = m_force;
         policy.newHead = m_newHead;
-        return download::SaveSong({.place = 0, .link = m_link, .path = path, .portablePath = portable}, policy,
-                                  m_observer);
+        return download::SaveSong(
+            {.place = 0, .link = m_link, .path = path, .portablePath = portable, .id = m_id}, policy, m_observer);
     }
 
     // Records the pauses a server asked for.
@@ -342,6 +343,7 @@ protected:
     std::uint64_t m_maxFileBytes = 1 << 20;
     std::uint64_t m_keepFree = 0;
     bool m_force = false;
+    std::string m_id = "Ssong00000000002";  // the song being saved
     std::function<download::HeadChange(const fs::path&, std::uint64_t)> m_newHead;
     Observer m_observer;
 };
@@ -612,5 +614,52 @@ TEST_F(SongSaverTest, HeadOnlyForAFileFetched)
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(FileBytes(song), "ID3tag" + kFile);
 }
+
+// A file under the song's name that its mark says is another song's (two songs of one name, each
+// saved by a run of its own) is never taken for this song's, nor saved over, --force too; one
+// marked as this song's, or one without a mark, is taken as it always was.
+struct MarkedFinalCase {
+    const char* name;
+    const char* markedAs;  // nullptr: no mark
+    bool force;
+    bool saved;
+};
+
+const MarkedFinalCase kMarkedFinals[] = {
+    {"AnotherSongs", "Ssong00000000001", false, false},
+    {"AnotherSongsForced", "Ssong00000000001", true, false},
+    {"ThisSongs", "Ssong00000000002", false, true},
+    {"Unmarked", nullptr, false, true},
+};
+
+class MarkedFinals : public SongSaverTest, public testing::WithParamInterface<MarkedFinalCase> {};
+
+TEST_P(MarkedFinals, AreTheSongsOnlyWhenTheMarkSaysSo)
+{
+    const MarkedFinalCase& c = GetParam();
+    LoopbackServer server({{Whole(kFile)}});
+    const fs::path song = m_folder / "a.mp3";
+    std::ofstream(song, std::ios::binary) << "ID3other";
+    if (c.markedAs) {
+        download::MarkSongFile(song, c.markedAs, "a", "http://file.example/a.mp3");
+        if (!download::ReadSongMark(song))
+            GTEST_SKIP() << "the file system here keeps no marks";
+    }
+    m_force = c.force;
+    const download::SaveResult result = Save(server, song);
+    if (c.saved && !c.force) {
+        EXPECT_TRUE(result.saved) << result.reason;
+        EXPECT_TRUE(server.Requests().empty());
+        EXPECT_EQ(FileBytes(song), "ID3other");
+        return;
+    }
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(result.reason, "the file under its name, " + song.string() + ", is another song's, as its mark says");
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_EQ(FileBytes(song), "ID3other");
+    EXPECT_EQ(download::ReadSongMark(song)->id, c.markedAs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Download, MarkedFinals, testing::ValuesIn(kMarkedFinals), CaseName());
 
 }  // namespace
