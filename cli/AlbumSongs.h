@@ -30,8 +30,10 @@ struct SavedSong {
 // here alone; no output decides it again.
 class AlbumSongs {
 public:
-    // Without `saved`, no song was saved: every resolved song is listed with its link.
-    AlbumSongs(AlbumResult result, std::optional<std::map<int, SavedSong>> saved = std::nullopt);  // NOLINT(google-explicit-constructor): a job's songs are its record
+    // Without `saved`, no song was to be saved: every resolved song is listed with its link. A job
+    // without --download is its own record, hence not explicit.
+    AlbumSongs(AlbumResult result,  // NOLINT(google-explicit-constructor)
+               std::optional<std::map<int, SavedSong>> saved = std::nullopt);
 
     const AlbumResult& Result() const { return m_result; }
     const AlbumJob& Job() const { return m_result.job; }

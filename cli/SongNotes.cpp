@@ -30,7 +30,8 @@ std::string NotSavedNotes(const AlbumSongs& songs, const std::string& album)
 {
     std::string notes;
     songs.ForEachNotSaved([&](int place, const std::string& reason) {
-        notes += NoteLine(album, messages::Format(messages::Tr("song %d was not saved: %s"), place + 1, reason.c_str()));
+        notes +=
+            NoteLine(album, messages::Format(messages::Tr("song %d was not saved: %s"), place + 1, reason.c_str()));
     });
     return notes;
 }
