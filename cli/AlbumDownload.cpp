@@ -1,7 +1,5 @@
 #include "cli/AlbumDownload.h"
 
-#include <algorithm>
-
 #include "cli/AlbumFolder.h"
 #include "download/FileName.h"
 #include "download/PartFile.h"
@@ -233,29 +231,10 @@ void AlbumDownload::RecordResult(int place, SavedSong saved)
     m_results[place] = std::move(saved);
 }
 
-std::filesystem::path AlbumDownload::PlaylistFolder() const
+std::map<int, SavedSong> AlbumDownload::TakeResults()
 {
     const std::scoped_lock lock(m_mutex);
-    const auto first =
-        std::find_if(m_results.begin(), m_results.end(), [](const auto& song) { return song.second.saved; });
-    return first == m_results.end() ? m_folder : first->second.path.parent_path();
-}
-
-std::map<int, SavedSong> AlbumDownload::Results() const
-{
-    const std::scoped_lock lock(m_mutex);
-    return m_results;
-}
-
-bool SavedEvery(const std::map<int, SavedSong>& saved)
-{
-    return std::all_of(saved.begin(), saved.end(), [](const auto& song) { return song.second.saved; });
-}
-
-bool Unsaved(const std::map<int, SavedSong>& saved, int place)
-{
-    const auto found = saved.find(place);
-    return found == saved.end() || !found->second.saved;
+    return std::move(m_results);
 }
 
 }  // namespace cli

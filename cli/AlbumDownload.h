@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "cli/AlbumSongs.h"
 #include "cli/Options.h"
 #include "cli/SaveQueue.h"
 #include "cli/SongFileNames.h"
@@ -16,15 +17,6 @@
 #include "extract/SongKeeper.h"
 
 namespace cli {
-
-// How saving one resolved song ended.
-struct SavedSong {
-    std::filesystem::path path{};
-    std::filesystem::path relativePath{};  // to the folder given to --download
-    bool saved = false;
-    std::string reason{};  // when not saved
-    std::string untagged{};  // with --embed-metadata, of a file saved without its tags: why
-};
 
 // Saves the songs of an album job into a folder as they resolve: the job's SongKeeper
 // (AlbumJobOptions::songs), called on the job's threads. The files are fetched on threads of their
@@ -61,11 +53,9 @@ public:
     void Finish();
     // Where the album's files go (with a template, the folders that every song's path shares).
     const std::filesystem::path& Folder() const { return m_folder; }
-    // Once the job is over: where the album's playlist goes, beside the first song saved (the
-    // first folder the template makes), else Folder().
-    std::filesystem::path PlaylistFolder() const;
-    // By place, once the job is over.
-    std::map<int, SavedSong> Results() const;
+    // How saving each song ended, by place, handed over once the job is over: the album's
+    // AlbumSongs keeps it.
+    std::map<int, SavedSong> TakeResults();
 
 private:
     // A file in the folder and the song its mark names.
@@ -106,11 +96,5 @@ private:
     std::multimap<std::u16string, MarkedFile> m_marked;  // by song id; read only once songs resolve
     SaveQueue m_queue;  // last: its savers end before anything they use goes
 };
-
-// Whether every song tried was saved.
-bool SavedEvery(const std::map<int, SavedSong>& saved);
-// Whether the song resolved at `place` was not saved: json counts it among the failed, the other
-// formats keep its link and say on standard error why it was not saved.
-bool Unsaved(const std::map<int, SavedSong>& saved, int place);
 
 }  // namespace cli

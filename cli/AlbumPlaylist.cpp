@@ -73,15 +73,15 @@ std::string EntryFor(const std::filesystem::path& path, const std::filesystem::p
 
 }  // namespace
 
-std::string AlbumPlaylistText(const AlbumResult& result, const std::map<int, SavedSong>& saved,
-                              const std::filesystem::path& folder)
+std::string AlbumPlaylistText(const AlbumSongs& songs, const std::filesystem::path& folder)
 {
+    const AlbumResult& result = songs.Result();
     const AlbumJob& job = result.job;
     std::map<int, std::string> entries;  // by place
     for (const SongEntry& song : job.songs) {
-        if (!Unsaved(saved, song.nPlace))
+        if (const SavedSong* file = songs.File(song.nPlace))
             entries[song.nPlace] = "#EXTINF:-1," + PlaylistTitle(song, job.nSongCount) + "\n" +
-                                   LinkLine(text::FromUtf8(EntryFor(saved.at(song.nPlace).path, folder)));
+                                   LinkLine(text::FromUtf8(EntryFor(file->path, folder)));
     }
     for (const auto& [place, name] : ArchivedFiles(job, folder))
         entries[place] = "#EXTINF:-1," + PlaylistText(text::FromUtf8(text::Utf8OfPath(text::PathOfUtf8(name).stem()))) +
@@ -104,10 +104,10 @@ std::string AlbumPlaylistName(const AlbumResult& result, const std::string& fall
 
 std::optional<std::filesystem::path> WriteAlbumPlaylist(const std::filesystem::path& folder,
                                                         const std::u16string& address, const SongFileNames& names,
-                                                        const AlbumResult& result,
-                                                        const std::map<int, SavedSong>& saved)
+                                                        const AlbumSongs& songs)
 {
-    const std::string text = AlbumPlaylistText(result, saved, folder);
+    const AlbumResult& result = songs.Result();
+    const std::string text = AlbumPlaylistText(songs, folder);
     if (text.empty())
         return std::nullopt;
     // With several albums the folder is the album's id already; one album takes its id here.

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 
-#include "cli/AlbumDownload.h"
+#include "cli/AlbumSongs.h"
 #include "cli/SongFileNames.h"
 #include "extract/AlbumRun.h"
 
@@ -17,8 +16,7 @@ namespace cli {
 // the playlist. The songs listed are those saved (fetched, or there already), and those set aside
 // as archived whose file stands in `folder` under the song's number ("07. " and anything but a
 // .part or a playlist; exactly one such file), since their names are not known in this run.
-std::string AlbumPlaylistText(const AlbumResult& result, const std::map<int, SavedSong>& saved,
-                              const std::filesystem::path& folder);
+std::string AlbumPlaylistText(const AlbumSongs& songs, const std::filesystem::path& folder);
 
 // What the playlist is named: the album's title made safe as a file name (download::PlaylistFileName),
 // else `fallback` (the album's id), in the portable form with --portable-names.
@@ -30,7 +28,6 @@ std::string AlbumPlaylistName(const AlbumResult& result, const std::string& fall
 // download::NameUnusable when the name is a folder, a FIFO or a device, which is left as it is.
 std::optional<std::filesystem::path> WriteAlbumPlaylist(const std::filesystem::path& folder,
                                                         const std::u16string& address, const SongFileNames& names,
-                                                        const AlbumResult& result,
-                                                        const std::map<int, SavedSong>& saved);
+                                                        const AlbumSongs& songs);
 
 }  // namespace cli

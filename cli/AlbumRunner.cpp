@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "cli/AlbumDownload.h"
 #include "cli/AlbumFolder.h"
 #include "cli/AlbumPlaylist.h"
 #include "cli/CliOutput.h"
@@ -55,30 +56,25 @@ AlbumEnd ResolveAndSave(const std::u16string& address, const CliOptions& options
     AlbumResult result = RunAlbumJob(address, progress ? &*progress : nullptr, job);
     saver.Finish();
     progress.reset();  // ends its line before anything else is written
-    std::map<int, SavedSong> saved = saver.Results();
+    AlbumSongs songs(std::move(result), saver.TakeResults());
     if (options.writePlaylist) {
         try {
-            WriteAlbumPlaylist(saver.PlaylistFolder(), address, names, result, saved);
+            // Beside the first song saved (the first folder a template makes).
+            WriteAlbumPlaylist(songs.FirstSavedFolder(saver.Folder()), address, names, songs);
         } catch (const download::NameUnusable& error) {
             // The songs are saved all the same: their output and status stand.
             err << "sorvane-cli: " << messages::Format(messages::Tr("the playlist was not written: %s"), error.what())
                 << '\n';
         }
     }
-    return {.address = address, .result = std::move(result), .saved = std::move(saved), .names = names};
+    return {.address = address, .songs = std::move(songs), .names = names};
 }
 
 }  // namespace
 
 ExitStatus StatusOf(const AlbumEnd& album)
 {
-    if (!album.result)
-        return ExitStatus::Error;
-    const ExitStatus status = StatusOf(*album.result);
-    // A song not saved fails as a song without a link does.
-    if (status == ExitStatus::Success && album.saved && !SavedEvery(*album.saved))
-        return ExitStatus::SomeFailed;
-    return status;
+    return album.songs ? album.songs->Status() : ExitStatus::Error;
 }
 
 AlbumEnd RunOneAlbum(const std::u16string& address, const CliOptions& options, const SongFileNames& names,
@@ -87,7 +83,7 @@ AlbumEnd RunOneAlbum(const std::u16string& address, const CliOptions& options, c
     try {
         if (options.downloadFolder)
             return ResolveAndSave(address, options, names, archive, err, showProgress, label);
-        return {.address = address, .result = Resolve(address, options, err, showProgress, label), .names = names};
+        return {.address = address, .songs = Resolve(address, options, err, showProgress, label), .names = names};
     } catch (const download::SaveError& error) {
         return {.address = address, .error = messages::UserText(error), .names = names, .endsRun = true};
     } catch (const FolderNotMade& error) {

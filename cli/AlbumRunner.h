@@ -1,12 +1,11 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
 
-#include "cli/AlbumDownload.h"
+#include "cli/AlbumSongs.h"
 #include "cli/ExitStatus.h"
 #include "cli/Options.h"
 #include "cli/SongFileNames.h"
@@ -18,17 +17,15 @@ namespace cli {
 // How one album of the command ended.
 struct AlbumEnd {
     std::u16string address;
-    std::optional<AlbumResult> result{};  // none when an error ended the job
+    std::optional<AlbumSongs> songs{};  // none when an error ended the job
     std::string error{};  // that error's text
-    std::optional<std::map<int, SavedSong>> saved{};  // with --download: how saving each song ended
     SongFileNames names;  // how its songs' files are named
     // The error was the disk's (full, or a folder that cannot be written or made): no other album
     // could be saved either, so the command ends.
     bool endsRun = false;
 };
 
-// Error when an error ended the album, else what its result gives, SomeFailed also when a song
-// resolved but was not saved.
+// Error when an error ended the album, else what its songs give (AlbumSongs::Status).
 ExitStatus StatusOf(const AlbumEnd& album);
 
 // Runs the album at `address` as `options` say, with --download saving its songs as `names` says

@@ -20,19 +20,20 @@ CliOutput ErrorOutput(const AlbumEnd& album)
 // Why an album of several failed, for stderr: its error, or its message's first line.
 std::string WhyItFailed(const AlbumEnd& album)
 {
-    if (!album.result)
+    if (!album.songs)
         return album.error;
-    if (KeepsNoSong(*album.result))
-        return NoSongKept(album.result->job);
-    const std::string message = text::ToUtf8(album.result->text);
+    if (KeepsNoSong(album.songs->Result()))
+        return NoSongKept(album.songs->Job());
+    const std::string message = text::ToUtf8(album.songs->Result().text);
     return message.substr(0, message.find('\r'));
 }
 
 // One album in `format`, with the notes on its songs; `album` names it among several. m3u gives
 // its entries alone, without the playlist's head.
-CliOutput FormatOne(OutputFormat format, const std::u16string& address, const AlbumResult& result,
-                    const std::map<int, SavedSong>* saved, const SongFileNames& names, const std::string& album)
+CliOutput FormatOne(OutputFormat format, const std::u16string& address, const AlbumSongs& songs,
+                    const SongFileNames& names, const std::string& album)
 {
+    const AlbumResult& result = songs.Result();
     CliOutput output;
     switch (format) {
     case OutputFormat::Links:
@@ -42,40 +43,35 @@ CliOutput FormatOne(OutputFormat format, const std::u16string& address, const Al
         output = FormatAria2(result, names);
         break;
     case OutputFormat::Json:
-        output = FormatJson(address, result, saved);
+        output = FormatJson(address, songs);
         break;
     case OutputFormat::M3u:
-        output = FormatM3uEntries(result, saved);
+        output = FormatM3uEntries(songs);
         break;
     case OutputFormat::Report:
         output = FormatReport(result);
         break;
     }
-    output.err += SongNotes(format, result, saved, album);
+    output.err += SongNotes(format, songs, album);
     return output;
-}
-
-const std::map<int, SavedSong>* SavedOf(const AlbumEnd& album)
-{
-    return album.saved ? &*album.saved : nullptr;
 }
 
 }  // namespace
 
-CliOutput FormatOutcome(OutputFormat format, const std::u16string& address, const AlbumResult& result,
-                        const std::map<int, SavedSong>* saved, const SongFileNames& names)
+CliOutput FormatOutcome(OutputFormat format, const std::u16string& address, const AlbumSongs& songs,
+                        const SongFileNames& names)
 {
-    CliOutput output = FormatOne(format, address, result, saved, names, {});
+    CliOutput output = FormatOne(format, address, songs, names, {});
     if (format == OutputFormat::M3u)
-        output.out.insert(0, M3uHead(result));
+        output.out.insert(0, M3uHead(songs.Result()));
     return output;
 }
 
 CliOutput FormatAlbum(OutputFormat format, const AlbumEnd& album)
 {
-    if (!album.result)
+    if (!album.songs)
         return ErrorOutput(album);
-    return FormatOutcome(format, album.address, *album.result, SavedOf(album), album.names);
+    return FormatOutcome(format, album.address, *album.songs, album.names);
 }
 
 CliOutput FormatAlbums(OutputFormat format, const std::vector<AlbumEnd>& albums, std::size_t given)
@@ -87,14 +83,14 @@ CliOutput FormatAlbums(OutputFormat format, const std::vector<AlbumEnd>& albums,
         output.out = kM3uHead;
     for (std::size_t place = 0; place < albums.size(); ++place) {
         const AlbumEnd& album = albums[place];
-        if (!album.result)
+        if (!album.songs)
             continue;  // named below
         const std::string name = AlbumName(place + 1, given, album.address);
         if (format == OutputFormat::Json) {
-            output.err += SongNotes(format, *album.result, SavedOf(album), name);  // the album is in the array above
+            output.err += SongNotes(format, *album.songs, name);  // the album is in the array above
             continue;
         }
-        CliOutput one = FormatOne(format, album.address, *album.result, SavedOf(album), album.names, name);
+        CliOutput one = FormatOne(format, album.address, *album.songs, album.names, name);
         if (format == OutputFormat::Report)
             one.out = (place == 0 ? "" : "\n") + ("==> " + text::ToUtf8(album.address) + " <==\n") + one.out;
         output.out += one.out;

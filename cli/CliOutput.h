@@ -2,11 +2,8 @@
 
 #include <string>
 
-#include <map>
-
 #include <vector>
 
-#include "cli/AlbumDownload.h"
 #include "cli/AlbumRunner.h"
 #include "cli/ExitStatus.h"
 #include "cli/Options.h"
@@ -22,10 +19,10 @@ struct CliOutput {
     std::string err{};
 };
 
-// The finished job in the chosen format; `address` is the address as given. `saved`: how saving
-// each resolved song ended, with --download. `names`: how the songs' files are named.
-CliOutput FormatOutcome(OutputFormat format, const std::u16string& address, const AlbumResult& result,
-                        const std::map<int, SavedSong>* saved = nullptr, const SongFileNames& names = {});
+// The finished job's songs in the chosen format; `address` is the address as given. `names`: how
+// the songs' files are named.
+CliOutput FormatOutcome(OutputFormat format, const std::u16string& address, const AlbumSongs& songs,
+                        const SongFileNames& names = {});
 
 // One album of the command as its only one: an album that ended with an error gives nothing on
 // stdout and the error on stderr.

@@ -1,7 +1,5 @@
 #include "cli/JsonFormat.h"
 
-#include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "cli/TerminalText.h"
@@ -21,29 +19,27 @@ Json Text(std::string_view bytes)
     return text::ToUtf8(text::FromUtf8(bytes));
 }
 
-Json SongObject(const SongEntry& song, const std::map<int, SavedSong>* saved)
+Json SongObject(const SongEntry& song, const AlbumSongs& songs)
 {
     Json object;
     object["number"] = song.nPlace + 1;
     object["name"] = text::ToUtf8(song.strName);
     object["link"] = text::ToUtf8(song.strLink);
-    if (saved && saved->contains(song.nPlace)) {
-        const SavedSong& file = saved->at(song.nPlace);
-        object["file"] = Text(text::Utf8OfPath(file.path));
-        if (!file.untagged.empty())
-            object["untagged"] = Text(file.untagged);
+    if (const SavedSong* file = songs.File(song.nPlace)) {
+        object["file"] = Text(text::Utf8OfPath(file->path));
+        if (!file->untagged.empty())
+            object["untagged"] = Text(file->untagged);
     }
     return object;
 }
 
-Json NotSaved(const std::map<int, SavedSong>& saved)
+Json NotSaved(const AlbumSongs& songs)
 {
-    Json songs = Json::array();
-    for (const auto& [place, song] : saved) {
-        if (!song.saved)
-            songs.push_back({{"number", place + 1}, {"reason", Text(song.reason)}});
-    }
-    return songs;
+    Json notSaved = Json::array();
+    songs.ForEachNotSaved([&](int place, const std::string& reason) {
+        notSaved.push_back({{"number", place + 1}, {"reason", Text(reason)}});
+    });
+    return notSaved;
 }
 
 // The message with the line breaks a terminal prints, and without the final one.
@@ -114,44 +110,37 @@ void AppendSongNumbers(ObjectWriter& document, std::string_view key, const std::
     document.Array(key, places.size(), [&](std::size_t index) { return Json(places[index] + 1); });
 }
 
-void AppendAlbumDocument(std::string& out, int depth, const std::u16string& address, const AlbumResult& result,
-                         const std::map<int, SavedSong>* saved)
+void AppendAlbumDocument(std::string& out, int depth, const std::u16string& address, const AlbumSongs& album)
 {
+    const AlbumResult& result = album.Result();
     ObjectWriter document(out, depth);
     document.Member("address", text::ToUtf8(address));
     document.Member("title", result.title ? Json(text::ToUtf8(*result.title)) : Json(nullptr));
     document.Member("songCount", result.job.nSongCount);
-    // A song resolved but not saved is among the failed, in page order with the others.
+    // A song resolved but not saved is among the failed, not the songs.
     const ResolvedSongs& songs = result.job.songs;
-    const auto listed = [&](std::size_t index) { return !saved || !Unsaved(*saved, songs.Place(index)); };
-    std::vector<std::int32_t> failed = result.job.failed;
-    for (std::size_t index = 0; index < songs.size(); ++index) {
-        if (!listed(index))
-            failed.push_back(songs.Place(index));
-    }
-    std::sort(failed.begin(), failed.end());
     std::size_t next = 0;  // the next song to look at, in order
-    document.Array("songs", songs.size() - (failed.size() - result.job.failed.size()), [&](std::size_t) {
-        while (!listed(next))
+    document.Array("songs", songs.size() - album.UnsavedCount(), [&](std::size_t) {
+        while (album.Unsaved(songs.Place(next)))
             ++next;
-        return SongObject(songs[next++], saved);
+        return SongObject(songs[next++], album);
     });
-    AppendSongNumbers(document, "failed", failed);
+    AppendSongNumbers(document, "failed", album.Failed());
     if (!result.job.skipped.empty())
         AppendSongNumbers(document, "archived", result.job.skipped);
     if (!result.job.unselected.empty())
         AppendSongNumbers(document, "unselected", result.job.unselected);
     document.Member("message", Message(result));
-    if (saved)
-        document.Member("notSaved", NotSaved(*saved));
+    if (album.Saving())
+        document.Member("notSaved", NotSaved(album));
 }
 
 }  // namespace
 
-CliOutput FormatJson(const std::u16string& address, const AlbumResult& result, const std::map<int, SavedSong>* saved)
+CliOutput FormatJson(const std::u16string& address, const AlbumSongs& songs)
 {
     CliOutput output;
-    AppendAlbumDocument(output.out, 0, address, result, saved);
+    AppendAlbumDocument(output.out, 0, address, songs);
     output.out += '\n';
     return output;
 }
@@ -164,8 +153,8 @@ std::string FormatJsonAlbums(const std::vector<AlbumEnd>& albums)
     for (std::size_t place = 0; place < albums.size(); ++place) {
         out += place == 0 ? "[\n  " : ",\n  ";
         const AlbumEnd& album = albums[place];
-        if (album.result)
-            AppendAlbumDocument(out, 1, album.address, *album.result, album.saved ? &*album.saved : nullptr);
+        if (album.songs)
+            AppendAlbumDocument(out, 1, album.address, *album.songs);
         else
             AppendValue(out, {{"address", text::ToUtf8(album.address)}, {"error", Text(album.error)}}, 1);
     }

@@ -26,14 +26,13 @@ std::string SongsNote(const char* sentence, const std::vector<std::int32_t>& pla
     return NoteLine(album, messages::Format(sentence, places.size(), job.nSongCount, numbers.c_str()));
 }
 
-std::string NotSavedNotes(const std::map<int, SavedSong>& saved, const std::string& album)
+std::string NotSavedNotes(const AlbumSongs& songs, const std::string& album)
 {
     std::string notes;
-    for (const auto& [place, song] : saved) {
-        if (!song.saved)
-            notes += NoteLine(album, messages::Format(messages::Tr("song %d was not saved: %s"), place + 1,
-                                                      song.reason.c_str()));
-    }
+    songs.ForEachNotSaved([&](int place, const std::string& reason) {
+        notes +=
+            NoteLine(album, messages::Format(messages::Tr("song %d was not saved: %s"), place + 1, reason.c_str()));
+    });
     return notes;
 }
 
@@ -57,9 +56,9 @@ std::string PageNote(const AlbumResult& result, const std::string& album)
 
 }  // namespace
 
-std::string SongNotes(OutputFormat format, const AlbumResult& result, const std::map<int, SavedSong>* saved,
-                      const std::string& album)
+std::string SongNotes(OutputFormat format, const AlbumSongs& songs, const std::string& album)
 {
+    const AlbumResult& result = songs.Result();
     if (result.outcome != AlbumOutcome::Walked)
         return PageNote(result, album);
     const AlbumJob& job = result.job;
@@ -71,8 +70,7 @@ std::string SongNotes(OutputFormat format, const AlbumResult& result, const std:
     if (format != OutputFormat::Json)
         notes += SongsNote(messages::Tr("%zu of %d songs are in the download archive, not fetched again: %s"),
                            job.skipped, job, album);
-    if (saved)
-        notes += NotSavedNotes(*saved, album);
+    notes += NotSavedNotes(songs, album);
     return notes;
 }
 

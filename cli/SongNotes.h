@@ -1,9 +1,8 @@
 #pragma once
 
-#include <map>
 #include <string>
 
-#include "cli/AlbumDownload.h"
+#include "cli/AlbumSongs.h"
 #include "cli/Options.h"
 #include "extract/AlbumRun.h"
 
@@ -15,8 +14,7 @@ namespace cli {
 // song that resolved but was not saved, with why (in every format). `album` names the album among
 // several (AlbumName); empty for the command's only album. For a job that ended with a message
 // (the formats show it), why: the album page's last error, or the HTTP error status it came with.
-std::string SongNotes(OutputFormat format, const AlbumResult& result, const std::map<int, SavedSong>* saved,
-                      const std::string& album = {});
+std::string SongNotes(OutputFormat format, const AlbumSongs& songs, const std::string& album = {});
 
 // Whether --songs left out every song of the walked album, which then counts as one without a
 // song (status 4); NoSongKept says so.

@@ -66,16 +66,18 @@ std::string M3uHead(const AlbumResult& result)
     return head;
 }
 
-CliOutput FormatM3uEntries(const AlbumResult& result, const std::map<int, SavedSong>* saved)
+CliOutput FormatM3uEntries(const AlbumSongs& songs)
 {
+    const AlbumResult& result = songs.Result();
     return ListResolvedSongs(result, [&](const SongEntry& song) {
         const std::string entry = "#EXTINF:-1," + PlaylistTitle(song, result.job.nSongCount) + "\n";
-        if (!saved)
+        if (!songs.Saving())
             return entry + LinkLine(song.strLink);
         // A playlist of the saved files has no line for a song that has none.
-        if (Unsaved(*saved, song.nPlace))
+        const SavedSong* file = songs.File(song.nPlace);
+        if (!file)
             return std::string();
-        return entry + LinkLine(text::FromUtf8(text::Utf8OfPath(saved->at(song.nPlace).relativePath)));
+        return entry + LinkLine(text::FromUtf8(text::Utf8OfPath(file->relativePath)));
     });
 }
 

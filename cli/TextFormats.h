@@ -3,9 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include <map>
-
-#include "cli/AlbumDownload.h"
+#include "cli/AlbumSongs.h"
 #include "cli/CliOutput.h"
 #include "cli/SongFileNames.h"
 
@@ -31,13 +29,13 @@ CliOutput FormatReport(const AlbumResult& result);
 CliOutput FormatLinks(const AlbumResult& result);
 CliOutput FormatAria2(const AlbumResult& result, const SongFileNames& names = {});
 // m3u: an extended M3U playlist, UTF-8, for a media player: the head kM3uHead, once for the whole
-// output, then for every resolved song "#EXTINF:-1,NN. NAME" and its link, or with `saved`
-// (--download) for every song saved the path of its file relative to the download folder. The playlist of one album
+// output, then for every resolved song "#EXTINF:-1,NN. NAME" and its link, or with --download
+// (AlbumSongs::Saving) for every song saved the path of its file relative to the download folder. The playlist of one album
 // names it after the head, "#PLAYLIST:TITLE", when its page has a title (M3uHead); a playlist of
 // several albums has no such line, since no one album's title names it.
 inline constexpr std::string_view kM3uHead = "#EXTM3U\n";
 std::string M3uHead(const AlbumResult& result);
-CliOutput FormatM3uEntries(const AlbumResult& result, const std::map<int, SavedSong>* saved);
+CliOutput FormatM3uEntries(const AlbumSongs& songs);
 
 // A playlist title keeps every character a player shows; a line break or another control
 // character, which would break the playlist's lines, becomes a blank.

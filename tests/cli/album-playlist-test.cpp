@@ -101,7 +101,7 @@ TEST_F(PlaylistFile, ListsTheSavedSongsAndTheArchivedOnesThatAreThereInOrder)
                       {}, {1, 4}),
                u"城市的\r\n回声");
 
-    EXPECT_EQ(AlbumPlaylistText(result, saved, m_folder), "#EXTM3U\n"
+    EXPECT_EQ(AlbumPlaylistText({result, saved}, m_folder), "#EXTM3U\n"
                                                           "#PLAYLIST:城市的  回声\n"
                                                           "#EXTINF:-1,1. 晨光\n"
                                                           "1. 晨光.mp3\n"
@@ -110,7 +110,7 @@ TEST_F(PlaylistFile, ListsTheSavedSongsAndTheArchivedOnesThatAreThereInOrder)
                                                           "#EXTINF:-1,4. 星河\n"
                                                           "4. 星河.mp3\n");
 
-    const auto written = WriteAlbumPlaylist(m_folder, kSampleAddress, {}, result, saved);
+    const auto written = WriteAlbumPlaylist(m_folder, kSampleAddress, {}, {result, saved});
     ASSERT_TRUE(written);
     EXPECT_EQ(*written,
               m_folder / text::PathOfUtf8("城市的__回声.m3u8"));  // a file name's control characters become "_"
@@ -131,7 +131,7 @@ TEST_F(PlaylistFile, ArchivedSongUnderANumberTwiceIsLeftOut)
     std::ofstream(m_folder / text::PathOfUtf8("10. 十.mp3")) << "ID3";
     fs::create_directories(m_folder / "03. a folder");
     const AlbumResult result = Walked(10, {}, {}, {0, 1, 2, 9});
-    EXPECT_EQ(AlbumPlaylistText(result, {}, m_folder), "#EXTM3U\n"
+    EXPECT_EQ(AlbumPlaylistText({result, std::map<int, SavedSong>{}}, m_folder), "#EXTM3U\n"
                                                        "#EXTINF:-1,02. 二\n"
                                                        "02. 二.mp3\n"
                                                        "#EXTINF:-1,10. 十\n"
@@ -143,11 +143,12 @@ TEST_F(PlaylistFile, ArchivedSongUnderANumberTwiceIsLeftOut)
 TEST_F(PlaylistFile, NothingToListWritesNothingAndNoTemporaryIsLeft)
 {
     std::ofstream(m_folder / "Bother.m3u8") << "#EXTM3U\nkept\n";
-    EXPECT_EQ(WriteAlbumPlaylist(m_folder, kSampleAddress, {"Bother", false}, Walked(2, {}, {0, 1}), {}), std::nullopt);
+    EXPECT_EQ(WriteAlbumPlaylist(m_folder, kSampleAddress, {"Bother", false}, {Walked(2, {}, {0, 1}), std::map<int, SavedSong>{}}),
+              std::nullopt);
     std::map<int, SavedSong> saved;
     Saved(saved, 0, "1. a.mp3");
     const auto written =
-        WriteAlbumPlaylist(m_folder, kSampleAddress, {"Bother", false}, Walked(1, {Song(1, u"a", u"a.mp3")}), saved);
+        WriteAlbumPlaylist(m_folder, kSampleAddress, {"Bother", false}, {Walked(1, {Song(1, u"a", u"a.mp3")}), saved});
     ASSERT_TRUE(written);
     EXPECT_EQ(*written, m_folder / "Bother.m3u8");
     EXPECT_EQ(PlaylistEntries(*written), std::vector<fs::path>{m_folder / "1. a.mp3"});
@@ -162,7 +163,7 @@ TEST_F(PlaylistFile, FolderThatIsGoneIsASaveError)
 {
     std::map<int, SavedSong> saved;
     Saved(saved, 0, "1. a.mp3");
-    EXPECT_THROW(WriteAlbumPlaylist(m_folder / "gone", kSampleAddress, {}, Walked(1, {Song(1, u"a", u"a.mp3")}), saved),
+    EXPECT_THROW(WriteAlbumPlaylist(m_folder / "gone", kSampleAddress, {}, {Walked(1, {Song(1, u"a", u"a.mp3")}), saved}),
                  download::SaveError);
 }
 

@@ -174,14 +174,14 @@ TEST_P(JsonBadBytes, BecomeValidUtf8)
           .reason = "cannot write " + bytes}},
     };
     const AlbumResult result = Walked(2, {Song(1, u"a", u"http://file1/a.mp3"), Song(2, u"b", u"http://file1/b.mp3")});
-    const nlohmann::json one = nlohmann::json::parse(FormatJson(kSampleAddress, result, &saved).out);
+    const nlohmann::json one = nlohmann::json::parse(FormatJson(kSampleAddress, {result, saved}).out);
     EXPECT_EQ(one.at("songs").at(0).at("file"), back + "/01. a.mp3");
     EXPECT_EQ(one.at("songs").at(0).at("untagged"), "tag " + back);
     EXPECT_EQ(one.at("notSaved").at(0).at("reason"), "cannot write " + back);
 
     const std::vector<AlbumEnd> albums{
-        {.address = kSampleAddress, .result = result, .error = {}, .saved = saved, .names = {}},
-        {.address = u"http://h/b", .result = {}, .error = "error in " + bytes, .saved = {}, .names = {}}};
+        {.address = kSampleAddress, .songs = AlbumSongs(result, saved), .error = {}, .names = {}},
+        {.address = u"http://h/b", .songs = {}, .error = "error in " + bytes, .names = {}}};
     const nlohmann::json several = nlohmann::json::parse(FormatJsonAlbums(albums));
     EXPECT_EQ(several.at(0).at("songs").at(0).at("file"), back + "/01. a.mp3");
     EXPECT_EQ(several.at(0).at("notSaved").at(0).at("reason"), "cannot write " + back);

@@ -253,8 +253,8 @@ class Formats : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(Formats, PrintExactlyTheseLines)
 {
-    const CliOutput output = FormatOutcome(GetParam().format, kSampleAddress, GetParam().result,
-                                           GetParam().saved ? &*GetParam().saved : nullptr, GetParam().names);
+    const CliOutput output =
+        FormatOutcome(GetParam().format, kSampleAddress, {GetParam().result, GetParam().saved}, GetParam().names);
     EXPECT_EQ(output.out, GetParam().out);
     EXPECT_EQ(output.err, GetParam().err);
 }
@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(Output, Formats, testing::ValuesIn(kFormats), CaseName(
 TEST(Formats, JsonCountsASongNotSavedAsFailed)
 {
     const CliOutput output =
-        FormatOutcome(OutputFormat::Json, kSampleAddress, kSecondOfThreeFailed, &kThirdNotSaved);
+        FormatOutcome(OutputFormat::Json, kSampleAddress, {kSecondOfThreeFailed, kThirdNotSaved});
     const auto document = nlohmann::json::parse(output.out);
     ASSERT_EQ(document["songs"].size(), 1u);
     EXPECT_EQ(document["songs"][0]["file"], "/music/1. 晨光.mp3");
@@ -278,7 +278,7 @@ TEST(Formats, JsonCountsASongNotSavedAsFailed)
 
 AlbumEnd Ended(AlbumResult result, std::optional<std::map<int, SavedSong>> saved = std::nullopt)
 {
-    return {.address = kSampleAddress, .result = std::move(result), .saved = std::move(saved), .names = {}};
+    return {.address = kSampleAddress, .songs = AlbumSongs(std::move(result), std::move(saved)), .names = {}};
 }
 
 // Names and links the report is written from piece by piece: the command line's report is the
