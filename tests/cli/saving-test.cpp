@@ -311,6 +311,8 @@ struct UnmarkedCase {
     void (*change)(const fs::path& one, const fs::path& two);
     std::vector<std::string> pagesAsked;  // the songs whose pages the rerun asks for
     std::vector<std::string> filesAsked;
+    // Song 1's file under its name has another song's mark: not saved, nor saved over.
+    bool firstNotSaved = false;
 };
 
 const std::string kMarkAttribute = "user.sorvane.song";
@@ -356,7 +358,8 @@ const UnmarkedCase kUnmarked[] = {
     // Song 2's file under song 1's name: neither is taken for what its name says.
     {"AnotherSongsFileUnderTheName", [](const fs::path& one, const fs::path& two) { fs::rename(two, one); },
      {"001", "002"},
-     {"002"}},
+     {"002"},
+     true},
     // Song 1's file with song 2's mark, of the very same length.
     {"MarkOfAnotherSong",
      [](const fs::path& one, const fs::path& two) {
@@ -364,7 +367,8 @@ const UnmarkedCase kUnmarked[] = {
          ASSERT_EQ(::setxattr(one.c_str(), kMarkAttribute.c_str(), mark.data(), mark.size(), 0), 0);
      },
      {"001"},
-     {}},
+     {},
+     true},
     {"MarkGarbled",
      [](const fs::path& one, const fs::path&) {
          const std::string mark = MarkOf(one).substr(0, 30);
@@ -384,7 +388,7 @@ const UnmarkedCase kUnmarked[] = {
 class UnmarkedRerun : public Download, public testing::WithParamInterface<UnmarkedCase> {};
 
 // A file not known for its song's is handled as without marks: its song's page is asked for, and a
-// file under the song's name counts as saved.
+// file under the song's name counts as saved, unless its mark gives it to another song.
 TEST_P(UnmarkedRerun, AsksForThePageOfEachSongNotKnown)
 {
     const UnmarkedCase& c = GetParam();
@@ -398,9 +402,14 @@ TEST_P(UnmarkedRerun, AsksForThePageOfEachSongNotKnown)
     c.change(one, two);
     standIn.ResetCounts();
 
+    const std::string firstBytes = FileBytes(one);
     const Finished rerun = Run(standIn, {AlbumAddress("Bdownloadsmall001")});
-    ASSERT_EQ(rerun.status, 0) << rerun.err;
-    EXPECT_EQ(nlohmann::json::parse(rerun.out)["songs"].size(), 6u);
+    ASSERT_EQ(rerun.status, c.firstNotSaved ? 3 : 0) << rerun.err;
+    EXPECT_EQ(nlohmann::json::parse(rerun.out)["songs"].size(), c.firstNotSaved ? 5u : 6u);
+    if (c.firstNotSaved) {
+        EXPECT_EQ(nlohmann::json::parse(rerun.out)["notSaved"][0]["number"], 1);
+        EXPECT_EQ(FileBytes(one), firstBytes);
+    }
     std::map<std::string, int> expected{{"/music/album?id=Bdownloadsmall001", 1}};
     for (const std::string& song : c.pagesAsked)
         expected["/music/top100/musicdownload?id=Sdownloadsmall" + song] = 1;
