@@ -20,12 +20,13 @@ bool MayBeASong(const std::string& name)
     return !name.ends_with(download::kPartSuffix) && !name.ends_with(download::kPlaylistExtension);
 }
 
-// The names of the files in `folder` that stand under the numbers of the archived songs,
-// by place: each song's number as its file name starts ("07. "), the one file that does.
-std::map<int, std::string> ArchivedFiles(const AlbumJob& job, const std::filesystem::path& folder)
+// The names of the files in `folder` that stand under the numbers of the songs this run did not
+// ask for (archived, or left out by --songs), by place: each song's number as its file name starts
+// ("07. "), the one file that does. A rerun over part of an album keeps the playlist whole.
+std::map<int, std::string> FilesNotAskedFor(const AlbumJob& job, const std::filesystem::path& folder)
 {
     std::map<int, std::string> files;
-    if (job.skipped.empty())
+    if (job.skipped.empty() && job.unselected.empty())
         return files;
     std::vector<std::string> names;
     std::error_code error;
@@ -43,10 +44,12 @@ std::map<int, std::string> ArchivedFiles(const AlbumJob& job, const std::filesys
         if (const auto dot = name.find(". "); dot != std::string::npos)
             byNumber[name.substr(0, dot + 2)].push_back(std::move(name));
     }
-    for (const std::int32_t place : job.skipped) {
-        const auto numbered = byNumber.find(download::SongFileName(place + 1, job.nSongCount, u"", u""));
-        if (numbered != byNumber.end() && numbered->second.size() == 1)
-            files[place] = numbered->second.front();
+    for (const std::vector<std::int32_t>* places : {&job.skipped, &job.unselected}) {
+        for (const std::int32_t place : *places) {
+            const auto numbered = byNumber.find(download::SongFileName(place + 1, job.nSongCount, u"", u""));
+            if (numbered != byNumber.end() && numbered->second.size() == 1)
+                files[place] = numbered->second.front();
+        }
     }
     return files;
 }
@@ -83,7 +86,7 @@ std::string AlbumPlaylistText(const AlbumSongs& songs, const std::filesystem::pa
             entries[song.nPlace] = "#EXTINF:-1," + PlaylistTitle(song, job.nSongCount) + "\n" +
                                    LinkLine(text::FromUtf8(EntryFor(file->path, folder)));
     }
-    for (const auto& [place, name] : ArchivedFiles(job, folder))
+    for (const auto& [place, name] : FilesNotAskedFor(job, folder))
         entries[place] = "#EXTINF:-1," + PlaylistText(text::FromUtf8(text::Utf8OfPath(text::PathOfUtf8(name).stem()))) +
                          "\n" + LinkLine(text::FromUtf8(name));
     if (entries.empty())

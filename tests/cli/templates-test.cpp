@@ -339,6 +339,19 @@ TEST_F(Templates, SongsLeftOutAreNeverRequested)
     EXPECT_EQ(links.out, "http://file2.top100.cn/download-small/001.mp3\nhttp://file2.top100.cn/download-small/002.mp3\n");
 }
 
+// A rerun over some of an album's songs keeps the playlist whole: the files of the songs left out
+// are still there under their numbers, and stay in it.
+TEST_F(Templates, RerunOverSomeSongsKeepsThePlaylistWhole)
+{
+    ASSERT_EQ(Save({"--write-playlist", AlbumAddress("Bdownloadsmall001")}).status, 0);
+    const fs::path playlist = m_folder / "小文件.m3u8";
+    const std::vector<fs::path> whole = PlaylistEntries(playlist);
+    ASSERT_EQ(whole.size(), 6u);
+    const Finished rerun = Save({"--write-playlist", "--songs", "1", AlbumAddress("Bdownloadsmall001")});
+    ASSERT_EQ(rerun.status, 0) << rerun.err;
+    EXPECT_EQ(PlaylistEntries(playlist), whole);
+}
+
 // A list that keeps no song of an album: no song page asked for, a note, and status 4 for that
 // album, the worst of the run's, while the other album runs as always.
 TEST_F(Templates, ListThatKeepsNoSongOfAnAlbumIsItsNote)
