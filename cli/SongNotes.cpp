@@ -63,8 +63,9 @@ std::string SongNotes(OutputFormat format, const AlbumResult& result, const std:
     if (result.outcome != AlbumOutcome::Walked)
         return PageNote(result, album);
     const AlbumJob& job = result.job;
+    // Among several albums, the line that names each one that failed says it.
     if (KeepsNoSong(result))
-        return NoteLine(album, NoSongKept(job));
+        return album.empty() ? NoteLine(album, NoSongKept(job)) : std::string();
     std::string notes;
     if (format != OutputFormat::Report && format != OutputFormat::Json)
         notes += SongsNote(messages::Tr("%zu of %d songs have no link: %s"), job.failed, job, album);

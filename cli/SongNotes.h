@@ -19,7 +19,8 @@ std::string SongNotes(OutputFormat format, const AlbumResult& result, const std:
                       const std::string& album = {});
 
 // Whether --songs left out every song of the walked album, which then counts as one without a
-// song (status 4); NoSongKept says so.
+// song (status 4); NoSongKept says so (SongNotes for the only album, the failure line among
+// several, json's "message").
 bool KeepsNoSong(const AlbumResult& result);
 std::string NoSongKept(const AlbumJob& job);
 

@@ -297,6 +297,22 @@ TEST_F(Templates, ListThatKeepsNoSongOfAnAlbumIsItsNote)
     EXPECT_EQ(Lines(two.out).size(), 5u);  // songs 7 to 11 of the first album
     EXPECT_NE(two.err.find(Localized("album 2 of 2 failed: ", "第 2 张专辑（共 2 张）失败：")), std::string::npos)
         << two.err;
+    // Said once: the album's failure line is its note.
+    EXPECT_EQ(Lines(two.err).size(), 1u) << two.err;
+
+    // json's message says why the status is 4, for one album and among several.
+    const std::string note = Localized("--songs keeps none of the album's 6 songs", "--songs 没有选中专辑 6 首歌中的任何一首");
+    const Finished json = Run({"--songs", "7-", "--format", "json", AlbumAddress("Bdownloadsmall001")});
+    EXPECT_EQ(json.status, 4);
+    EXPECT_EQ(nlohmann::json::parse(json.out)["message"], note);
+    EXPECT_EQ(Lines(json.err).size(), 1u) << json.err;
+    const Finished jsons = Run({"--songs", "7-", "--format", "json", AlbumAddress("B65d782a644a84a7e"),
+                                AlbumAddress("Bdownloadsmall001")});
+    EXPECT_EQ(jsons.status, 4);
+    const auto albums = nlohmann::json::parse(jsons.out);
+    EXPECT_EQ(albums[0]["message"], nullptr);
+    EXPECT_EQ(albums[1]["message"], note);
+    EXPECT_EQ(Lines(jsons.err).size(), 1u) << jsons.err;
 }
 
 struct RefusedCase {
