@@ -206,6 +206,28 @@ TEST_F(Templates, SongsOfTwoAlbumsUnderOneNameAreNeverTakenForEachOther)
               Localized("song 1 of album 1 is saved under the same name, 1.mp3", "第 1 张专辑的第 1 首已用同一个名字保存：1.mp3"));
 }
 
+// Two albums of one title whose template puts them in one folder: the second album's playlist is
+// named apart with its number, as album folders are, each listing its own album's files; a rerun
+// writes the same two.
+TEST_F(Templates, PlaylistsOfOneNameAreNeverWrittenOverEachOther)
+{
+    const std::string address = AlbumAddress("Bsamenametwice001");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first run" : "rerun");
+        const Finished saving =
+            Save({"-o", "{number}-{album_id}.{ext}", "--write-playlist", address, address + "&x=1"});
+        ASSERT_EQ(saving.status, 0) << saving.err;
+        const auto playlist = [](const std::string& suffix) {
+            return "#EXTM3U\n#PLAYLIST:同名\n"
+                   "#EXTINF:-1,1. 同一个名字\n1-Bsamenametwice001" + suffix + ".mp3\n"
+                   "#EXTINF:-1,2. 另一个名字\n2-Bsamenametwice001" + suffix + ".mp3\n"
+                   "#EXTINF:-1,3. 同一个名字\n3-Bsamenametwice001" + suffix + ".mp3\n";
+        };
+        EXPECT_EQ(FileBytes(m_folder / fs::path(u8"同名.m3u8")), playlist(""));
+        EXPECT_EQ(FileBytes(m_folder / fs::path(u8"同名-2.m3u8")), playlist("-2"));
+    }
+}
+
 // Ids and names from a hostile page ("/../../admin", line breaks, terminal escapes, "%", "?")
 // never make a folder nor leave the album's: each file stands in it, under its own name.
 TEST_F(Templates, HostileValuesStayInTheAlbumsFolder)
