@@ -39,7 +39,7 @@ CliOutput FormatOne(OutputFormat format, const std::u16string& address, const Al
         output = FormatLinks(result);
         break;
     case OutputFormat::Aria2:
-        output = FormatAria2(result, names);
+        output = FormatAria2(result, names, saved);
         break;
     case OutputFormat::Json:
         output = FormatJson(address, result, saved);
@@ -51,7 +51,7 @@ CliOutput FormatOne(OutputFormat format, const std::u16string& address, const Al
         output = FormatReport(result);
         break;
     }
-    output.err += SongNotes(format, result, saved, album);
+    output.err += SongNotes(format, result, saved, album) + UnlistedNotes(output.unlisted, album);
     return output;
 }
 
@@ -99,6 +99,7 @@ CliOutput FormatAlbums(OutputFormat format, const std::vector<AlbumEnd>& albums,
             one.out = (place == 0 ? "" : "\n") + ("==> " + text::ToUtf8(album.address) + " <==\n") + one.out;
         output.out += one.out;
         output.err += one.err;
+        output.unlisted.merge(one.unlisted);  // whether any was, for the status
     }
     for (std::size_t place = 0; place < albums.size(); ++place) {
         const ExitStatus status = StatusOf(albums[place]);

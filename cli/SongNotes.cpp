@@ -77,6 +77,14 @@ std::string SongNotes(OutputFormat format, const AlbumResult& result, const std:
     return notes;
 }
 
+std::string UnlistedNotes(const std::map<int, std::string>& unlisted, const std::string& album)
+{
+    std::string notes;
+    for (const auto& [place, why] : unlisted)
+        notes += NoteLine(album, messages::Format(messages::Tr("song %d was not listed: %s"), place + 1, why.c_str()));
+    return notes;
+}
+
 std::string NoSongKept(const AlbumJob& job)
 {
     return messages::Format(messages::Tr("--songs keeps none of the album's %d songs"), job.nSongCount);

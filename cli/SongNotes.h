@@ -18,6 +18,9 @@ namespace cli {
 std::string SongNotes(OutputFormat format, const AlbumResult& result, const std::map<int, SavedSong>* saved,
                       const std::string& album = {});
 
+// A line for each song aria2 left out (CliOutput::unlisted), with why: "song 3 was not listed: ...".
+std::string UnlistedNotes(const std::map<int, std::string>& unlisted, const std::string& album = {});
+
 // Whether --songs left out every song of the walked album, which then counts as one without a
 // song (status 4); NoSongKept says so (SongNotes for the only album, the failure line among
 // several, json's "message").

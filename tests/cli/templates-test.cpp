@@ -188,6 +188,63 @@ TEST_F(Templates, TwoSongsOfOneNameAreNeverSavedOverEachOther)
     }
 }
 
+struct Aria2OneNameCase {
+    const char* name;
+    std::vector<std::string> args;  // with "--download DIR" where it saves: the folder is added
+    std::string out;
+    std::string englishErr;
+};
+
+const Aria2OneNameCase kAria2OneName[] = {
+    {"OneAlbum",
+     {"-o", "{name}.{ext}", "Bsamenametwice001"},
+     "http://file1.top100.cn/twice/song1.mp3\n  out=同一个名字.mp3\n"
+     "http://file1.top100.cn/twice/song2.mp3\n  out=另一个名字.mp3\n",
+     "sorvane-cli: song 3 was not listed: song 1 of the album is listed under the same name, 同一个名字.mp3\n"},
+    {"TwoAlbums",
+     {"-o", "{number}.{ext}", "Bsamenametwice001", "Bdownloadsmall001"},
+     "http://file1.top100.cn/twice/song1.mp3\n  out=1.mp3\n"
+     "http://file1.top100.cn/twice/song2.mp3\n  out=2.mp3\n"
+     "http://file1.top100.cn/twice/song3.mp3\n  out=3.mp3\n"
+     "http://file2.top100.cn/download-small/004.mp3\n  out=4.mp3\n"
+     "http://file2.top100.cn/download-small/005.mp3\n  out=5.mp3\n"
+     "http://file2.top100.cn/download-small/006.mp3\n  out=6.mp3\n",
+     "sorvane-cli: album 2 of 2 (http://www.google.cn/music/album?id=Bdownloadsmall001): song 1 was not listed: "
+     "song 1 of album 1 is listed under the same name, 1.mp3\n"
+     "sorvane-cli: album 2 of 2 (http://www.google.cn/music/album?id=Bdownloadsmall001): song 2 was not listed: "
+     "song 2 of album 1 is listed under the same name, 2.mp3\n"
+     "sorvane-cli: album 2 of 2 (http://www.google.cn/music/album?id=Bdownloadsmall001): song 3 was not listed: "
+     "song 3 of album 1 is listed under the same name, 3.mp3\n"},
+    {"Saving",
+     {"--download", "-o", "{name}.{ext}", "Bsamenametwice001"},
+     "http://file1.top100.cn/twice/song1.mp3\n  out=同一个名字.mp3\n"
+     "http://file1.top100.cn/twice/song2.mp3\n  out=另一个名字.mp3\n",
+     "sorvane-cli: song 3 was not saved: song 1 of the album is saved under the same name, 同一个名字.mp3\n"},
+};
+
+class Aria2OneName : public Templates, public testing::WithParamInterface<Aria2OneNameCase> {};
+
+// aria2 never gives two songs one out= name: the later is left out, as saving leaves it unsaved,
+// with the sentence why on standard error and status 3; saving, a song not saved has no line.
+TEST_P(Aria2OneName, TheLaterSongIsLeftOut)
+{
+    std::vector<std::string> args{"--format", "aria2"};
+    for (const std::string& arg : GetParam().args) {
+        if (arg.starts_with("B"))
+            args.push_back(AlbumAddress(arg));
+        else if (arg == "--download")
+            args.insert(args.end(), {"-q", "--download", m_folder.string()});
+        else
+            args.push_back(arg);
+    }
+    const Finished run = RunProgram(SORVANE_CLI_PATH, args, {ProxyVariable(m_standIn.ProxyAddress()), "LANG=C.UTF-8"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out, GetParam().out);
+    EXPECT_EQ(run.err, GetParam().englishErr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, Aria2OneName, testing::ValuesIn(kAria2OneName), CaseName());
+
 // Albums of one run whose template gives their songs the same names: the first album's files
 // stay its own, and the second album's songs are not saved rather than taken for saved.
 TEST_F(Templates, SongsOfTwoAlbumsUnderOneNameAreNeverTakenForEachOther)
