@@ -14,6 +14,9 @@
 namespace cli {
 namespace {
 
+// The place a playlist claims its path under, one no song has.
+constexpr int kPlaylistPlace = -1;
+
 // Whether a file of the folder may be a song's: not one being fetched, nor a playlist.
 bool MayBeASong(const std::string& name)
 {
@@ -74,6 +77,24 @@ std::string EntryFor(const std::filesystem::path& path, const std::filesystem::p
     return text::Utf8OfPath(relative.empty() ? path.filename() : relative);
 }
 
+// `folder`/`name`, unless an earlier album of the run wrote its playlist there (two albums of one
+// title, a template that puts them in one folder): then apart, as album folders are, with the
+// album's number ("TITLE-2.m3u8"), so that neither playlist is lost.
+std::filesystem::path FreePlaylistPath(const std::filesystem::path& folder, const std::string& name,
+                                       const SongFileNames& names)
+{
+    std::filesystem::path path = folder / text::PathOfUtf8(name);
+    if (!names.claims)
+        return path;
+    const FileNameClaims::Claimant playlist{.album = names.albumNumber, .place = kPlaylistPlace};
+    const std::string stem = text::Utf8OfPath(text::PathOfUtf8(name).stem());
+    const std::string number = "-" + std::to_string(names.albumNumber);
+    for (int again = 1; names.claims->Claim(text::Utf8OfPath(path.lexically_normal()), playlist); ++again)
+        path = folder / text::PathOfUtf8(download::WithSuffix(stem, number + (again > 1 ? "-" + std::to_string(again) : "") +
+                                                                      std::string(download::kPlaylistExtension)));
+    return path;
+}
+
 }  // namespace
 
 std::string AlbumPlaylistText(const AlbumSongs& songs, const std::filesystem::path& folder)
@@ -115,13 +136,13 @@ std::optional<std::filesystem::path> WriteAlbumPlaylist(const std::filesystem::p
         return std::nullopt;
     // With several albums the folder is the album's id already; one album takes its id here.
     const std::string fallback = names.albumFolder.empty() ? AlbumFolderName(address, 1) : names.albumFolder;
-    std::filesystem::path path = folder / text::PathOfUtf8(AlbumPlaylistName(result, fallback, names.portable));
+    std::filesystem::path path = FreePlaylistPath(folder, AlbumPlaylistName(result, fallback, names.portable), names);
     try {
         WritePlaylistFile(path, text);
     } catch (const download::SaveError& error) {
         if (!error.NameRefused() || names.portable)
             throw;
-        path = folder / AlbumPlaylistName(result, fallback, true);
+        path = FreePlaylistPath(folder, AlbumPlaylistName(result, fallback, true), names);
         WritePlaylistFile(path, text);
     }
     return path;

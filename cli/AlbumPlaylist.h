@@ -23,7 +23,8 @@ std::string AlbumPlaylistText(const AlbumSongs& songs, const std::filesystem::pa
 std::string AlbumPlaylistName(const AlbumResult& result, const std::string& fallback, bool portable);
 
 // Writes the playlist as `folder`/NAME.m3u8 (download::ReplaceWholeFile, in the portable form when the
-// file system refuses the name) and gives its path; none when it would list no song, so that a
+// file system refuses the name; NAME-N.m3u8, N the album's number, when an earlier album of the
+// run wrote NAME.m3u8 there) and gives its path; none when it would list no song, so that a
 // playlist written before is never replaced by an empty one. Throws download::SaveError, and
 // download::NameUnusable when the name is a folder, a FIFO or a device, which is left as it is.
 std::optional<std::filesystem::path> WriteAlbumPlaylist(const std::filesystem::path& folder,

@@ -93,7 +93,10 @@ ExitStatus RunAlbums(const std::vector<std::u16string>& addresses, const CliOpti
         several ? FormatAlbums(options.format, albums, addresses.size()) : FormatAlbum(options.format, albums.front());
     const int outError = WriteOut(out, output.out);
     err << output.err << std::flush;
-    return Written(outError, WorstStatus(albums), err);
+    // A song aria2 left out fails as a song not saved does.
+    const ExitStatus status = WorstStatus(albums);
+    return Written(outError,
+                   status == ExitStatus::Success && !output.unlisted.empty() ? ExitStatus::SomeFailed : status, err);
 }
 
 // The settings of the config file the arguments choose: none when they ask for help or for none.

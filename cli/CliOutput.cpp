@@ -40,7 +40,7 @@ CliOutput FormatOne(OutputFormat format, const std::u16string& address, const Al
         output = FormatLinks(result);
         break;
     case OutputFormat::Aria2:
-        output = FormatAria2(result, names);
+        output = FormatAria2(result, names, songs.Saving());
         break;
     case OutputFormat::Json:
         output = FormatJson(address, songs);
@@ -52,7 +52,7 @@ CliOutput FormatOne(OutputFormat format, const std::u16string& address, const Al
         output = FormatReport(result);
         break;
     }
-    output.err += SongNotes(format, songs, album);
+    output.err += SongNotes(format, songs, album) + UnlistedNotes(output.unlisted, album);
     return output;
 }
 
@@ -95,6 +95,7 @@ CliOutput FormatAlbums(OutputFormat format, const std::vector<AlbumEnd>& albums,
             one.out = (place == 0 ? "" : "\n") + ("==> " + text::ToUtf8(album.address) + " <==\n") + one.out;
         output.out += one.out;
         output.err += one.err;
+        output.unlisted.merge(one.unlisted);  // whether any was, for the status
     }
     for (std::size_t place = 0; place < albums.size(); ++place) {
         const ExitStatus status = StatusOf(albums[place]);

@@ -17,6 +17,9 @@ namespace cli {
 struct CliOutput {
     std::string out{};
     std::string err{};
+    // The songs aria2 left out, by place, and why: an earlier song of the run has their out= name
+    // (without --download). They fail as songs not saved do.
+    std::map<int, std::string> unlisted{};
 };
 
 // The finished job's songs in the chosen format; `address` is the address as given. `names`: how

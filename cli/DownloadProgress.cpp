@@ -26,6 +26,15 @@ std::string Duration(double seconds)
     return text;
 }
 
+// The songs at `places` as the album numbers them: "3, 5".
+std::string SongNumbers(const std::set<int>& places)
+{
+    std::string numbers;
+    for (const int place : places)
+        numbers += (numbers.empty() ? "" : ", ") + std::to_string(place + 1);
+    return numbers;
+}
+
 }  // namespace
 
 DownloadProgress::DownloadProgress(std::ostream& terminal, std::string label, OpenLine::Width width)
@@ -42,8 +51,38 @@ DownloadProgress::~DownloadProgress()
 
 void DownloadProgress::AlbumPageFetched(bool fetched)
 {
-    if (fetched)
+    if (!fetched)
+        return;
+    const std::scoped_lock lock(m_mutex);
+    if (m_line.IsOpen())
+        m_line.Draw(WaitLine(), true, true);  // over the album page's pause
+    else
         m_line.WriteLine(WaitLine());
+}
+
+void DownloadProgress::PagePaused(int place)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (place == kAlbumPage) {
+        m_line.Draw(messages::Tr("(pausing)"), true, false);
+        return;
+    }
+    m_pausing.insert(place);
+    Draw(true);
+}
+
+void DownloadProgress::SongFinished(int place, int, const SongEntry*)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (m_pausing.erase(place) > 0)
+        Draw(true);
+}
+
+void DownloadProgress::RetryScheduled(int place, int, int)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (m_pausing.erase(place) > 0)
+        Draw(true);
 }
 
 void DownloadProgress::SongStarted(int, int count)
@@ -162,12 +201,10 @@ std::string DownloadProgress::Line() const
             static_cast<double>(m_knownBytes) - static_cast<double>(m_keptBytes + m_received) + mean * notBegun;
         line += "  " + Format(Tr("%s left"), Duration(std::max(0.0, left) / rate).c_str());
     }
-    if (!m_retrying.empty()) {
-        std::string places;
-        for (const int place : m_retrying)
-            places += (places.empty() ? "" : ", ") + std::to_string(place + 1);
-        line += "  " + Format(Tr("retrying %s"), places.c_str());
-    }
+    if (!m_retrying.empty())
+        line += "  " + Format(Tr("retrying %s"), SongNumbers(m_retrying).c_str());
+    if (!m_pausing.empty())
+        line += "  " + Format(Tr("pausing %s"), SongNumbers(m_pausing).c_str());
     const Clock::time_point now = Clock::now();
     for (const auto& [place, until] : m_waitingUntil) {
         if (until > now)

@@ -19,7 +19,7 @@ namespace cli {
 // Shows an album being saved on a terminal: the wait message once the album page is in, then one
 // line rewritten in place, "saved 3/11  12.3 MiB  4.1 MiB/s  0:12 left  retrying 5, 7", at most a
 // few times a second, and ended when the display goes; "waiting 5 0:30" while a server's
-// Retry-After holds a file back. What is left is not told while a file's length is unknown.
+// Retry-After holds a file back, "pausing 6" while --wait holds a song's page back. What is left is not told while a file's length is unknown.
 // Calls may come from several threads. Other lines go above the open line (WriteAbove).
 class DownloadProgress : public AlbumJobObserver, public download::SaveObserver, public ProgressLine {
 public:
@@ -35,6 +35,11 @@ public:
     void SongStarted(int place, int count) override;
     // A song the download archive holds counts as saved: "saved 5/11 (2 archived)".
     void SongSkipped(int place, int count) override;
+    // A page held back by --wait: "pausing 4, 6" until its song is resolved or its attempt fails;
+    // the album page's pause is the line alone until the page is in.
+    void PagePaused(int place) override;
+    void SongFinished(int place, int count, const SongEntry* resolved) override;
+    void RetryScheduled(int place, int attempt, int maxAttempts) override;
 
     void FileLength(int place, std::optional<std::uint64_t> total, std::uint64_t kept) override;
     void Received(std::uint64_t bytes) override;
@@ -70,6 +75,7 @@ private:
     std::map<int, std::uint64_t> m_lengths;
     std::map<int, std::uint64_t> m_kept;
     std::set<int> m_retrying;
+    std::set<int> m_pausing;  // the songs whose pages wait for their start
     std::set<int> m_lengthUnknown;  // files begun whose server did not say how long they are
     std::map<int, Clock::time_point> m_waitingUntil;
 };

@@ -9,7 +9,9 @@ namespace cli {
 
 // The files' paths below the download folder that the songs of one run have taken, all its albums
 // together: a template may give two songs one name, and the second would take the first's file,
-// there already, for its own. Claimed from the savers' threads.
+// there already, for its own. The albums' playlists claim theirs too, by their whole paths, so that
+// two albums' playlists of one name are never written over each other. Claimed from the savers'
+// threads.
 class FileNameClaims {
 public:
     struct Claimant {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/SongNotes.h"
 #include "cli/TerminalText.h"
 #include "text/Utf8.h"
 #include "text/Utf8Path.h"
@@ -42,9 +43,12 @@ Json NotSaved(const AlbumSongs& songs)
     return notSaved;
 }
 
-// The message with the line breaks a terminal prints, and without the final one.
+// The message with the line breaks a terminal prints, and without the final one; for an album
+// --songs kept nothing of, the note that says so, the one reason for its status.
 Json Message(const AlbumResult& result)
 {
+    if (KeepsNoSong(result))
+        return NoSongKept(result.job);
     if (result.outcome == AlbumOutcome::Walked)
         return nullptr;
     std::string lines = TerminalText(result.text);

@@ -5,8 +5,11 @@
 #include <utility>
 
 #include "cli/Options.h"
+#include "cli/TerminalText.h"
 #include "download/FileName.h"
 #include "messages/Translate.h"
+#include "text/ControlCharacter.h"
+#include "text/Utf8.h"
 
 namespace cli {
 namespace {
@@ -46,6 +49,12 @@ NameTemplate::NameTemplate(std::string_view text)
                                                       {"album_id", Field::AlbumId}}};
     if (text.empty())
         throw UsageError(Tr("--output needs a template"));
+    // The literal text goes into the names as it is: what the fields' values never carry must not
+    // come in through it either. The message shows the template as a terminal may.
+    const std::u16string decoded = text::FromUtf8(text);
+    if (text::ToUtf8(decoded) != text || std::any_of(decoded.begin(), decoded.end(), text::IsControlCharacter))
+        Refuse(TrLater("--output: a control character or a byte that is not UTF-8 in '%s'"),
+               ShownText(std::string(text)));
     if (text.front() == '/')
         Refuse(TrLater("--output takes a path below the download folder, not '%s'"), text);
     m_parts.emplace_back();

@@ -223,6 +223,7 @@ const OptionRow kOptionRows[] = {
                      "                       an address that asks too fast\n")},
     {.longForm = "--random-wait",
      .flag = &CliOptions::randomWait,
+     .goesWith = "--wait",
      .setting = "random-wait",
      .help = TrLater("      --random-wait    with --wait, make each of those waits from 0.5 to 1.5\n"
                      "                       times SECONDS\n")},
@@ -230,6 +231,7 @@ const OptionRow kOptionRows[] = {
      .kind = Value,
      .take = TakeProxy,
      .setting = "proxy",
+     .takesNothing = true,
      .help = TrLater("      --proxy URL      send every request through the proxy URL\n"
                      "                       (http://HOST:PORT, socks5h://HOST:PORT, ...) instead of\n"
                      "                       the environment's http_proxy or all_proxy; --proxy \"\"\n"
@@ -328,6 +330,7 @@ const OptionRow kOptionRows[] = {
      .max = 4,
      .complaint = TrLater("%s takes %d or %d, got '%s'"),
      .goesWithDownload = true,
+     .goesWith = "--embed-metadata",
      .setting = "id3v2-version",
      .help = TrLater("      --id3v2-version 3|4  with --embed-metadata, the tags' ID3v2 version: 4\n"
                      "                       (default) in UTF-8, or 3 in UTF-16, which more players\n"

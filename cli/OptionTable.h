@@ -35,7 +35,13 @@ struct OptionRow {
     CliOptions::Action action = CliOptions::Action::Run;
     // Only with --download on the command line; a setting of it passes by a run without --download.
     bool goesWithDownload = false;
+    // The option it means nothing without, given anywhere, beside --download: "--wait" for
+    // --random-wait. A setting of it passes by a run without that option.
+    std::string_view goesWith{};
     std::string_view setting{};  // the config file's name for it; none: the command line only
+    // "" is a value it takes (--proxy "": none), so a setting's empty value gives it that, where for
+    // the others it is a value missing.
+    bool takesNothing = false;
     const char* help = nullptr;  // its lines of the help, a message (TrLater)
 };
 

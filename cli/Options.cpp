@@ -197,21 +197,31 @@ Parsed ParsedArguments(const std::vector<std::string>& args)
     return parsed;
 }
 
-// The options that go with --download have it, wherever each was given.
-void CheckCompanions(const Given& given)
+UsageError GoesWith(const OptionRow& row, std::string_view companion)
 {
-    if (given.Has(*OptionNamed("--download")))
-        return;
+    return UsageError(
+        Format(Tr("%s goes with %s"), std::string(row.longForm).c_str(), std::string(companion).c_str()));
+}
+
+// The options `own` gives (the command line's) have the ones they go with in `all` (the config's
+// settings as well).
+void CheckCompanions(const Given& own, const Given& all)
+{
+    const bool downloading = all.Has(*OptionNamed("--download"));
     for (const OptionRow& row : OptionRows()) {
-        if (row.goesWithDownload && given.Has(row))
-            throw UsageError(Format(Tr("%s goes with --download"), std::string(row.longForm).c_str()));
+        if (row.goesWithDownload && !downloading && own.Has(row))
+            throw GoesWith(row, "--download");
+    }
+    for (const OptionRow& row : OptionRows()) {
+        if (!row.goesWith.empty() && own.Has(row) && !all.Has(*OptionNamed(row.goesWith)))
+            throw GoesWith(row, row.goesWith);
     }
 }
 
 CliOptions ParseArguments(const std::vector<std::string>& args)
 {
     Parsed parsed = ParsedArguments(args);
-    CheckCompanions(parsed.given);
+    CheckCompanions(parsed.given, parsed.given);
     return std::move(parsed.options);
 }
 
@@ -236,10 +246,14 @@ const OptionRow* SettingNamed(std::string_view name)
     return row == rows.end() ? nullptr : &*row;
 }
 
-// The setting, one SettingNamed knows, as the argument that says the same: "--jobs=8".
-std::string AsArgument(const ConfigSetting& setting)
+// The setting, one SettingNamed knows, as the arguments that say the same: "--jobs=8"; an empty
+// value of an option that takes one as "--proxy" "", since "--proxy=" is the value missing.
+std::vector<std::string> AsArguments(const ConfigSetting& setting)
 {
-    return std::string(SettingNamed(setting.name)->longForm) + "=" + setting.value;
+    const OptionRow& row = *SettingNamed(setting.name);
+    if (row.takesNothing && setting.value.empty())
+        return {std::string(row.longForm), ""};
+    return {std::string(row.longForm) + "=" + setting.value};
 }
 
 // The option that chooses what the command does (--help, -V) that `arg` names, or null.
@@ -261,7 +275,7 @@ void CheckSettings(const std::vector<ConfigSetting>& settings)
         if (!SettingNamed(setting.name))
             throw UsageError(where + Format(Tr("unknown setting '%s'"), setting.name.c_str()));
         try {
-            ParsedArguments({AsArgument(setting)});
+            ParsedArguments(AsArguments(setting));
         } catch (const UsageError& error) {
             throw UsageError(where + error.what());
         }
@@ -317,14 +331,18 @@ CliOptions ParseOptions(const std::vector<std::string>& args, const std::vector<
     }
     CheckSettings(settings);
     std::vector<std::string> all;
-    for (const ConfigSetting& setting : settings)
-        all.push_back(AsArgument(setting));
+    for (const ConfigSetting& setting : settings) {
+        const std::vector<std::string> arguments = AsArguments(setting);
+        all.insert(all.end(), arguments.begin(), arguments.end());
+    }
     all.insert(all.end(), args.begin(), args.end());
     Parsed parsed = ParsedArguments(all);
+    // Only the command line's own options must have their companions beside them.
+    Given own;
+    OptionParser(own).Parse(args);
+    CheckCompanions(own, parsed.given);
     if (parsed.options.downloadFolder)
         return std::move(parsed.options);
-    // Only the command line's own options must have --download beside them.
-    CheckCompanions(ParsedArguments(args).given);
     return WithoutSavingSettings(std::move(parsed));
 }
 

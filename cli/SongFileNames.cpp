@@ -1,6 +1,7 @@
 #include "cli/SongFileNames.h"
 
 #include "download/FileName.h"
+#include "messages/Translate.h"
 #include "text/Utf8.h"
 
 namespace cli {
@@ -64,6 +65,20 @@ std::string SongFileNames::RelativePath(const SongEntry& song, int songCount) co
     const std::string folder = AlbumFolder();
     const std::string name = FileName(song, songCount);
     return folder.empty() ? name : folder + "/" + name;
+}
+
+std::optional<std::string> SongFileNames::NameListedBefore(const std::string& path, int place) const
+{
+    if (!claims)
+        return std::nullopt;
+    const auto other = claims->Claim(path, {.album = albumNumber, .place = place});
+    if (!other)
+        return std::nullopt;
+    if (other->album == albumNumber)
+        return messages::Format(messages::Tr("song %d of the album is listed under the same name, %s"),
+                                other->place + 1, path.c_str());
+    return messages::Format(messages::Tr("song %d of album %zu is listed under the same name, %s"), other->place + 1,
+                            other->album, path.c_str());
 }
 
 }  // namespace cli

@@ -36,6 +36,9 @@ struct SongFileNames {
     std::string PortableFileName(const SongEntry& song, int songCount) const;
     // The file's path below the download folder: AlbumFolder() and FileName().
     std::string RelativePath(const SongEntry& song, int songCount) const;
+    // Takes `path` (RelativePath's) for the song at `place` among the run's claims, as saving does;
+    // when an earlier song of the run has it, says so, the sentence of a song aria2 leaves out.
+    std::optional<std::string> NameListedBefore(const std::string& path, int place) const;
 
 private:
     // The template's parts for the song: its folders, then its name.

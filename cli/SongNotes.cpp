@@ -62,8 +62,9 @@ std::string SongNotes(OutputFormat format, const AlbumSongs& songs, const std::s
     if (result.outcome != AlbumOutcome::Walked)
         return PageNote(result, album);
     const AlbumJob& job = result.job;
+    // Among several albums, the line that names each one that failed says it.
     if (KeepsNoSong(result))
-        return NoteLine(album, NoSongKept(job));
+        return album.empty() ? NoteLine(album, NoSongKept(job)) : std::string();
     std::string notes;
     if (format != OutputFormat::Report && format != OutputFormat::Json)
         notes += SongsNote(messages::Tr("%zu of %d songs have no link: %s"), job.failed, job, album);
@@ -71,6 +72,14 @@ std::string SongNotes(OutputFormat format, const AlbumSongs& songs, const std::s
         notes += SongsNote(messages::Tr("%zu of %d songs are in the download archive, not fetched again: %s"),
                            job.skipped, job, album);
     notes += NotSavedNotes(songs, album);
+    return notes;
+}
+
+std::string UnlistedNotes(const std::map<int, std::string>& unlisted, const std::string& album)
+{
+    std::string notes;
+    for (const auto& [place, why] : unlisted)
+        notes += NoteLine(album, messages::Format(messages::Tr("song %d was not listed: %s"), place + 1, why.c_str()));
     return notes;
 }
 

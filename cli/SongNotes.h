@@ -16,8 +16,12 @@ namespace cli {
 // (the formats show it), why: the album page's last error, or the HTTP error status it came with.
 std::string SongNotes(OutputFormat format, const AlbumSongs& songs, const std::string& album = {});
 
+// A line for each song aria2 left out (CliOutput::unlisted), with why: "song 3 was not listed: ...".
+std::string UnlistedNotes(const std::map<int, std::string>& unlisted, const std::string& album = {});
+
 // Whether --songs left out every song of the walked album, which then counts as one without a
-// song (status 4); NoSongKept says so.
+// song (status 4); NoSongKept says so (SongNotes for the only album, the failure line among
+// several, json's "message").
 bool KeepsNoSong(const AlbumResult& result);
 std::string NoSongKept(const AlbumJob& job);
 

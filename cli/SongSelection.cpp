@@ -22,6 +22,18 @@ bool TakeNumber(std::string_view digits, int& number)
     return number > 0;
 }
 
+// Whether the digits write a smaller number than `other`'s, compared before TakeNumber clamps them
+// so two ends past any count keep their order.
+bool WritesLess(std::string_view digits, std::string_view other)
+{
+    const auto significant = [](std::string_view text) {
+        return text.substr(std::min(text.find_first_not_of('0'), text.size()));
+    };
+    digits = significant(digits);
+    other = significant(other);
+    return digits.size() != other.size() ? digits.size() < other.size() : digits < other;
+}
+
 }  // namespace
 
 SongSelection::SongSelection(std::string_view list)
@@ -49,7 +61,7 @@ SongSelection::SongSelection(std::string_view list)
             throw refuse();
         if (single)
             range.last = range.first;
-        if (range.last < range.first)
+        if (!single && !first.empty() && !last.empty() && WritesLess(last, first))
             throw refuse();
         m_ranges.push_back(range);
     } while (!rest.empty());

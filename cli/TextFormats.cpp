@@ -49,13 +49,23 @@ CliOutput FormatLinks(const AlbumResult& result)
     return ListResolvedSongs(result, [](const SongEntry& song) { return LinkLine(song.strLink); });
 }
 
-CliOutput FormatAria2(const AlbumResult& result, const SongFileNames& names)
+CliOutput FormatAria2(const AlbumResult& result, const SongFileNames& names, bool saving)
 {
     SongFileNames named = names;
     named.albumTitle = result.title;
-    return ListResolvedSongs(result, [&](const SongEntry& song) {
-        return LinkLine(song.strLink) + "  out=" + named.RelativePath(song, result.job.nSongCount) + "\n";
+    std::map<int, std::string> unlisted;
+    CliOutput output = ListResolvedSongs(result, [&](const SongEntry& song) {
+        const std::string path = named.RelativePath(song, result.job.nSongCount);
+        if (auto why = named.NameListedBefore(path, song.nPlace)) {
+            // Saving, the song was not saved for it, and its note says so already.
+            if (!saving)
+                unlisted[song.nPlace] = std::move(*why);
+            return std::string();
+        }
+        return LinkLine(song.strLink) + "  out=" + path + "\n";
     });
+    output.unlisted = std::move(unlisted);
+    return output;
 }
 
 std::string M3uHead(const AlbumResult& result)

@@ -27,7 +27,10 @@ namespace cli {
 
 CliOutput FormatReport(const AlbumResult& result);
 CliOutput FormatLinks(const AlbumResult& result);
-CliOutput FormatAria2(const AlbumResult& result, const SongFileNames& names = {});
+// A song whose out= name an earlier song of the run has (a template without {number}) is left out,
+// as saving leaves it unsaved: `saving` (--download), it is the song not saved for that reason,
+// else it is CliOutput::unlisted.
+CliOutput FormatAria2(const AlbumResult& result, const SongFileNames& names = {}, bool saving = false);
 // m3u: an extended M3U playlist, UTF-8, for a media player: the head kM3uHead, once for the whole
 // output, then for every resolved song "#EXTINF:-1,NN. NAME" and its link, or with --download
 // (AlbumSongs::Saving) for every song saved the path of its file relative to the download folder. The playlist of one album

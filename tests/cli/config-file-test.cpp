@@ -185,6 +185,34 @@ TEST(ConfigSettings, ForSavingPassARunThatSavesNothingBy)
     }
 }
 
+struct ProxySettingCase {
+    const char* name;
+    const char* config;
+    std::vector<std::string> args;
+    std::optional<std::string> proxy;  // "": none; nothing: the environment's
+};
+
+const ProxySettingCase kProxySettings[] = {
+    {"EmptyQuotesMeanNone", "proxy = \"\"\n", {}, ""},
+    {"NothingAfterTheEqualsMeansNone", "proxy =\n", {}, ""},
+    {"NothingBeforeAComment", "proxy = # none for this machine\n", {}, ""},
+    {"AProxy", "proxy = http://127.0.0.1:3128\n", {}, "http://127.0.0.1:3128"},
+    {"CommandLineProxyWinsOverNone", "proxy = \"\"\n", {"--proxy", "socks5h://127.0.0.1:1080"}, "socks5h://127.0.0.1:1080"},
+    {"CommandLineNoneWinsOverAProxy", "proxy = http://127.0.0.1:3128\n", {"--proxy", ""}, ""},
+    {"NoSetting", "jobs = 2\n", {}, std::nullopt},
+};
+
+class ProxySettings : public testing::TestWithParam<ProxySettingCase> {};
+
+// A config file says "no proxy" as the command line's --proxy "" does, with an empty value.
+TEST_P(ProxySettings, MeanWhatTheCommandLineMeans)
+{
+    const ProxySettingCase& c = GetParam();
+    EXPECT_EQ(ParseOptions(c.args, ParseConfig(c.config, "c", "/home/u")).proxy, c.proxy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Config, ProxySettings, testing::ValuesIn(kProxySettings), CaseName());
+
 struct BadSettingCase {
     const char* name;
     ConfigSetting setting;

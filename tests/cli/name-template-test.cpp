@@ -164,6 +164,42 @@ TEST_P(RefusedTemplates, AreUsageErrorsNamingThem)
 
 INSTANTIATE_TEST_SUITE_P(NameTemplate, RefusedTemplates, testing::ValuesIn(kRefused), CaseName());
 
+// Literal text no field's value could give: refused, the message showing the template with its
+// control characters as '?' and its bad bytes as U+FFFD, so that it stays one line of plain text.
+const RefusedCase kRefusedBytes[] = {
+    {"Newline", "{number}\n{name}", "{number}?{name}"},
+    {"StartOfHeading", "\x01{number}", "?{number}"},
+    {"Escape", "{album}/\x1b[2J{number}", "{album}/?[2J{number}"},
+    {"Delete", "{number}\x7f", "{number}?"},
+    {"C1Control", "{number}\xc2\x85", "{number}?"},
+    {"LoneContinuationByte", "{number}\x80.{ext}", "{number}\xef\xbf\xbd.{ext}"},
+    {"Overlong", "\xc0\xaf{number}", "\xef\xbf\xbd\xef\xbf\xbd{number}"},
+    {"EncodedSurrogate", "{number}\xed\xa0\x80", "{number}\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+    {"CutShort", "{number}\xe6\x9b", "{number}\xef\xbf\xbd"},
+};
+
+class RefusedTemplateBytes : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedTemplateBytes, AreUsageErrorsShowingThem)
+{
+    const RefusedCase& c = GetParam();
+    try {
+        NameTemplate pattern(c.pattern);
+        FAIL() << "taken: " << c.pattern;
+    } catch (const cli::UsageError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "--output: a control character or a byte that is not UTF-8 in '" + std::string(c.says) + "'");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(NameTemplate, RefusedTemplateBytes, testing::ValuesIn(kRefusedBytes), CaseName());
+
+// Text beyond ASCII is taken as it is.
+TEST(NameTemplate, TakesLiteralUtf8)
+{
+    EXPECT_EQ(NameTemplate("专辑/{number}\u00a0\U0001F3B5.{ext}").AlbumFolders(), 1u);
+}
+
 TEST(NameTemplate, AlbumFoldersAreTheLeadingOnesWithoutASongsField)
 {
     EXPECT_EQ(NameTemplate("{number}. {name}.{ext}").AlbumFolders(), 0u);

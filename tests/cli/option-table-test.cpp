@@ -81,6 +81,42 @@ TEST(OptionTable, SettingsAreTheLongOptionsNames)
     }
 }
 
+// The argument that gives `row`'s companion, with a value it takes.
+std::string CompanionOf(const OptionRow& row)
+{
+    const OptionRow& companion = *OptionNamed(row.goesWith);
+    return std::string(companion.longForm) + "=" + SampleValue(companion);
+}
+
+// An option that means nothing without another names it when that one is missing, after --download
+// for a saving one; the companion may come from the config file, and a setting of the option passes
+// by a run without its companion, as the saving ones pass by a run without --download.
+TEST(OptionTable, CompanionsAreNamedWhenMissing)
+{
+    const std::map<std::string_view, std::string_view> companions{
+        {"--random-wait", "--wait"},
+        {"--id3v2-version", "--embed-metadata"},
+    };
+    for (const OptionRow& row : OptionRows()) {
+        const auto named = companions.find(row.longForm);
+        EXPECT_EQ(row.goesWith, named == companions.end() ? "" : named->second) << row.longForm;
+        if (row.goesWith.empty())
+            continue;
+        const std::string argument = std::string(row.longForm) + "=" + SampleValue(row);
+        const std::string missing = std::string(row.longForm) + " goes with " + std::string(row.goesWith);
+        EXPECT_EQ(UsageErrorOf({argument, "-d", "d"}), missing);
+        EXPECT_EQ(UsageErrorOf({"-d", "d", argument, "http://h/a"}), missing);
+        EXPECT_EQ(UsageErrorOf({argument, "-d", "d", CompanionOf(row)}), "") << argument;
+        const OptionRow& companion = *OptionNamed(row.goesWith);
+        EXPECT_EQ(UsageErrorOf({argument, "-d", "d"}, {SettingOf(companion)}), "") << argument;
+        EXPECT_EQ(UsageErrorOf({"-d", "d"}, {SettingOf(row)}), "") << argument;
+        // Given false, a flag is not given.
+        if (row.kind == OptionKind::Flag) {
+            EXPECT_EQ(UsageErrorOf({std::string(row.longForm) + "=false", "-d", "d"}), "");
+        }
+    }
+}
+
 // The options that save, and only those, go with --download: on the command line they need it, and
 // in the config file they pass by a run without it.
 TEST(OptionTable, SavingOptionsGoWithDownload)
@@ -94,9 +130,15 @@ TEST(OptionTable, SavingOptionsGoWithDownload)
         if (row.action != CliOptions::Action::Run)
             continue;
         const std::string argument = std::string(row.longForm) + "=" + SampleValue(row);
-        EXPECT_EQ(UsageErrorOf({argument, "http://h/a"}),
-                  saves ? std::string(row.longForm) + " goes with --download" : "");
-        EXPECT_EQ(UsageErrorOf({argument, "--download", "d"}), "") << argument;
+        // A saving option's want of --download is named before that of its other companion.
+        std::vector<std::string> args{argument, "http://h/a"};
+        if (!row.goesWith.empty() && !saves)
+            args.push_back(CompanionOf(row));
+        EXPECT_EQ(UsageErrorOf(args), saves ? std::string(row.longForm) + " goes with --download" : "");
+        if (!row.goesWith.empty() && saves)
+            args.push_back(CompanionOf(row));
+        args.insert(args.end(), {"--download", "d"});
+        EXPECT_EQ(UsageErrorOf(args), "") << argument;
         if (!saves)
             continue;
         const CliOptions passedBy = ParseOptions({"-f", "links"}, {SettingOf(row)});

@@ -155,7 +155,7 @@ const WaitCase kWaits[] = {
     {"ZeroNamedExplicitly", {"--wait", "0.0"}, 0, false},
     {"RandomWait", {"--random-wait", "--wait", "1.5"}, 1500, true},
     // Nothing to vary: the pages follow at once all the same.
-    {"RandomWaitWithoutWait", {"--random-wait"}, 0, true},
+    {"RandomWaitWithAZeroWait", {"--random-wait", "--wait", "0"}, 0, true},
 };
 
 class Waits : public testing::TestWithParam<WaitCase> {};
@@ -214,6 +214,8 @@ const RejectedCase kRejected[] = {
     {"Id3v2VersionTwo", {"-d", "d", "--id3v2-version", "2"}, "--id3v2-version takes 3 or 4, got '2'"},
     {"Id3v2VersionDotted", {"-d", "d", "--id3v2-version", "2.3"}, "--id3v2-version takes 3 or 4, got '2.3'"},
     {"Id3v2VersionWithoutDownload", {"--id3v2-version", "3"}, "--id3v2-version goes with --download"},
+    {"Id3v2VersionWithoutEmbedding", {"-d", "d", "--id3v2-version", "3"}, "--id3v2-version goes with --embed-metadata"},
+    {"RandomWaitWithoutWait", {"--random-wait"}, "--random-wait goes with --wait"},
     {"RetryWaitWithoutValue", {"--retry-wait"}, "--retry-wait needs a value"},
     {"RetryWaitTooLong", {"--retry-wait", "600001"}, "--retry-wait takes milliseconds from 0 to 600000, got '600001'"},
     {"NegativeRetryWait", {"--retry-wait=-5"}, "--retry-wait takes milliseconds from 0 to 600000, got '-5'"},

@@ -30,6 +30,8 @@ const KeptCase kKept[] = {
     {"RangeEndingPastTheCount", "11-99", {11, 12}},
     {"NumberPastAnyCount", "99999999999999999999999", {}},
     {"LeadingZeros", "007", {7}},
+    {"LeadingZerosInARange", "0011-000000000000000000000012", {11, 12}},
+    {"BothEndsPastAnyCount", "99999999999999999998-99999999999999999999", {}},
 };
 
 class SelectionKeeps : public testing::TestWithParam<KeptCase> {};
@@ -66,6 +68,8 @@ const MalformedCase kMalformed[] = {
     {"Blank", "1, 2"},
     {"Sign", "+1"},
     {"EndZero", "-0"},
+    {"BackwardsPastAnyCount", "99999999999999999999-99999999999999999998"},
+    {"BackwardsEndPastAnyCount", "99999999999999999999-5"},
 };
 
 class MalformedSelection : public testing::TestWithParam<MalformedCase> {};

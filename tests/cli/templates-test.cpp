@@ -247,6 +247,63 @@ TEST_F(Templates, SongFolderThatIsNoFolderIsThatSongsAlone)
     }
 }
 
+struct Aria2OneNameCase {
+    const char* name;
+    std::vector<std::string> args;  // with "--download DIR" where it saves: the folder is added
+    std::string out;
+    std::string englishErr;
+};
+
+const Aria2OneNameCase kAria2OneName[] = {
+    {"OneAlbum",
+     {"-o", "{name}.{ext}", "Bsamenametwice001"},
+     "http://file1.top100.cn/twice/song1.mp3\n  out=同一个名字.mp3\n"
+     "http://file1.top100.cn/twice/song2.mp3\n  out=另一个名字.mp3\n",
+     "sorvane-cli: song 3 was not listed: song 1 of the album is listed under the same name, 同一个名字.mp3\n"},
+    {"TwoAlbums",
+     {"-o", "{number}.{ext}", "Bsamenametwice001", "Bdownloadsmall001"},
+     "http://file1.top100.cn/twice/song1.mp3\n  out=1.mp3\n"
+     "http://file1.top100.cn/twice/song2.mp3\n  out=2.mp3\n"
+     "http://file1.top100.cn/twice/song3.mp3\n  out=3.mp3\n"
+     "http://file2.top100.cn/download-small/004.mp3\n  out=4.mp3\n"
+     "http://file2.top100.cn/download-small/005.mp3\n  out=5.mp3\n"
+     "http://file2.top100.cn/download-small/006.mp3\n  out=6.mp3\n",
+     "sorvane-cli: album 2 of 2 (http://www.google.cn/music/album?id=Bdownloadsmall001): song 1 was not listed: "
+     "song 1 of album 1 is listed under the same name, 1.mp3\n"
+     "sorvane-cli: album 2 of 2 (http://www.google.cn/music/album?id=Bdownloadsmall001): song 2 was not listed: "
+     "song 2 of album 1 is listed under the same name, 2.mp3\n"
+     "sorvane-cli: album 2 of 2 (http://www.google.cn/music/album?id=Bdownloadsmall001): song 3 was not listed: "
+     "song 3 of album 1 is listed under the same name, 3.mp3\n"},
+    {"Saving",
+     {"--download", "-o", "{name}.{ext}", "Bsamenametwice001"},
+     "http://file1.top100.cn/twice/song1.mp3\n  out=同一个名字.mp3\n"
+     "http://file1.top100.cn/twice/song2.mp3\n  out=另一个名字.mp3\n",
+     "sorvane-cli: song 3 was not saved: song 1 of the album is saved under the same name, 同一个名字.mp3\n"},
+};
+
+class Aria2OneName : public Templates, public testing::WithParamInterface<Aria2OneNameCase> {};
+
+// aria2 never gives two songs one out= name: the later is left out, as saving leaves it unsaved,
+// with the sentence why on standard error and status 3; saving, a song not saved has no line.
+TEST_P(Aria2OneName, TheLaterSongIsLeftOut)
+{
+    std::vector<std::string> args{"--format", "aria2"};
+    for (const std::string& arg : GetParam().args) {
+        if (arg.starts_with("B"))
+            args.push_back(AlbumAddress(arg));
+        else if (arg == "--download")
+            args.insert(args.end(), {"-q", "--download", m_folder.string()});
+        else
+            args.push_back(arg);
+    }
+    const Finished run = RunProgram(SORVANE_CLI_PATH, args, {ProxyVariable(m_standIn.ProxyAddress()), "LANG=C.UTF-8"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out, GetParam().out);
+    EXPECT_EQ(run.err, GetParam().englishErr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, Aria2OneName, testing::ValuesIn(kAria2OneName), CaseName());
+
 // Albums of one run whose template gives their songs the same names: the first album's files
 // stay its own, and the second album's songs are not saved rather than taken for saved.
 TEST_F(Templates, SongsOfTwoAlbumsUnderOneNameAreNeverTakenForEachOther)
@@ -263,6 +320,28 @@ TEST_F(Templates, SongsOfTwoAlbumsUnderOneNameAreNeverTakenForEachOther)
     ASSERT_EQ(document[1]["notSaved"].size(), 3u);
     EXPECT_EQ(document[1]["notSaved"][0]["reason"],
               Localized("song 1 of album 1 is saved under the same name, 1.mp3", "第 1 张专辑的第 1 首已用同一个名字保存：1.mp3"));
+}
+
+// Two albums of one title whose template puts them in one folder: the second album's playlist is
+// named apart with its number, as album folders are, each listing its own album's files; a rerun
+// writes the same two.
+TEST_F(Templates, PlaylistsOfOneNameAreNeverWrittenOverEachOther)
+{
+    const std::string address = AlbumAddress("Bsamenametwice001");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first run" : "rerun");
+        const Finished saving =
+            Save({"-o", "{number}-{album_id}.{ext}", "--write-playlist", address, address + "&x=1"});
+        ASSERT_EQ(saving.status, 0) << saving.err;
+        const auto playlist = [](const std::string& suffix) {
+            return "#EXTM3U\n#PLAYLIST:同名\n"
+                   "#EXTINF:-1,1. 同一个名字\n1-Bsamenametwice001" + suffix + ".mp3\n"
+                   "#EXTINF:-1,2. 另一个名字\n2-Bsamenametwice001" + suffix + ".mp3\n"
+                   "#EXTINF:-1,3. 同一个名字\n3-Bsamenametwice001" + suffix + ".mp3\n";
+        };
+        EXPECT_EQ(FileBytes(m_folder / fs::path(u8"同名.m3u8")), playlist(""));
+        EXPECT_EQ(FileBytes(m_folder / fs::path(u8"同名-2.m3u8")), playlist("-2"));
+    }
 }
 
 // Ids and names from a hostile page ("/../../admin", line breaks, terminal escapes, "%", "?")
@@ -369,6 +448,22 @@ TEST_F(Templates, ListThatKeepsNoSongOfAnAlbumIsItsNote)
     EXPECT_EQ(Lines(two.out).size(), 5u);  // songs 7 to 11 of the first album
     EXPECT_NE(two.err.find(Localized("album 2 of 2 failed: ", "第 2 张专辑（共 2 张）失败：")), std::string::npos)
         << two.err;
+    // Said once: the album's failure line is its note.
+    EXPECT_EQ(Lines(two.err).size(), 1u) << two.err;
+
+    // json's message says why the status is 4, for one album and among several.
+    const std::string note = Localized("--songs keeps none of the album's 6 songs", "--songs 没有选中专辑 6 首歌中的任何一首");
+    const Finished json = Run({"--songs", "7-", "--format", "json", AlbumAddress("Bdownloadsmall001")});
+    EXPECT_EQ(json.status, 4);
+    EXPECT_EQ(nlohmann::json::parse(json.out)["message"], note);
+    EXPECT_EQ(Lines(json.err).size(), 1u) << json.err;
+    const Finished jsons = Run({"--songs", "7-", "--format", "json", AlbumAddress("B65d782a644a84a7e"),
+                                AlbumAddress("Bdownloadsmall001")});
+    EXPECT_EQ(jsons.status, 4);
+    const auto albums = nlohmann::json::parse(jsons.out);
+    EXPECT_EQ(albums[0]["message"], nullptr);
+    EXPECT_EQ(albums[1]["message"], note);
+    EXPECT_EQ(Lines(jsons.err).size(), 1u) << jsons.err;
 }
 
 struct RefusedCase {

@@ -281,6 +281,33 @@ TEST(DownloadProgress, TellsNoTimeLeftForAFileOfUntoldLengthAndShowsWaits)
     EXPECT_NE(last.find("  retrying 1  waiting 1 1:30\x1B[K"), std::string::npos) << last;
 }
 
+// A page --wait holds back says so until its song is resolved or its attempt fails; the album
+// page's pause is shown alone, and the wait message takes its place once the page is in.
+TEST(DownloadProgress, ShowsThePagesPausing)
+{
+    std::ostringstream terminal;
+    {
+        DownloadProgress progress(terminal);
+        progress.PagePaused(AlbumJobObserver::kAlbumPage);
+        progress.AlbumPageFetched(true);
+        progress.SongStarted(0, 12);
+        progress.PagePaused(0);
+        progress.SongStarted(3, 12);
+        progress.PagePaused(3);
+        progress.PagePaused(10);
+        EXPECT_TRUE(terminal.str().ends_with("  pausing 1, 4, 11\x1B[K")) << terminal.str();
+        const SongEntry first = Song(1, u"晨光", u"http://file1/a.mp3");
+        progress.SongFinished(0, 12, &first);
+        progress.RetryScheduled(10, 2, 26);
+        EXPECT_TRUE(terminal.str().ends_with("  pausing 4\x1B[K")) << terminal.str();
+        progress.SongFinished(3, 12, nullptr);
+    }
+    const std::string shown = terminal.str();
+    EXPECT_TRUE(shown.starts_with("\r(pausing)\x1B[K\rGetting the links, please wait.\x1B[K\n\r")) << shown;
+    const std::string last = shown.substr(shown.rfind('\r') + 1);
+    EXPECT_EQ(last.find("pausing"), std::string::npos) << last;
+}
+
 // A song the download archive holds counts as saved, and the line says how many were.
 TEST(DownloadProgress, ArchivedSongsCountAsSaved)
 {
