@@ -1,6 +1,7 @@
-// One song saved through the real internet layer from a loopback server whose answers are written
-// by hand: what each answer leaves on the disk, what the next request asks for, and when the
-// saving gives up.
+// One song saved: what each answer leaves on the disk, what the next request asks for, and when the
+// saving gives up. Answers whose form on the wire matters (how a body ends, a length that lies) come
+// from a loopback server through the real internet layer; the saver's decisions on heads and bodies
+// from a scripted stream carrier.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -69,12 +70,6 @@ std::string Chunked(const std::string& body, bool lastChunk = true)
 std::string ClosedWithoutLength(const std::string& body)
 {
     return "HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nConnection: close\r\n\r\n" + body;
-}
-
-std::string Unavailable(const std::string& retryAfter)
-{
-    return "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/html\r\nRetry-After: " + retryAfter +
-           "\r\nContent-Length: 4\r\nConnection: close\r\n\r\nbusy";
 }
 
 // What the .part holds when the song's saving starts: bytes, and the record kept with them.
@@ -500,9 +495,11 @@ INSTANTIATE_TEST_SUITE_P(Download, ScriptedSaverCases, testing::ValuesIn(kScript
 
 TEST_F(SongSaverTest, WaitsWhatRetryAfterAsksBeforeTheNextAttempt)
 {
-    LoopbackServer server({{Unavailable("1")}, {Whole(kFile)}});
+    ScriptedStreamCarrier carrier;
+    carrier.Script(scripted::kLink, {scripted::Unavailable("1"), scripted::Whole(kFile)});
+    const net::ScopedStreamCarrier scoped(carrier);
     const auto started = std::chrono::steady_clock::now();
-    const download::SaveResult result = Save(server, m_folder / "01. a.mp3");
+    const download::SaveResult result = Save(scripted::kLink, m_folder / "01. a.mp3");
     EXPECT_TRUE(result.saved) << result.reason;
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
     EXPECT_EQ(m_observer.m_waits, std::vector<std::chrono::seconds>{std::chrono::seconds(1)});
@@ -512,12 +509,14 @@ TEST_F(SongSaverTest, WaitsWhatRetryAfterAsksBeforeTheNextAttempt)
 // and its .part keeps what it held for a later run with more room.
 TEST_F(SongSaverTest, FileLargerThanTheRoomLeftFailsAtOnce)
 {
-    LoopbackServer server({{Whole(kFile)}});
+    ScriptedStreamCarrier carrier;
+    carrier.Script(scripted::kLink, {scripted::Whole(kFile)});
+    const net::ScopedStreamCarrier scoped(carrier);
     m_keepFree = 1ULL << 62;
-    const download::SaveResult result = Save(server, m_folder / "01. a.mp3");
+    const download::SaveResult result = Save(scripted::kLink, m_folder / "01. a.mp3");
     EXPECT_FALSE(result.saved);
     EXPECT_TRUE(result.reason.starts_with("the file needs 2000 more bytes, but the disk has ")) << result.reason;
-    EXPECT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(carrier.Requests().size(), 1u);
     EXPECT_FALSE(fs::exists(m_folder / "01. a.mp3.part")) << "an empty .part was left";
 }
 
