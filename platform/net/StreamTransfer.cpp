@@ -1,5 +1,6 @@
 #include "platform/net/StreamTransfer.h"
 
+#include <atomic>
 #include <memory>
 
 #include "platform/net/CurlLibrary.h"
@@ -72,11 +73,20 @@ struct HeaderListFree {
     void operator()(curl_slist* list) const { Curl().slistFreeAll(list); }
 };
 
-}  // namespace
+// Streams through libcurl on the transfer thread.
+class TransferThreadCarrier : public StreamCarrier {
+public:
+    StreamEnd Carry(const StreamRequest& request, StreamSink& sink) override;
+};
 
-StreamEnd Stream(const StreamRequest& request, StreamSink& sink)
+std::atomic<StreamCarrier*>& ReplacedCarrier()
 {
-    ThrowIfStopped();
+    static std::atomic<StreamCarrier*> replaced = nullptr;
+    return replaced;
+}
+
+StreamEnd TransferThreadCarrier::Carry(const StreamRequest& request, StreamSink& sink)
+{
     CurlTransport::InitialiseCurl();
     const CurlLimits limits = Limits();
     EasyHandle handle(limits, text::ToUtf8(CInternetSession::ApplicationAgent()), "http,https");
@@ -100,6 +110,32 @@ StreamEnd Stream(const StreamRequest& request, StreamSink& sink)
     if (const std::optional<CInternetException> failure = receiver.End(result, handle, address))
         throw *failure;
     return receiver.Refused() ? StreamEnd::Refused : StreamEnd::Complete;
+}
+
+}  // namespace
+
+StreamEnd Stream(const StreamRequest& request, StreamSink& sink)
+{
+    ThrowIfStopped();
+    return CurrentStreamCarrier().Carry(request, sink);
+}
+
+StreamCarrier& CurrentStreamCarrier()
+{
+    if (StreamCarrier* replaced = ReplacedCarrier().load())
+        return *replaced;
+    static TransferThreadCarrier transferThread;
+    return transferThread;
+}
+
+ScopedStreamCarrier::ScopedStreamCarrier(StreamCarrier& replacement)
+    : m_previous(ReplacedCarrier().exchange(&replacement))
+{
+}
+
+ScopedStreamCarrier::~ScopedStreamCarrier()
+{
+    ReplacedCarrier().store(m_previous);
 }
 
 }  // namespace net

@@ -1,6 +1,7 @@
-// One song saved through the real internet layer from a loopback server whose answers are written
-// by hand: what each answer leaves on the disk, what the next request asks for, and when the
-// saving gives up.
+// One song saved: what each answer leaves on the disk, what the next request asks for, and when the
+// saving gives up. Answers whose form on the wire matters (how a body ends, a length that lies) come
+// from a loopback server through the real internet layer; the saver's decisions on heads and bodies
+// from a scripted stream carrier.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -18,6 +19,7 @@
 #include "download/SaveError.h"
 #include "download/SongMark.h"
 #include "download/SongSaver.h"
+#include "platform/net/StreamTransfer.h"
 #include "tests/download/SystemFiles.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FileBytes.h"
@@ -25,6 +27,7 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/LoopbackSocket.h"
 #include "tests/support/ProxyEnvironment.h"
+#include "tests/support/ScriptedStreams.h"
 #include "tests/support/TempPath.h"
 
 namespace {
@@ -69,21 +72,17 @@ std::string ClosedWithoutLength(const std::string& body)
     return "HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nConnection: close\r\n\r\n" + body;
 }
 
-std::string Unavailable(const std::string& retryAfter)
-{
-    return "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/html\r\nRetry-After: " + retryAfter +
-           "\r\nContent-Length: 4\r\nConnection: close\r\n\r\nbusy";
-}
-
 // What the .part holds when the song's saving starts: bytes, and the record kept with them.
 struct Kept {
     std::string bytes;
     std::optional<std::string> record;
 };
 
-struct SaverCase {
+// `Answer` is what the server sends for one request: its bytes on the wire, or a scripted stream.
+template <typename Answer>
+struct SaverCaseOf {
     const char* name;
-    std::vector<std::string> answers;  // one a connection, the last again for any more
+    std::vector<Answer> answers;  // one a request, the last again for any more
     std::optional<Kept> kept;
     std::uint64_t maxFileBytes;
     bool saved;
@@ -93,6 +92,8 @@ struct SaverCase {
     std::vector<std::string> ifRanges;  // the If-Range header of each request
     bool partLeft = false;  // a .part stays when not saved
 };
+using SaverCase = SaverCaseOf<std::string>;
+using ScriptedSaverCase = SaverCaseOf<ScriptedStream>;
 
 std::string Record(const std::string& validator)
 {
@@ -112,104 +113,6 @@ const SaverCase kSaverCases[] = {
      "",
      {"", "bytes=1400-"},
      {"", ""}},
-    // A later run: the .part says which file its bytes are of.
-    {"RecordedPartResumesWithIfRange",
-     {Rest(kFile, 1000, "\"v1\"")},
-     Kept{kHalf, Record("\"v1\"")},
-     1 << 20,
-     true,
-     kFile,
-     "",
-     {"bytes=1000-"},
-     {"\"v1\""}},
-    {"ChangedFileComesWholeForIfRange",
-     {Whole(kChangedFile, "\"v2\"")},
-     Kept{kHalf, Record("\"v1\"")},
-     1 << 20,
-     true,
-     kChangedFile,
-     "",
-     {"bytes=1000-"},
-     {"\"v1\""}},
-    {"ChangedFileSentAsARestIsStartedOver",
-     {Rest(kChangedFile, 1000, "\"v2\""), Whole(kChangedFile, "\"v2\"")},
-     Kept{kHalf, Record("\"v1\"")},
-     1 << 20,
-     true,
-     kChangedFile,
-     "",
-     {"bytes=1000-", ""},
-     {"\"v1\"", ""}},
-    // What a crash leaves while a head is inserted in place: blocks in front of the server's file,
-    // its record still with them. The server's 416 says the file ends before the kept bytes do.
-    {"RecordedPartLongerThanTheFileStartsOver",
-     {"HTTP/1.1 416 Range Not Satisfiable\r\nContent-Type: text/html\r\nContent-Range: bytes */2000\r\n"
-      "Content-Length: 6\r\nConnection: close\r\n\r\n<html>",
-      Whole(kFile)},
-     Kept{std::string(4096, '\0') + kFile, Record("\"v1\"")},
-     1 << 20,
-     true,
-     kFile,
-     "",
-     {"bytes=6096-", ""},
-     {"\"v1\"", ""}},
-    {"PartWithoutRecordStartsOver", {Whole(kFile)}, Kept{kHalf, std::nullopt}, 1 << 20, true, kFile, "", {""}, {""}},
-    {"PartWithUnreadableRecordStartsOver",
-     {Whole(kFile)},
-     Kept{kHalf, "sorvane-resume 1\nlink {link}\n"},
-     1 << 20,
-     true,
-     kFile,
-     "",
-     {""},
-     {""}},
-    {"PartOfAnotherAddressStartsOver",
-     {Whole(kFile)},
-     Kept{kHalf, *download::FormatResumeRecord({"http://elsewhere/a.mp3", "\"v1\""})},
-     1 << 20,
-     true,
-     kFile,
-     "",
-     {""},
-     {""}},
-    // Refused before its first byte every time: no empty .part stays for it.
-    {"PageEveryTimeLeavesNoPart",
-     {"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 6\r\nConnection: close\r\n\r\n<html>"},
-     std::nullopt,
-     1 << 20,
-     false,
-     "",
-     "the server sent a page (text/html), not the file",
-     {"", "", ""},
-     {"", "", ""}},
-    // Sizes a server cannot abuse: refused at once, never tried again.
-    {"AnnouncedPastTheLimit",
-     {"HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: 10000000000000\r\n\r\n" + kFile},
-     std::nullopt,
-     1 << 20,
-     false,
-     "",
-     "the file is 10000000000000 bytes, more than the 1048576 allowed",
-     {""},
-     {""}},
-    {"GrowsPastTheLimit",
-     {Chunked(kFile)},
-     std::nullopt,
-     1500,
-     false,
-     "",
-     "the file grew past the 1500 bytes allowed",
-     {""},
-     {""}},
-    {"AnnouncedPastTheLimitOnAResume",
-     {Rest(std::string(5000, 'x').replace(0, 4, "\xFF\xFB\x90\xC0"), 1000, "\"v1\"")},
-     Kept{kHalf, Record("\"v1\"")},
-     3000,
-     false,
-     "",
-     "the file is 5000 bytes",
-     {"bytes=1000-"},
-     {"\"v1\""}},
     // A body of untold length cut short is resumed when the server then tells the total.
     {"ChunkedBodyCutResumesOnceTheTotalIsTold",
      {Chunked(kFile.substr(0, 1400), false), Rest(kFile, 1400, "\"v1\"")},
@@ -241,12 +144,181 @@ const SaverCase kSaverCases[] = {
      "",
      {"", "bytes=1000-"},
      {"", "\"v1\""}},
+};
+
+// The same answers as heads and bodies, for the saver's decisions on them; how they come off the
+// wire is the stream's own test.
+namespace scripted {
+
+// The link the scripted streams answer; nothing is sent to it.
+const std::string kLink = "http://127.0.0.1:9/a.mp3";
+
+// A body in pieces as a connection hands them over.
+std::vector<std::string> Pieces(const std::string& body)
+{
+    std::vector<std::string> pieces;
+    for (std::size_t at = 0; at < body.size(); at += 700)
+        pieces.push_back(body.substr(at, 700));
+    return pieces;
+}
+
+ScriptedStream Whole(const std::string& body, const std::string& etag = "\"v1\"")
+{
+    return {.head = {.status = 200, .contentLength = body.size(), .contentType = "audio/mpeg", .etag = etag},
+            .pieces = Pieces(body)};
+}
+
+ScriptedStream Rest(const std::string& body, std::size_t from, const std::string& etag)
+{
+    return {.head = {.status = 206,
+                     .contentLength = body.size() - from,
+                     .contentType = "audio/mpeg",
+                     .contentRange = "bytes " + std::to_string(from) + "-" + std::to_string(body.size() - 1) + "/" +
+                                     std::to_string(body.size()),
+                     .etag = etag},
+            .pieces = Pieces(body.substr(from))};
+}
+
+// The head of a whole file, then only its first `sent` bytes before the transfer fails.
+ScriptedStream CutShort(const std::string& body, std::size_t sent, const std::string& etag = "\"v1\"")
+{
+    ScriptedStream cut = Whole(body.substr(0, sent), etag);
+    cut.head.contentLength = body.size();
+    cut.error = "Transferred a partial file";
+    return cut;
+}
+
+// A body of untold length.
+ScriptedStream Untold(const std::string& body)
+{
+    return {.head = {.status = 200, .contentType = "audio/mpeg"}, .pieces = Pieces(body)};
+}
+
+ScriptedStream Unavailable(const std::string& retryAfter)
+{
+    return {.head = {.status = 503, .contentLength = 4, .contentType = "text/html", .retryAfter = retryAfter},
+            .pieces = {"busy"}};
+}
+
+}  // namespace scripted
+
+const ScriptedSaverCase kScriptedSaverCases[] = {
+    // A later run: the .part says which file its bytes are of.
+    {"RecordedPartResumesWithIfRange",
+     {scripted::Rest(kFile, 1000, "\"v1\"")},
+     Kept{kHalf, Record("\"v1\"")},
+     1 << 20,
+     true,
+     kFile,
+     "",
+     {"bytes=1000-"},
+     {"\"v1\""}},
+    {"ChangedFileComesWholeForIfRange",
+     {scripted::Whole(kChangedFile, "\"v2\"")},
+     Kept{kHalf, Record("\"v1\"")},
+     1 << 20,
+     true,
+     kChangedFile,
+     "",
+     {"bytes=1000-"},
+     {"\"v1\""}},
+    {"ChangedFileSentAsARestIsStartedOver",
+     {scripted::Rest(kChangedFile, 1000, "\"v2\""), scripted::Whole(kChangedFile, "\"v2\"")},
+     Kept{kHalf, Record("\"v1\"")},
+     1 << 20,
+     true,
+     kChangedFile,
+     "",
+     {"bytes=1000-", ""},
+     {"\"v1\"", ""}},
+    // What a crash leaves while a head is inserted in place: blocks in front of the server's file,
+    // its record still with them. The server's 416 says the file ends before the kept bytes do.
+    {"RecordedPartLongerThanTheFileStartsOver",
+     {{.head = {.status = 416, .contentLength = 6, .contentType = "text/html", .contentRange = "bytes */2000"},
+       .pieces = {"<html>"}},
+      scripted::Whole(kFile)},
+     Kept{std::string(4096, '\0') + kFile, Record("\"v1\"")},
+     1 << 20,
+     true,
+     kFile,
+     "",
+     {"bytes=6096-", ""},
+     {"\"v1\"", ""}},
+    {"PartWithoutRecordStartsOver",
+     {scripted::Whole(kFile)},
+     Kept{kHalf, std::nullopt},
+     1 << 20,
+     true,
+     kFile,
+     "",
+     {""},
+     {""}},
+    {"PartWithUnreadableRecordStartsOver",
+     {scripted::Whole(kFile)},
+     Kept{kHalf, "sorvane-resume 1\nlink {link}\n"},
+     1 << 20,
+     true,
+     kFile,
+     "",
+     {""},
+     {""}},
+    {"PartOfAnotherAddressStartsOver",
+     {scripted::Whole(kFile)},
+     Kept{kHalf, *download::FormatResumeRecord({"http://elsewhere/a.mp3", "\"v1\""})},
+     1 << 20,
+     true,
+     kFile,
+     "",
+     {""},
+     {""}},
+    // Refused before its first byte every time: no empty .part stays for it.
+    {"PageEveryTimeLeavesNoPart",
+     {{.head = {.status = 200, .contentLength = 6, .contentType = "text/html"}, .pieces = {"<html>"}}},
+     std::nullopt,
+     1 << 20,
+     false,
+     "",
+     "the server sent a page (text/html), not the file",
+     {"", "", ""},
+     {"", "", ""}},
+    // Sizes a server cannot abuse: refused at once, never tried again.
+    {"AnnouncedPastTheLimit",
+     {{.head = {.status = 200, .contentLength = 10000000000000, .contentType = "audio/mpeg"},
+       .pieces = scripted::Pieces(kFile)}},
+     std::nullopt,
+     1 << 20,
+     false,
+     "",
+     "the file is 10000000000000 bytes, more than the 1048576 allowed",
+     {""},
+     {""}},
+    {"GrowsPastTheLimit",
+     {scripted::Untold(kFile)},
+     std::nullopt,
+     1500,
+     false,
+     "",
+     "the file grew past the 1500 bytes allowed",
+     {""},
+     {""}},
+    {"AnnouncedPastTheLimitOnAResume",
+     {scripted::Rest(std::string(5000, 'x').replace(0, 4, "\xFF\xFB\x90\xC0"), 1000, "\"v1\"")},
+     Kept{kHalf, Record("\"v1\"")},
+     3000,
+     false,
+     "",
+     "the file is 5000 bytes",
+     {"bytes=1000-"},
+     {"\"v1\""}},
     // The piece claims to be the rest, but its length says otherwise: nothing kept can be trusted.
     {"RestWhoseLengthDoesNotFitStartsOver",
-     {"HTTP/1.1 206 Partial Content\r\nContent-Type: audio/mpeg\r\nETag: \"v1\"\r\nContent-Range: bytes "
-      "1000-1999/2000\r\nContent-Length: 500\r\nConnection: close\r\n\r\n" +
-          kFile.substr(1000, 500),
-      Whole(kFile)},
+     {{.head = {.status = 206,
+                .contentLength = 500,
+                .contentType = "audio/mpeg",
+                .contentRange = "bytes 1000-1999/2000",
+                .etag = "\"v1\""},
+       .pieces = {kFile.substr(1000, 500)}},
+      scripted::Whole(kFile)},
      Kept{kHalf, Record("\"v1\"")},
      1 << 20,
      true,
@@ -256,7 +328,7 @@ const SaverCase kSaverCases[] = {
      {"\"v1\"", ""}},
     // Within one run the file changes on the server between two attempts.
     {"FileChangedBetweenAttemptsComesWhole",
-     {CutShort(kFile, 1000), Whole(kChangedFile, "\"v2\"")},
+     {scripted::CutShort(kFile, 1000), scripted::Whole(kChangedFile, "\"v2\"")},
      std::nullopt,
      1 << 20,
      true,
@@ -265,7 +337,8 @@ const SaverCase kSaverCases[] = {
      {"", "bytes=1000-"},
      {"", "\"v1\""}},
     {"FileChangedBetweenAttemptsSentAsARestIsStartedOver",
-     {CutShort(kFile, 1000), Rest(kChangedFile, 1000, "\"v2\""), Whole(kChangedFile, "\"v2\"")},
+     {scripted::CutShort(kFile, 1000), scripted::Rest(kChangedFile, 1000, "\"v2\""),
+      scripted::Whole(kChangedFile, "\"v2\"")},
      std::nullopt,
      1 << 20,
      true,
@@ -275,12 +348,7 @@ const SaverCase kSaverCases[] = {
      {"", "\"v1\"", ""}},
     // No validator to tell the files apart: their lengths do.
     {"FileGrownBetweenAttemptsWithoutValidatorIsStartedOver",
-     {"HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: 2000\r\nConnection: close\r\n\r\n" +
-          kFile.substr(0, 1000),
-      "HTTP/1.1 206 Partial Content\r\nContent-Type: audio/mpeg\r\nContent-Range: bytes 1000-2999/3000\r\n"
-      "Content-Length: 2000\r\nConnection: close\r\n\r\n" +
-          kLongerFile.substr(1000),
-      "HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: 3000\r\nConnection: close\r\n\r\n" + kLongerFile},
+     {scripted::CutShort(kFile, 1000, ""), scripted::Rest(kLongerFile, 1000, ""), scripted::Whole(kLongerFile, "")},
      std::nullopt,
      1 << 20,
      true,
@@ -289,7 +357,7 @@ const SaverCase kSaverCases[] = {
      {"", "bytes=1000-", ""},
      {"", "", ""}},
     {"LongerRetryAfterIsAnAttemptLikeAnyOther",
-     {Unavailable("601"), Whole(kFile)},
+     {scripted::Unavailable("601"), scripted::Whole(kFile)},
      std::nullopt,
      1 << 20,
      true,
@@ -319,7 +387,12 @@ protected:
 
     download::SaveResult Save(const LoopbackServer& server, const fs::path& path, const fs::path& portable = {})
     {
-        m_link = "http://" + server.Authority() + "/a.mp3";
+        return Save("http://" + server.Authority() + "/a.mp3", path, portable);
+    }
+
+    download::SaveResult Save(const std::string& link, const fs::path& path, const fs::path& portable = {})
+    {
+        m_link = link;
         download::SavePolicy policy;
         policy.attempts = 3;
         policy.maxFileBytes = m_maxFileBytes;
@@ -328,6 +401,36 @@ protected:
         policy.newHead = m_newHead;
         return download::SaveSong(
             {.place = 0, .link = m_link, .path = path, .portablePath = portable, .id = m_id}, policy, m_observer);
+    }
+
+    // Saves the song from `link` over what the case kept, and checks what the saving left.
+    template <typename Answer>
+    void SaveAndCheck(const SaverCaseOf<Answer>& c, const std::string& link)
+    {
+        const fs::path song = m_folder / "01. a.mp3";
+        const fs::path part = song.string() + ".part";
+        if (c.kept) {
+            std::ofstream(part, std::ios::binary) << c.kept->bytes;
+            if (c.kept->record) {
+                std::string record = *c.kept->record;
+                if (const auto at = record.find("{link}"); at != std::string::npos)
+                    record.replace(at, 6, link);
+                ASSERT_TRUE(SetUserAttribute(part, "user.sorvane.resume", record));
+            }
+        }
+        m_maxFileBytes = c.maxFileBytes;
+
+        const download::SaveResult result = Save(link, song);
+        EXPECT_EQ(result.saved, c.saved) << result.reason;
+        if (c.saved) {
+            EXPECT_EQ(FileBytes(song), c.savedBytes);
+            EXPECT_EQ(result.path, song);
+            EXPECT_EQ(UserAttribute(song, "user.sorvane.resume"), std::nullopt) << "the record has no final name";
+        } else {
+            EXPECT_TRUE(result.reason.starts_with(c.reasonStart)) << result.reason;
+            EXPECT_FALSE(fs::exists(song));
+            EXPECT_EQ(fs::exists(part), c.partLeft);
+        }
     }
 
     // Records the pauses a server asked for.
@@ -354,31 +457,7 @@ TEST_P(SaverCases, LeaveWhatTheAnswersMake)
 {
     const SaverCase& c = GetParam();
     LoopbackServer server(Script(c.answers));
-    const fs::path song = m_folder / "01. a.mp3";
-    const fs::path part = song.string() + ".part";
-    const std::string link = "http://" + server.Authority() + "/a.mp3";
-    if (c.kept) {
-        std::ofstream(part, std::ios::binary) << c.kept->bytes;
-        if (c.kept->record) {
-            std::string record = *c.kept->record;
-            if (const auto at = record.find("{link}"); at != std::string::npos)
-                record.replace(at, 6, link);
-            ASSERT_TRUE(SetUserAttribute(part, "user.sorvane.resume", record));
-        }
-    }
-    m_maxFileBytes = c.maxFileBytes;
-
-    const download::SaveResult result = Save(server, song);
-    EXPECT_EQ(result.saved, c.saved) << result.reason;
-    if (c.saved) {
-        EXPECT_EQ(FileBytes(song), c.savedBytes);
-        EXPECT_EQ(result.path, song);
-        EXPECT_EQ(UserAttribute(song, "user.sorvane.resume"), std::nullopt) << "the record has no final name";
-    } else {
-        EXPECT_TRUE(result.reason.starts_with(c.reasonStart)) << result.reason;
-        EXPECT_FALSE(fs::exists(song));
-        EXPECT_EQ(fs::exists(part), c.partLeft);
-    }
+    SaveAndCheck(c, "http://" + server.Authority() + "/a.mp3");
     std::vector<std::string> ranges;
     std::vector<std::string> ifRanges;
     for (const std::string& request : server.Requests()) {
@@ -391,11 +470,35 @@ TEST_P(SaverCases, LeaveWhatTheAnswersMake)
 
 INSTANTIATE_TEST_SUITE_P(Download, SaverCases, testing::ValuesIn(kSaverCases), CaseName());
 
+class ScriptedSaverCases : public SongSaverTest, public testing::WithParamInterface<ScriptedSaverCase> {};
+
+TEST_P(ScriptedSaverCases, LeaveWhatTheAnswersMake)
+{
+    const ScriptedSaverCase& c = GetParam();
+    ScriptedStreamCarrier carrier;
+    carrier.Script(scripted::kLink, c.answers);
+    const net::ScopedStreamCarrier scoped(carrier);
+    SaveAndCheck(c, scripted::kLink);
+    // As the request goes on the wire: a range, and a validator only with one.
+    std::vector<std::string> ranges;
+    std::vector<std::string> ifRanges;
+    for (const net::StreamRequest& request : carrier.Requests()) {
+        ranges.push_back(request.from > 0 ? "bytes=" + std::to_string(request.from) + "-" : "");
+        ifRanges.push_back(request.from > 0 ? request.ifRange : "");
+    }
+    EXPECT_EQ(ranges, c.ranges);
+    EXPECT_EQ(ifRanges, c.ifRanges);
+}
+
+INSTANTIATE_TEST_SUITE_P(Download, ScriptedSaverCases, testing::ValuesIn(kScriptedSaverCases), CaseName());
+
 TEST_F(SongSaverTest, WaitsWhatRetryAfterAsksBeforeTheNextAttempt)
 {
-    LoopbackServer server({{Unavailable("1")}, {Whole(kFile)}});
+    ScriptedStreamCarrier carrier;
+    carrier.Script(scripted::kLink, {scripted::Unavailable("1"), scripted::Whole(kFile)});
+    const net::ScopedStreamCarrier scoped(carrier);
     const auto started = std::chrono::steady_clock::now();
-    const download::SaveResult result = Save(server, m_folder / "01. a.mp3");
+    const download::SaveResult result = Save(scripted::kLink, m_folder / "01. a.mp3");
     EXPECT_TRUE(result.saved) << result.reason;
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
     EXPECT_EQ(m_observer.m_waits, std::vector<std::chrono::seconds>{std::chrono::seconds(1)});
@@ -405,12 +508,14 @@ TEST_F(SongSaverTest, WaitsWhatRetryAfterAsksBeforeTheNextAttempt)
 // and its .part keeps what it held for a later run with more room.
 TEST_F(SongSaverTest, FileLargerThanTheRoomLeftFailsAtOnce)
 {
-    LoopbackServer server({{Whole(kFile)}});
+    ScriptedStreamCarrier carrier;
+    carrier.Script(scripted::kLink, {scripted::Whole(kFile)});
+    const net::ScopedStreamCarrier scoped(carrier);
     m_keepFree = 1ULL << 62;
-    const download::SaveResult result = Save(server, m_folder / "01. a.mp3");
+    const download::SaveResult result = Save(scripted::kLink, m_folder / "01. a.mp3");
     EXPECT_FALSE(result.saved);
     EXPECT_TRUE(result.reason.starts_with("the file needs 2000 more bytes, but the disk has ")) << result.reason;
-    EXPECT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(carrier.Requests().size(), 1u);
     EXPECT_FALSE(fs::exists(m_folder / "01. a.mp3.part")) << "an empty .part was left";
 }
 
