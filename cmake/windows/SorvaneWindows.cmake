@@ -13,6 +13,7 @@ set(SORVANE_WINDOWS_TARGETS
   sorvane_ui
   sorvane_ui_main
   sorvane-catalogues
+  sorvane-package-changelog
   sorvane_id3_layout
   sorvane-tags
   sorvane_net
