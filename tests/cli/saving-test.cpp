@@ -39,6 +39,7 @@
 #include "tests/support/RunningStandin.h"
 #include "tests/support/TempPath.h"
 #include "tests/support/TextLines.h"
+#include "tests/support/ThisSystem.h"
 #include "tests/support/TmpfsMount.h"
 
 namespace {
@@ -475,6 +476,8 @@ TEST_F(Download, WholePartFileIsFinishedWithoutItsBytesAgain)
 // to go on. The same command again ends with the files an uninterrupted run gives.
 TEST_F(Download, InterruptedRunResumesToTheSameFiles)
 {
+    if (UnderWine())
+        GTEST_SKIP() << kWineRefusesCtrlBreak;
     RunningStandin standIn({"--rate", "200000"});  // about six seconds for the album
     ChildProcess interrupted(SORVANE_CLI_PATH,
                              {"--download", m_folder.string(), "--jobs", "2", AlbumAddress("Bdownloadsmall001")},
@@ -689,6 +692,8 @@ TEST_F(Download, RetryAfterIsWaitedFor)
 // the new files, never the old heads with the new tails.
 TEST_F(Download, FileChangedBetweenRunsIsSavedAsTheNewFile)
 {
+    if (UnderWine())
+        GTEST_SKIP() << kWineRefusesCtrlBreak;
     RunningStandin standIn;
     ChildProcess interrupted(SORVANE_CLI_PATH,
                              {"--download", m_folder.string(), "--jobs", "2", AlbumAddress("Bfilechangesrun01")},
@@ -799,6 +804,8 @@ TEST_F(Download, LimitRateHoldsAllTheFilesTogether)
 // all (libcurl itself would look at a paused transfer only once a second).
 TEST_F(Download, HeldBackTransfersNeitherStallNorOutliveCtrlC)
 {
+    if (UnderWine())
+        GTEST_SKIP() << kWineRefusesCtrlBreak;
     RunningStandin standIn;
     ChildProcess saving(
         SORVANE_SHORT_LIMITS_CLI_PATH,
@@ -831,6 +838,8 @@ class StopDuringAWait : public Download, public testing::WithParamInterface<Stop
 // interrupted, instead of waiting its 25 waits out.
 TEST_P(StopDuringAWait, EndsTheRunWithinTwoSeconds)
 {
+    if (UnderWine() && GetParam().signal == SIGINT)
+        GTEST_SKIP() << kWineRefusesCtrlBreak;
     RunningStandin standIn;
     ChildProcess saving(SORVANE_CLI_PATH,
                         {"--download", m_folder.string(), "--retry-wait", "5000", AlbumAddress("Bthirdneveranswer")},
@@ -870,6 +879,8 @@ class StopDuringAPageFetch : public Download, public testing::WithParamInterface
 TEST_P(StopDuringAPageFetch, EndsTheRunAsInterrupted)
 {
     const PageStopCase& c = GetParam();
+    if (UnderWine() && c.signal == SIGINT)
+        GTEST_SKIP() << kWineRefusesCtrlBreak;
     std::vector<CannedReply> script;
     if (c.silent == Silent::SongPage) {
         const RunningStandin standIn;
@@ -1023,6 +1034,8 @@ TEST_F(Archive, ProgressAndReportOfARerunAfterTwoSongsWentAway)
 // same command again fetches the others, and no song is recorded twice.
 TEST_F(Archive, InterruptedRunArchivesExactlyTheSongsSaved)
 {
+    if (UnderWine())
+        GTEST_SKIP() << kWineRefusesCtrlBreak;
     RunningStandin standIn({"--rate", "200000"});  // about six seconds for the album
     const std::vector<std::string> args{"--download",
                                         m_folder.string(),
