@@ -6,7 +6,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
 endif()
 # Under the sanitizers' instrumentation GCC reports -Wmaybe-uninitialized falsely inside std::regex's
 # std::function members.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND SORVANE_SANITIZE)
+# MinGW-w64's GCC 12 reports it falsely too, in the destruction of static tables of cases that hold
+# std::string (CannedReply), where no pragma reaches; the Linux build checks the same code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND (SORVANE_SANITIZE OR WIN32))
   list(APPEND SORVANE_WARNINGS -Wno-maybe-uninitialized)
 endif()
 

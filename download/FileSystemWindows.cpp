@@ -225,15 +225,28 @@ bool HoldAlone(int fd)
 // Nothing to end: Windows opens no FIFO or device through a file's name in a folder.
 void LetWait(int) {}
 
-// An offset of all ones writes at the end in one step; the C runtime's own append seeks first.
+// An offset of all ones writes at the end; the C runtime's own append seeks first. Whether the end
+// is found and written in one step is the file system's to keep (Wine's does not), so appenders
+// also take turns on a lock byte of their own, beside HoldAlone's.
 long long Append(int fd, std::string_view bytes)
 {
+    const HANDLE handle = HandleOf(fd);
+    OVERLAPPED turn{};
+    turn.Offset = 1;
+    turn.OffsetHigh = kLockOffsetHigh;
+    // A file system that keeps no locks appends unguarded, as before.
+    const bool locked = ::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &turn);
     OVERLAPPED end{};
     end.Offset = MAXDWORD;
     end.OffsetHigh = MAXDWORD;
     DWORD written = 0;
-    if (!::WriteFile(HandleOf(fd), bytes.data(), static_cast<DWORD>(std::min<std::size_t>(bytes.size(), MAXDWORD)),
-                     &written, &end)) {
+    const bool done = ::WriteFile(handle, bytes.data(),
+                                  static_cast<DWORD>(std::min<std::size_t>(bytes.size(), MAXDWORD)), &written, &end);
+    const DWORD error = ::GetLastError();
+    if (locked)
+        ::UnlockFileEx(handle, 0, 1, 0, &turn);
+    if (!done) {
+        ::SetLastError(error);
         ErrnoOfLastError();
         return -1;
     }

@@ -18,6 +18,10 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME bin\\\\sorvane.exe)
 set(CPACK_PACKAGE_EXECUTABLES sorvane Sorvane)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+# A 64-bit installer for 64-bit programs, into the 64-bit Program Files: NSIS's default stub is
+# 32-bit, which a Windows without its 32-bit layer (and a Wine without wine32) cannot start.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::Core Qt6::Gui Qt6::Widgets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

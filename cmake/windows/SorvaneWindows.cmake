@@ -1,14 +1,9 @@
 # The Windows build (scripts/windows.sh): what of the project it builds, and how it is packaged.
 #
 # The targets built for Windows, and the test programs registered with CTest to run under Wine.
-# Every other target is configured but left out of the build until its code builds for Windows
-# too: a target joins by its name here. Next, once the internet layer builds (sorvane_net): the
-# libraries above it (sorvane_attempts, sorvane_extract, sorvane_pages, sorvane_app) and the window,
-# sorvane, which brings in windows-window-test; with the saving (sorvane_download, sorvane_tags)
-# and the command line (sorvane_cli_lib, sorvane-cli), windows-installer-test; the test toolkit
-# on the internet layer (sorvane_test_transport, sorvane_test_short_limits) and the suites:
-# attempts-test, extract-test, net-test, download-test, cli-test, the window's and the pages'
-# tests of tests/app.
+# Every other target is configured but left out of the build: net-curl-loaded-late-test reads which
+# libraries a process has loaded through link.h, which only Linux has; the benchmarks, the fuzz
+# targets, the stand-in and the tools that draw the pictures are the Linux build's.
 set(SORVANE_WINDOWS_TARGETS
   sorvane_text
   sorvane_installed
@@ -18,16 +13,57 @@ set(SORVANE_WINDOWS_TARGETS
   sorvane_ui
   sorvane_ui_main
   sorvane-catalogues
+  sorvane-package-changelog
   sorvane_id3_layout
   sorvane-tags
+  sorvane_net
+  sorvane_attempts
+  sorvane_extract
+  sorvane_pages
+  sorvane_app
+  sorvane
+  sorvane_download
+  sorvane_tags
+  sorvane_cli_lib
+  sorvane-cli
+  sorvane-cli-short-limits
+  sorvane_standin
   sorvane_test_support
   sorvane_test_support_qt
+  sorvane_test_transport
+  sorvane_test_short_limits
+  sorvane_cli_test_support
+  sorvane_app_test_window
   text-test
   toolkit-child
   toolkit-test
   ui-layer-test
+  attempts-test
+  extract-test
+  net-test
+  net-error-text-test
+  net-stop-test
+  net-receiver-sinks-test
+  net-stream-test
+  download-test
+  download-stop-test
+  cli-test
+  cli-through-standin-test
+  cli-verbose-test
+  app-icon-placement-test
+  app-main-window-test
+  app-info-pages-test
+  app-download-page-test
+  app-accessibility-test
   windows-window-test
   windows-installer-test
+)
+
+# Of those, the tests built but not run under Wine, each for its reason: cli-through-standin-test
+# builds its Chinese song and folder paths from narrow strings, which Windows reads in the ANSI
+# code page, so nearly every case looks for a garbled name.
+set(SORVANE_WINDOWS_NOT_RUN
+  cli-through-standin-test
 )
 
 # The stand-in is the Linux build's (./test.sh builds build/ first), run on loopback beside the
@@ -52,7 +88,7 @@ set(CMAKE_AUTORCC_OPTIONS --no-zstd)
 function(add_test)
   _add_test(${ARGV})
   cmake_parse_arguments(ARG "" "NAME" "" ${ARGV})
-  if(ARG_NAME AND NOT ARG_NAME IN_LIST SORVANE_WINDOWS_TARGETS)
+  if(ARG_NAME AND (NOT ARG_NAME IN_LIST SORVANE_WINDOWS_TARGETS OR ARG_NAME IN_LIST SORVANE_WINDOWS_NOT_RUN))
     set_tests_properties(${ARG_NAME} PROPERTIES DISABLED ON)
   endif()
 endfunction()

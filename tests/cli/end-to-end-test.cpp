@@ -15,6 +15,7 @@
 #include "sorvane/BuildSettings.h"
 #include "tests/cli/AlbumAddress.h"
 #include "tests/cli/RunLocale.h"
+#include "tests/download/SystemFiles.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Fixtures.h"
@@ -470,7 +471,8 @@ class BadConfigs : public OddInput, public testing::WithParamInterface<OddNameCa
 TEST_P(BadConfigs, AreOneUsageLineAndLeaveHelpAlone)
 {
     std::filesystem::create_directory(m_folder / "folder");
-    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    if (!MakeFifo(Path("fifo")) && GetParam().file.starts_with("fifo"))
+        GTEST_SKIP() << "Windows has no FIFOs";
     Write("large", std::string((1 << 20) + 1, '\n'));
     Write("bom", "\xEF\xBB\xBF" "colour = red\n");
     Write("nul", std::string("jobs = 2\n" "jobs = 3\0" "4\n", 19));
@@ -597,7 +599,8 @@ class OddFolders : public OddInput, public testing::WithParamInterface<OddNameCa
 // A folder that cannot be one is named for what it is, before any request.
 TEST_P(OddFolders, AreAUsageErrorThatSaysWhatTheNameIs)
 {
-    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    if (!MakeFifo(Path("fifo")) && GetParam().file.starts_with("fifo"))
+        GTEST_SKIP() << "Windows has no FIFOs";
     std::filesystem::create_symlink(m_folder / "nowhere" / "x", m_folder / "dangling");
     const std::string folder = GetParam().file.starts_with('/') ? GetParam().file : Path(GetParam().file);
     const std::string named = folder.substr(0, folder.rfind("/below"));

@@ -23,6 +23,7 @@
 #include "tests/support/RunningStandin.h"
 #include "tests/support/TempPath.h"
 #include "tests/support/TextLines.h"
+#include "tests/support/ThisSystem.h"
 
 namespace {
 
@@ -34,6 +35,11 @@ namespace fs = std::filesystem;
 
 const std::string kAlbum = "Bfilesowntags0001";  // 4 songs, each with its file
 constexpr int kSongs = 4;
+
+#ifdef _WIN32
+constexpr const char* kNoProxyProgram =
+    "the test's proxy is a Python program of the build machine's, which a Windows program cannot start";
+#endif
 
 // A proxy of the test's own in front of the stand-in, `kind` "http" or "socks5h", and what it was
 // asked for.
@@ -105,6 +111,9 @@ class Proxies : public Politeness, public testing::WithParamInterface<ProxyCase>
 // port, sees none of them; the output is the one the stand-in gives directly.
 TEST_P(Proxies, CarryEveryRequest)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << kNoProxyProgram;
+#endif
     const Finished direct = Run(Saving({}), m_standIn.ProxyAddress());
     ASSERT_EQ(direct.status, 0) << direct.err;
     fs::remove_all(m_folder);
@@ -138,6 +147,9 @@ INSTANTIATE_TEST_SUITE_P(Politeness, Proxies, testing::ValuesIn(kProxies), CaseN
 // --verbose names the proxy on each request line, its password left out.
 TEST_F(Politeness, VerboseNamesTheProxyWithoutItsPassword)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << kNoProxyProgram;
+#endif
     const TestProxy proxy("http", m_standIn.Port());
     const LoopbackSocket closed = BindLoopback();
     const Finished run = Run(Saving({"--proxy", proxy.Url("user:secret@"), "--verbose"}), LoopbackProxy(closed.port));
@@ -207,6 +219,8 @@ INSTANTIATE_TEST_SUITE_P(Politeness, BadProxies, testing::ValuesIn(kBadProxies),
 // pause as it ends a retry wait: the run stops as interrupted, the page never asked for.
 TEST_F(Politeness, PauseIsToldAndEndsOnAnInterruption)
 {
+    if (UnderWine())
+        GTEST_SKIP() << kWineRefusesCtrlBreak;
     ChildProcess cli(SORVANE_CLI_PATH, Saving({"--wait", "3600", "--verbose"}), CliEnvironment(m_standIn.ProxyAddress()),
                      ErrorStream::Pipe);
     const std::string albumPage = "/music/album?id=" + kAlbum;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/xattr.h>
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +28,7 @@
 #include "standin/SongFile.h"
 #include "tests/cli/AlbumAddress.h"
 #include "tests/cli/RunLocale.h"
+#include "tests/download/SystemFiles.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FileBytes.h"
@@ -39,6 +39,7 @@
 #include "tests/support/RunningStandin.h"
 #include "tests/support/TempPath.h"
 #include "tests/support/TextLines.h"
+#include "tests/support/ThisSystem.h"
 #include "tests/support/TmpfsMount.h"
 
 namespace {
@@ -319,10 +320,7 @@ const std::string kMarkAttribute = "user.sorvane.song";
 
 std::string MarkOf(const fs::path& file)
 {
-    std::string mark(16 * 1024, '\0');
-    const ssize_t size = ::getxattr(file.c_str(), kMarkAttribute.c_str(), mark.data(), mark.size());
-    mark.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-    return mark;
+    return UserAttribute(file, kMarkAttribute.c_str()).value_or("");
 }
 
 // `mark` with its link replaced by `link`, the rest as it was.
@@ -339,7 +337,7 @@ template <const char* link>
 void ForgeLink(const fs::path& one, const fs::path&)
 {
     const std::string mark = WithLink(MarkOf(one), link);
-    ASSERT_EQ(::setxattr(one.c_str(), kMarkAttribute.c_str(), mark.data(), mark.size(), 0), 0);
+    ASSERT_TRUE(SetUserAttribute(one, kMarkAttribute.c_str(), mark));
 }
 
 constexpr char kLinkWithALineBreak[] = "http://file2.top100.cn/download-small/001\n  out=x.mp3";
@@ -364,7 +362,7 @@ const UnmarkedCase kUnmarked[] = {
     {"MarkOfAnotherSong",
      [](const fs::path& one, const fs::path& two) {
          const std::string mark = MarkOf(two);
-         ASSERT_EQ(::setxattr(one.c_str(), kMarkAttribute.c_str(), mark.data(), mark.size(), 0), 0);
+         ASSERT_TRUE(SetUserAttribute(one, kMarkAttribute.c_str(), mark));
      },
      {"001"},
      {},
@@ -372,7 +370,7 @@ const UnmarkedCase kUnmarked[] = {
     {"MarkGarbled",
      [](const fs::path& one, const fs::path&) {
          const std::string mark = MarkOf(one).substr(0, 30);
-         ASSERT_EQ(::setxattr(one.c_str(), kMarkAttribute.c_str(), mark.data(), mark.size(), 0), 0);
+         ASSERT_TRUE(SetUserAttribute(one, kMarkAttribute.c_str(), mark));
      },
      {"001"},
      {}},
@@ -439,7 +437,7 @@ TEST_F(Download, SongWithoutAnIdIsNeverKnownByAMark)
     const fs::path forged = m_folder / "4. X.mp3";
     std::ofstream(forged) << "hello";
     const std::string mark = "sorvane-song 1\nid 0\n\nname 1\nX\nlink 28\nhttp://file9.top100.cn/x.mp3\nsize 5\n";
-    if (::setxattr(forged.c_str(), kMarkAttribute.c_str(), mark.data(), mark.size(), 0) != 0)
+    if (!SetUserAttribute(forged, kMarkAttribute.c_str(), mark))
         GTEST_SKIP() << "the temporary folder keeps no user attributes";
     const Finished rerun = Run(standIn, {AlbumAddress("Bfouricons3blocks")});
     EXPECT_EQ(rerun.status, 3) << rerun.err;
@@ -472,7 +470,7 @@ TEST_F(Download, WholePartFileIsFinishedWithoutItsBytesAgain)
     // The record the .part had until its final name, as a power cut leaves it.
     const std::string link = nlohmann::json::parse(firstRun.out)["songs"][0]["link"];
     const std::string record = *download::FormatResumeRecord({link, standin::SongFile(link, kSmallFileBytes).ETag()});
-    ASSERT_EQ(::setxattr(part.c_str(), "user.sorvane.resume", record.data(), record.size(), 0), 0);
+    ASSERT_TRUE(SetUserAttribute(part, "user.sorvane.resume", record));
     standIn.ResetCounts();
 
     const Finished rerun = Run(standIn, {AlbumAddress("Bdownloadsmall001")});
@@ -487,6 +485,8 @@ TEST_F(Download, WholePartFileIsFinishedWithoutItsBytesAgain)
 // to go on. The same command again ends with the files an uninterrupted run gives.
 TEST_F(Download, InterruptedRunResumesToTheSameFiles)
 {
+    if (UnderWine())
+        GTEST_SKIP() << kWineRefusesCtrlBreak;
     RunningStandin standIn({"--rate", "200000"});  // about six seconds for the album
     ChildProcess interrupted(SORVANE_CLI_PATH,
                              {"--download", m_folder.string(), "--jobs", "2", AlbumAddress("Bdownloadsmall001")},
@@ -701,6 +701,8 @@ TEST_F(Download, RetryAfterIsWaitedFor)
 // the new files, never the old heads with the new tails.
 TEST_F(Download, FileChangedBetweenRunsIsSavedAsTheNewFile)
 {
+    if (UnderWine())
+        GTEST_SKIP() << kWineRefusesCtrlBreak;
     RunningStandin standIn;
     ChildProcess interrupted(SORVANE_CLI_PATH,
                              {"--download", m_folder.string(), "--jobs", "2", AlbumAddress("Bfilechangesrun01")},
@@ -708,7 +710,7 @@ TEST_F(Download, FileChangedBetweenRunsIsSavedAsTheNewFile)
     AwaitBytesIn({"1. 下载中途变了.mp3.part", "2. 变了却没有标签.mp3.part"});
     interrupted.Stop(SIGINT);
     ASSERT_EQ(interrupted.Finish().status, 130);
-    EXPECT_GT(::getxattr((m_folder / "1. 下载中途变了.mp3.part").c_str(), "user.sorvane.resume", nullptr, 0), 0);
+    EXPECT_FALSE(UserAttribute(m_folder / "1. 下载中途变了.mp3.part", "user.sorvane.resume").value_or("").empty());
 
     const Finished rerun = Run(standIn, {AlbumAddress("Bfilechangesrun01")}, SORVANE_CLI_PATH);
     ASSERT_EQ(rerun.status, 0) << rerun.err;
@@ -811,6 +813,8 @@ TEST_F(Download, LimitRateHoldsAllTheFilesTogether)
 // all (libcurl itself would look at a paused transfer only once a second).
 TEST_F(Download, HeldBackTransfersNeitherStallNorOutliveCtrlC)
 {
+    if (UnderWine())
+        GTEST_SKIP() << kWineRefusesCtrlBreak;
     RunningStandin standIn;
     ChildProcess saving(
         SORVANE_SHORT_LIMITS_CLI_PATH,
@@ -843,6 +847,8 @@ class StopDuringAWait : public Download, public testing::WithParamInterface<Stop
 // interrupted, instead of waiting its 25 waits out.
 TEST_P(StopDuringAWait, EndsTheRunWithinTwoSeconds)
 {
+    if (UnderWine() && GetParam().signal == SIGINT)
+        GTEST_SKIP() << kWineRefusesCtrlBreak;
     RunningStandin standIn;
     ChildProcess saving(SORVANE_CLI_PATH,
                         {"--download", m_folder.string(), "--retry-wait", "5000", AlbumAddress("Bthirdneveranswer")},
@@ -882,6 +888,8 @@ class StopDuringAPageFetch : public Download, public testing::WithParamInterface
 TEST_P(StopDuringAPageFetch, EndsTheRunAsInterrupted)
 {
     const PageStopCase& c = GetParam();
+    if (UnderWine() && c.signal == SIGINT)
+        GTEST_SKIP() << kWineRefusesCtrlBreak;
     std::vector<CannedReply> script;
     if (c.silent == Silent::SongPage) {
         const RunningStandin standIn;
@@ -1035,6 +1043,8 @@ TEST_F(Archive, ProgressAndReportOfARerunAfterTwoSongsWentAway)
 // same command again fetches the others, and no song is recorded twice.
 TEST_F(Archive, InterruptedRunArchivesExactlyTheSongsSaved)
 {
+    if (UnderWine())
+        GTEST_SKIP() << kWineRefusesCtrlBreak;
     RunningStandin standIn({"--rate", "200000"});  // about six seconds for the album
     const std::vector<std::string> args{"--download",
                                         m_folder.string(),
@@ -1199,9 +1209,10 @@ TEST_P(TakenPlaylistNames, AreANoteAndTheRunGoesOn)
     const TakenPlaylistCase& c = GetParam();
     const fs::path playlist = m_folder / "小文件.m3u8";
     fs::create_directories(m_folder);
-    if (c.taken == fs::file_type::fifo)
-        ASSERT_EQ(::mkfifo(playlist.c_str(), 0600), 0);
-    else
+    if (c.taken == fs::file_type::fifo) {
+        if (!MakeFifo(playlist))
+            GTEST_SKIP() << "Windows has no FIFOs";
+    } else
         fs::create_directory(playlist);
     RunningStandin standIn;
     const Finished run = Run(standIn, {"--write-playlist", AlbumAddress("Bdownloadsmall001")});
@@ -1246,9 +1257,10 @@ TEST_P(OddAlbumFolders, FailThatAlbumAloneSayingWhatTheNameIs)
     fs::create_directories(m_folder / "elsewhere");
     if (c.odd == fs::file_type::symlink)
         fs::create_directory_symlink("elsewhere", odd);
-    else if (c.odd == fs::file_type::fifo)
-        ASSERT_EQ(::mkfifo(odd.c_str(), 0600), 0);
-    else
+    else if (c.odd == fs::file_type::fifo) {
+        if (!MakeFifo(odd))
+            GTEST_SKIP() << "Windows has no FIFOs";
+    } else
         std::ofstream(odd) << "x";
     RunningStandin standIn;
     const Finished run = Run(standIn, {AlbumAddress(albums[0]), AlbumAddress(albums[1]), AlbumAddress(albums[2])});

@@ -11,7 +11,6 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -23,11 +22,13 @@
 #include <string>
 #include <vector>
 
+#include "download/FileSystem.h"
 #include "download/PartFile.h"
 #include "standin/SongFile.h"
 #include "tags/SongTags.h"
 #include "tests/cli/AlbumAddress.h"
 #include "tests/cli/RunLocale.h"
+#include "tests/download/SystemFiles.h"
 #include "tests/support/BlockInsertion.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FileBytes.h"
@@ -64,9 +65,12 @@ std::size_t TagBytes(const std::string& file)
 
 std::size_t BlockBytesOf(const fs::path& path)
 {
-    struct stat status {};
-    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
-    return static_cast<std::size_t>(status.st_blksize);
+    const int fd = download::OpenToRead(path, false);
+    EXPECT_GE(fd, 0) << path;
+    const std::uint64_t block = fd < 0 ? 0 : download::BlockBytes(fd);
+    if (fd >= 0)
+        ::close(fd);
+    return static_cast<std::size_t>(block);
 }
 
 struct ReadTag {
@@ -183,7 +187,9 @@ TEST_F(Tags, ReadBackWithTagLibAndMutagen)
         // The tag alone changed: the audio after it is the server's, byte for byte, and it grew
         // the file by whole blocks of its file system, for the saver to insert it in place.
         EXPECT_EQ(saved.substr(TagBytes(saved)), served.substr(TagBytes(served)));
-        EXPECT_EQ((TagBytes(saved) - TagBytes(served)) % BlockBytesOf(file), 0u);
+        if (BlocksCanBeInserted()) {
+            EXPECT_EQ((TagBytes(saved) - TagBytes(served)) % BlockBytesOf(file), 0u);
+        }
         EXPECT_EQ(saved == served, c.asServed);
         const auto& song = document["songs"][c.number - 1];
         if (c.number == 4)
@@ -382,12 +388,6 @@ protected:
     fs::path m_folder;
 };
 
-ino_t InodeOf(const fs::path& path)
-{
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
-}
-
 // The saver's steps for a whole file: the tag planned on the .part, then written in front of it,
 // inserted in place (ext4, XFS) or copied apart (tmpfs). Either way the bytes after the new tag are
 // the server's after its own, the tag at the end with them; a tag TagLib cannot read whole is left
@@ -408,7 +408,7 @@ TEST_P(TagShapes, KeepEveryByteAfterTheTag)
     ASSERT_EQ(path == WritePath::InPlace, InsertsBlocks(m_folder, block));
     part.Append(served);
     part.WriteHeldBack();
-    const ino_t before = InodeOf(part.Path());
+    const std::uint64_t before = FileIndex(part.Path());
     const tags::TagPlan plan = tags::PlanTags(part.Path(), kShapeTags, block);
     ASSERT_EQ(plan.tag.has_value(), c.note == nullptr) << plan.note;
     if (!plan.tag) {
@@ -419,7 +419,7 @@ TEST_P(TagShapes, KeepEveryByteAfterTheTag)
     }
     EXPECT_EQ(plan.tag->replaced, c.tag.size());
     part.FinishWithHead(plan.tag->bytes, plan.tag->replaced);
-    EXPECT_EQ(InodeOf(song) == before, path == WritePath::InPlace);
+    EXPECT_EQ(FileIndex(song) == before, path == WritePath::InPlace);
     const std::string saved = FileBytes(song);
     EXPECT_EQ(saved.substr(TagBytes(saved)), served.substr(TagBytes(served)));
     EXPECT_TRUE(saved.ends_with(c.trailer));

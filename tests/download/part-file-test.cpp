@@ -14,6 +14,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempPath.h"
+#include "tests/support/ThisSystem.h"
 #include "tests/support/TmpfsMount.h"
 
 namespace {
@@ -73,6 +74,8 @@ TEST_F(PartFileTest, ClearStartsTheFileOver)
 // A name the file system refuses ends in the user's sentence, naming the file.
 TEST_F(PartFileTest, RefusedNameNamesTheFile)
 {
+    if (UnderWine())
+        GTEST_SKIP() << kWineCallsLongNamesMissing;
     const fs::path tooLong = m_folder / (std::string(300, 'x') + ".mp3");
     try {
         download::PartFile part(tooLong);

@@ -11,6 +11,7 @@
 #include "tests/download/SystemFiles.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempPath.h"
+#include "tests/support/ThisSystem.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ TEST_F(ReplacedFile, FailureLeavesTheOldFileAndNoTemporary)
     EXPECT_THROW(download::ReplaceWholeFile(file, "new\n"), download::SaveError);
     EXPECT_EQ(FilesIn(m_folder), 1u) << "a temporary file was left";
 
+    if (UnderWine())
+        GTEST_SKIP() << kWineCallsLongNamesMissing;
     try {
         download::ReplaceWholeFile(m_folder / std::string(250, 'a'), "new\n");
         ADD_FAILURE() << "nothing thrown";

@@ -29,6 +29,7 @@
 #include "tests/support/ProxyEnvironment.h"
 #include "tests/support/ScriptedStreams.h"
 #include "tests/support/TempPath.h"
+#include "tests/support/ThisSystem.h"
 
 namespace {
 
@@ -540,6 +541,8 @@ TEST_F(SongSaverTest, DiskThatFillsWhileWritingEndsTheRun)
 // this one), is saved under the portable name instead of ending the job.
 TEST_F(SongSaverTest, RefusedNameIsSavedUnderItsPortableForm)
 {
+    if (UnderWine())
+        GTEST_SKIP() << kWineCallsLongNamesMissing;
     LoopbackServer server({{Whole(kFile)}});
     const fs::path refused = m_folder / (std::string(300, 'x') + ".mp3");
     const fs::path portable = m_folder / "01. x.mp3";

@@ -4,6 +4,7 @@
 // the short ones (1 s without a byte is a stall).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <exception>
@@ -22,6 +23,7 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/LoopbackSocket.h"
 #include "tests/support/ProxyEnvironment.h"
+#include "tests/support/ThisSystem.h"
 
 namespace {
 
@@ -391,6 +393,8 @@ class StreamCases : public StreamTest, public testing::WithParamInterface<Stream
 TEST_P(StreamCases, GiveTheSinkWhatTheAnswerHolds)
 {
     const StreamCase& c = GetParam();
+    if (UnderWine() && std::ranges::any_of(c.script, &CannedReply::reset))
+        GTEST_SKIP() << kWineClosesInsteadOfResetting;
     LoopbackServer server(c.script);
     net::StreamRequest request = c.request;
     ReplaceAll(request.url, "{server}", server.Authority());

@@ -7,3 +7,15 @@
 // Whether file names are bytes (any but "/" and NUL), and /, /dev/null and /dev/zero are what
 // Linux has there: not so on Windows, whose names are UTF-16.
 bool HasPosixFiles();
+
+// Whether the tests run under Wine, whose ntdll alone has wine_get_version: for the cases where
+// Wine does what Windows does not, each skipped there saying what Wine does.
+bool UnderWine();
+
+// What Wine does differently, the reasons the cases that meet it give.
+inline constexpr const char* kWineRefusesCtrlBreak =
+    "Wine refuses Ctrl-Break to the group of a program the test started (GenerateConsoleCtrlEvent: invalid access)";
+inline constexpr const char* kWineClosesInsteadOfResetting =
+    "Wine ends a connection closed after SO_LINGER with a zero timeout cleanly, with no reset";
+inline constexpr const char* kWineCallsLongNamesMissing =
+    "Wine says a name too long for the file system is missing (ENOENT), not refused";

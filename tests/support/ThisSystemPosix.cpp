@@ -4,3 +4,8 @@ bool HasPosixFiles()
 {
     return true;
 }
+
+bool UnderWine()
+{
+    return false;
+}

@@ -9,6 +9,7 @@
 #include "tests/support/HttpExchange.h"
 #include "tests/support/RunningStandin.h"
 #include "tests/support/TextLines.h"
+#include "tests/support/ThisSystem.h"
 
 // The toolkit's processes and its stand-in, which every suite that runs a program rests on, held
 // to the same behaviour on Linux and, under Wine, on Windows.
@@ -74,10 +75,8 @@ TEST(ChildStop, EndsAProgramThatRunsWithTheSignalsStatus)
 
 TEST(ChildStop, InterruptsAProgramThatHandlesIt)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "Wine refuses Ctrl-Break to the group of a program the test started "
-                    "(GenerateConsoleCtrlEvent: invalid access)";
-#endif
+    if (UnderWine())
+        GTEST_SKIP() << kWineRefusesCtrlBreak;
     ChildProcess child(kChild, {"wait"}, {}, ErrorStream::Pipe);
     ASSERT_EQ(child.ReadOutLine(), "waiting");
     EXPECT_EQ(child.Stop(SIGINT), 130);

@@ -17,9 +17,10 @@ wineserver -w
 for file in bin/sorvane.exe bin/sorvane-cli.exe bin/platforms/qwindows.dll bin/libcurl.dll; do
   [[ -f $folder/$file ]] || { echo "FAIL: the installer put no $file in $folder" >&2; exit 1; }
 done
-# Nothing beyond what the programs load: no DLL of the compiler's, none of Qt's tests or tools.
+# Nothing beyond what the programs load (the tags module among it): no DLL of the compiler's, none
+# of Qt's tests or tools.
 unexpected=$(cd "$folder" && find . -iname '*.dll' | grep -viE \
-  '^\./bin/(qt6(core|gui|widgets)|libcurl|libtag|libintl-8|platforms/qwindows|imageformats/qico|styles/qwindowsvistastyle)\.dll$' || true)
+  '^\./(bin/(qt6(core|gui|widgets)|libcurl|libtag|libintl-8|platforms/qwindows|imageformats/qico|styles/qwindowsvistastyle)|libexec/sorvane/sorvane-tags)\.dll$' || true)
 [[ -z $unexpected ]] || { echo "FAIL: the installer carries DLLs no program loads: $unexpected" >&2; exit 1; }
 version_line=$(wine "$folder/bin/sorvane-cli.exe" --version | tr -d '\r')
 [[ $version_line == *"$version"* ]] ||

@@ -28,8 +28,10 @@ address='http://www.google.cn/music/album?id=B65d782a644a84a7e'
 
 linux_report=$(mktemp) windows_report=$(mktemp)
 trap 'kill "$standin_pid" 2>/dev/null; rm -f "$listening" "$linux_report" "$windows_report"; wine_prefix_cleanup' EXIT
-bash "$here/drive-window.sh" "$address" "$linux_program" >"$linux_report"
-bash "$here/drive-window.sh" "$address" wine "$windows_program" >"$windows_report"
+# The report's lines end in CR LF; Wine hands Windows' text to X with LF alone: the lines are
+# compared, not their ends.
+bash "$here/drive-window.sh" "$address" "$linux_program" | sed 's/\r$//' >"$linux_report"
+bash "$here/drive-window.sh" "$address" wine "$windows_program" | sed 's/\r$//' >"$windows_report"
 if ! head -c 200 "$linux_report" | grep -q '获取全部链接'; then
   echo "FAIL: the Linux window's clipboard holds no report:" >&2
   head -5 "$linux_report" >&2
