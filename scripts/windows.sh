@@ -3,7 +3,8 @@
 # Usage: scripts/windows.sh [--jobs N] [--libraries-only] BUILD_DIR [-DVARIABLE=VALUE...] [TARGET...]
 #   First installs what is missing (scripts/packages/windows.txt), then the libraries the programs
 #   are built on, from Debian's sources, into a cache that later runs reuse (scripts/windows-libraries.sh),
-#   then configures BUILD_DIR with cmake/windows/mingw-toolchain.cmake and builds; no target: all.
+#   then configures BUILD_DIR with cmake/windows/mingw-toolchain.cmake and builds through
+#   scripts/setup.sh; no target: all. --jobs N: the libraries' parallel jobs (default: nproc).
 #   The installer: `cpack --config BUILD_DIR/CPackConfig.cmake`.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -24,15 +25,6 @@ prefix=$("$root/scripts/windows-libraries.sh" --jobs "$jobs")
 
 build_dir=${1:?usage: scripts/windows.sh [--jobs N] [--libraries-only] BUILD_DIR [-D...] [TARGET...]}
 shift
-settings=()
-targets=()
-for argument in "$@"; do
-  case $argument in
-    -D*) settings+=("$argument") ;;
-    *) targets+=(--target "$argument") ;;
-  esac
-done
-cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+exec "$root/scripts/setup.sh" --packages windows "$build_dir" Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows/mingw-toolchain.cmake" -DSORVANE_WINDOWS_PREFIX="$prefix" \
-  -DSORVANE_BENCHMARKS=OFF "${settings[@]}" >/dev/null
-cmake --build "$build_dir" --parallel "$jobs" "${targets[@]}"
+  -DSORVANE_BENCHMARKS=OFF "$@"
