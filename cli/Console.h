@@ -35,6 +35,9 @@ std::size_t StandardErrorColumns();
 // environment names no such folder.
 std::optional<std::filesystem::path> UserConfigPath();
 
+// The help's paragraph on the config file, which names where this system keeps it.
+std::string ConfigFileHelp();
+
 // What "~" stands for in the config file, in UTF-8: $HOME, on Windows %USERPROFILE%; empty when
 // unset.
 std::string HomeFolder();

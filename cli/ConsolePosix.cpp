@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "cli/ConfigFile.h"
+#include "messages/Translate.h"
 
 namespace cli {
 
@@ -43,6 +44,16 @@ std::size_t StandardErrorColumns()
 std::optional<std::filesystem::path> UserConfigPath()
 {
     return DefaultConfigPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
+std::string ConfigFileHelp()
+{
+    return messages::Tr("Settings: the config file $XDG_CONFIG_HOME/sorvane/config (without that\n"
+                        "variable, ~/.config/sorvane/config), when there, holds one setting a line,\n"
+                        "\"name = value\", named as the long options (jobs = 8, download = ~/Music,\n"
+                        "quiet = true); a # at the start of a line or after a blank starts a comment,\n"
+                        "unless within quotes around the value, which are dropped (download =\n"
+                        "\"~/Music #2\"); the command line wins over it.\n");
 }
 
 std::string HomeFolder()

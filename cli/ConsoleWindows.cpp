@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "messages/Translate.h"
 #include "text/Utf8Path.h"
 
 namespace cli {
@@ -79,6 +80,16 @@ std::optional<std::filesystem::path> UserConfigPath()
     if (!folder)
         return std::nullopt;
     return *folder / "sorvane" / "config";
+}
+
+std::string ConfigFileHelp()
+{
+    return messages::Tr("Settings: the config file %APPDATA%\\sorvane\\config, when there, holds one\n"
+                        "setting a line, \"name = value\", named as the long options (jobs = 8,\n"
+                        "download = ~/Music, quiet = true; ~ is %USERPROFILE%); a # at the start of\n"
+                        "a line or after a blank starts a comment, unless within quotes around the\n"
+                        "value, which are dropped (download = \"~/Music #2\"); the command line wins\n"
+                        "over it.\n");
 }
 
 std::string HomeFolder()

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/Console.h"
 #include "cli/OptionTable.h"
 #include "extract/DefaultAlbum.h"
 #include "messages/Translate.h"
@@ -358,12 +359,7 @@ std::string UsageText()
     for (const OptionRow& row : OptionRows())
         text += row.max > 0 ? Format(Tr(row.help), row.max) : std::string(Tr(row.help));
     text += "\n";
-    text += Tr("Settings: the config file $XDG_CONFIG_HOME/sorvane/config (without that\n"
-               "variable, ~/.config/sorvane/config), when there, holds one setting a line,\n"
-               "\"name = value\", named as the long options (jobs = 8, download = ~/Music,\n"
-               "quiet = true); a # at the start of a line or after a blank starts a comment,\n"
-               "unless within quotes around the value, which are dropped (download =\n"
-               "\"~/Music #2\"); the command line wins over it.\n");
+    text += ConfigFileHelp();
     text += Tr("With several albums, report separates them by a line \"==> ADDRESS <==\", and\n"
                "links, aria2 and m3u list every album's songs in order; an album that fails\n"
                "does not stop the others, and standard error names it.\n");

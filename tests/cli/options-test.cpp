@@ -444,6 +444,17 @@ TEST(Cli, UsageNamesTheDefaultAlbum)
     EXPECT_NE(UsageText().find("ADDRESS defaults to the album\n  " + address + "\n"), std::string::npos);
 }
 
+// The help names the config file where this system's programs keep theirs.
+TEST(Cli, UsageNamesThisSystemsConfigFile)
+{
+#ifdef _WIN32
+    const std::string place = "the config file %APPDATA%\\sorvane\\config,";
+#else
+    const std::string place = "the config file $XDG_CONFIG_HOME/sorvane/config (";
+#endif
+    EXPECT_NE(UsageText().find(place), std::string::npos) << UsageText();
+}
+
 TEST(Cli, UsageFitsEightyColumnsAndNamesEveryShortForm)
 {
     const std::string usage = UsageText();
