@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <thread>
@@ -20,6 +19,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/LoopbackSocket.h"
 #include "tests/support/ProxyEnvironment.h"
+#include "tests/support/ProxyProcess.h"
 #include "tests/support/RunningStandin.h"
 #include "tests/support/TempPath.h"
 #include "tests/support/TextLines.h"
@@ -36,45 +36,21 @@ namespace fs = std::filesystem;
 const std::string kAlbum = "Bfilesowntags0001";  // 4 songs, each with its file
 constexpr int kSongs = 4;
 
-#ifdef _WIN32
-constexpr const char* kNoProxyProgram =
-    "the test's proxy is a Python program of the build machine's, which a Windows program cannot start";
-#endif
-
 // A proxy of the test's own in front of the stand-in, `kind` "http" or "socks5h", and what it was
 // asked for.
 class TestProxy {
 public:
-    TestProxy(const std::string& kind, int upstreamPort)
-        : m_kind(kind), m_log(ProcessTempPath("politeness-proxy-" + kind, ".log")),
-          m_process("/usr/bin/python3",
-                    {SORVANE_TEST_PROXY_SCRIPT, kind, std::to_string(upstreamPort), m_log.string()},
-                    {"PATH=/usr/bin:/bin"}, ErrorStream::Inherited),
-          m_port(std::stoi(m_process.ReadOutLine()))
-    {
-    }
-    ~TestProxy() { fs::remove(m_log); }
-    TestProxy(const TestProxy&) = delete;
-    TestProxy& operator=(const TestProxy&) = delete;
+    TestProxy(const std::string& kind, int upstreamPort) : m_kind(kind), m_process(kind, upstreamPort) {}
 
     std::string Url(const std::string& user = {}) const
     {
-        return m_kind + "://" + user + "127.0.0.1:" + std::to_string(m_port);
+        return m_kind + "://" + user + "127.0.0.1:" + std::to_string(m_process.Port());
     }
-    std::vector<std::string> Asked() const
-    {
-        std::ifstream log(m_log);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(log, line);)
-            lines.push_back(line);
-        return lines;
-    }
+    std::vector<std::string> Asked() const { return m_process.Logged(); }
 
 private:
     std::string m_kind;
-    fs::path m_log;
-    ChildProcess m_process;
-    int m_port;
+    ProxyProcess m_process;
 };
 
 class Politeness : public testing::Test {
@@ -111,9 +87,6 @@ class Proxies : public Politeness, public testing::WithParamInterface<ProxyCase>
 // port, sees none of them; the output is the one the stand-in gives directly.
 TEST_P(Proxies, CarryEveryRequest)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << kNoProxyProgram;
-#endif
     const Finished direct = Run(Saving({}), m_standIn.ProxyAddress());
     ASSERT_EQ(direct.status, 0) << direct.err;
     fs::remove_all(m_folder);
@@ -147,9 +120,6 @@ INSTANTIATE_TEST_SUITE_P(Politeness, Proxies, testing::ValuesIn(kProxies), CaseN
 // --verbose names the proxy on each request line, its password left out.
 TEST_F(Politeness, VerboseNamesTheProxyWithoutItsPassword)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << kNoProxyProgram;
-#endif
     const TestProxy proxy("http", m_standIn.Port());
     const LoopbackSocket closed = BindLoopback();
     const Finished run = Run(Saving({"--proxy", proxy.Url("user:secret@"), "--verbose"}), LoopbackProxy(closed.port));

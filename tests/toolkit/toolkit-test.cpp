@@ -7,6 +7,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HttpExchange.h"
+#include "tests/support/ProxyProcess.h"
 #include "tests/support/RunningStandin.h"
 #include "tests/support/TextLines.h"
 #include "tests/support/ThisSystem.h"
@@ -115,6 +116,27 @@ TEST(StandinOfATest, ThatDoesNotStartSaysWhy)
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find("sorvane-standin did not start"), std::string::npos) << error.what();
     }
+}
+
+// The tests' proxy passes what it is asked for to the stand-in behind it, logs each request, and is
+// gone once the test is done with it.
+TEST(ProxyOfATest, PassesRequestsOnLogsThemAndStops)
+{
+    const RunningStandin standIn;
+    const std::string album = "http://127.0.0.1:" + std::to_string(standIn.Port()) + "/music/album?id=Bdownloadsmall001";
+    int port = 0;
+    {
+        const ProxyProcess proxy("http", standIn.Port());
+        port = proxy.Port();
+        EXPECT_NE(port, standIn.Port());
+        EXPECT_EQ(proxy.Logged(), std::vector<std::string>{}) << "nothing asked yet";
+        EXPECT_EQ(HttpGet(port, album).status, 200);
+        const std::vector<std::string> logged = proxy.Logged();
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_TRUE(logged[0].starts_with("GET " + album + " ")) << logged[0];
+        EXPECT_EQ(standIn.RequestCounts(), (std::map<std::string, int>{{"/music/album?id=Bdownloadsmall001", 1}}));
+    }
+    EXPECT_THROW(HttpGet(port, album), std::exception) << "stopped, its port refuses";
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 # The emulator CTest runs each Windows test program through: wine, with a launcher of the Linux
 # stand-in beside it on loopback (standin-launcher.py), since a program under Wine cannot start a
 # Linux one itself. Its port reaches the program as SORVANE_STANDIN_LAUNCHER, which RunningStandin
-# asks; the launcher and every stand-in it started end with the program. The DLLs the program loads
+# and ProxyProcess ask; the launcher and every stand-in and proxy it started end with the program. The DLLs the program loads
 # (Qt's, libcurl's) are found in LIBRARY_FOLDER, a Linux path, which Wine's drive Z: holds.
 # Usage: wine-with-standin.sh STANDIN_PROGRAM LIBRARY_FOLDER PROGRAM.exe [ARGUMENT...]
 set -uo pipefail
