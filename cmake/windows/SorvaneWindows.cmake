@@ -60,8 +60,7 @@ set(SORVANE_WINDOWS_TARGETS
 )
 
 # Of those, the tests built but not run under Wine, each for its reason: cli-through-standin-test
-# builds its Chinese song and folder paths from narrow strings, which Windows reads in the ANSI
-# code page, so nearly every case looks for a garbled name.
+# has four cases left that fail there (docs/windows.md, "What remains").
 set(SORVANE_WINDOWS_NOT_RUN
   cli-through-standin-test
 )

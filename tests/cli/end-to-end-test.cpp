@@ -24,8 +24,10 @@
 #include "tests/support/RunningStandin.h"
 #include "tests/support/TempPath.h"
 #include "tests/support/TextLines.h"
+#include "tests/support/ThisSystem.h"
 #include "tests/support/TmpfsMount.h"
 #include "text/Utf8.h"
+#include "text/Utf8Path.h"
 
 namespace {
 
@@ -390,6 +392,10 @@ TEST(EndToEndWithoutStandIn, ClosedProxyPortGivesTheAddressMessageAndWhy)
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 
+// What the cases of odd input skip for where the system lacks it.
+constexpr const char* kNoShell = "no POSIX shell here to close or redirect the program's streams";
+constexpr const char* kNoDevices = "no /, /dev/null, /dev/zero or /dev/full here";
+
 // Odd input and odd standard streams, given by a shell as a user's would give them; each run is cut
 // off after 20 seconds (status 137), so that a run that waits for ever fails instead of hanging.
 class OddInput : public EndToEnd {
@@ -406,8 +412,14 @@ protected:
     }
 
     // sorvane-cli with `args`, its streams as `redirections` (shell words, "$0" the program) set.
+    // Without a POSIX shell the program is started directly, without the cut-off: the cases that
+    // redirect its streams skip there (kNoShell).
     Finished RunWithShell(const std::string& redirections, const std::vector<std::string>& args)
     {
+        if (!HasPosixFiles()) {
+            EXPECT_EQ(redirections, "") << kNoShell;
+            return RunProgram(SORVANE_CLI_PATH, args, CliEnvironment(m_standIn.ProxyAddress()));
+        }
         std::vector<std::string> words{"-c", "exec /usr/bin/timeout -s KILL 20 \"$0\" \"$@\" " + redirections,
                                        SORVANE_CLI_PATH};
         words.insert(words.end(), args.begin(), args.end());
@@ -419,7 +431,7 @@ protected:
         std::ofstream(m_folder / name, std::ios::binary) << bytes;
     }
 
-    std::string Path(const std::string& name) const { return (m_folder / name).string(); }
+    std::string Path(const std::string& name) const { return text::Utf8OfPath(m_folder / text::PathOfUtf8(name)); }
 
     std::filesystem::path m_folder;
 };
@@ -458,7 +470,7 @@ const OddNameCase kBadConfigs[] = {
     {"DevZero", "/dev/zero", "': not a regular file", "”（不是普通文件）"},
     {"OverOneMiB", "large", "': larger than 1 MiB, too large for a config file", "”（大于 1 MiB，作为配置文件太大）"},
     {"ByteOrderMark", "bom", ":1: unknown setting 'colour'", ":1: 未知的设置“colour”"},
-    {"NulInAValue", "nul", ":2: the line holds a NUL byte, which no setting takes",
+    {"NulInAValue", "nul-byte", ":2: the line holds a NUL byte, which no setting takes",
      ":2: 这一行含有 NUL 字节，任何设置都不接受它"},
     {"QuotedValueAndComment", "quoted", ":1: unknown format 'xml'", ":1: 未知的格式“xml”"},
     {"FlagThatIsNoBoolean", "maybe", ":1: --quiet takes true or false, got 'maybe'",
@@ -473,9 +485,11 @@ TEST_P(BadConfigs, AreOneUsageLineAndLeaveHelpAlone)
     std::filesystem::create_directory(m_folder / "folder");
     if (!MakeFifo(Path("fifo")) && GetParam().file.starts_with("fifo"))
         GTEST_SKIP() << "Windows has no FIFOs";
+    if (GetParam().file.starts_with('/') && !HasPosixFiles())
+        GTEST_SKIP() << kNoDevices;
     Write("large", std::string((1 << 20) + 1, '\n'));
     Write("bom", "\xEF\xBB\xBF" "colour = red\n");
-    Write("nul", std::string("jobs = 2\n" "jobs = 3\0" "4\n", 19));
+    Write("nul-byte", std::string("jobs = 2\n" "jobs = 3\0" "4\n", 19));
     Write("quoted", "format = \"xml\" # json later\n");
     Write("maybe", "quiet = maybe\n");
     const std::string file = GetParam().file.starts_with('/') ? GetParam().file : Path(GetParam().file);
@@ -503,27 +517,32 @@ struct NoAddressCase {
     const char* name;
     std::string redirections;
     std::vector<std::string> args;  // "@" stands for the test's folder
+    bool readsDevNull = false;
 };
 
 const NoAddressCase kNoAddresses[] = {
-    {"DevNull", "", {"-i", "/dev/null"}},
+    {"DevNull", "", {"-i", "/dev/null"}, true},
     {"EmptyFile", "", {"-i", "@/empty"}},
     {"OnlyComments", "", {"--input=@/comments"}},
     {"ClosedStandardInput", "<&-", {"-i", "-"}},
-    {"ConfigInputOfDevNull", "", {"--config", "@/input-config"}},
+    {"ConfigInputOfDevNull", "", {"--config", "@/input-config"}, true},
 };
 
 class NoAddresses : public OddInput, public testing::WithParamInterface<NoAddressCase> {};
 
 TEST_P(NoAddresses, AreAUsageErrorNotACrash)
 {
+    if (!HasPosixFiles() && !GetParam().redirections.empty())
+        GTEST_SKIP() << kNoShell;
+    if (!HasPosixFiles() && GetParam().readsDevNull)
+        GTEST_SKIP() << kNoDevices;
     Write("empty", "");
     Write("comments", "# later\n\n   # more\n");
     Write("input-config", "input = /dev/null\n");
     std::vector<std::string> args = GetParam().args;
     for (std::string& arg : args) {
         if (const auto at = arg.find('@'); at != std::string::npos)
-            arg.replace(at, 1, m_folder.string());
+            arg.replace(at, 1, text::Utf8OfPath(m_folder));
     }
     if (args.front() != "--config")
         args.insert(args.begin(), "--no-config");
@@ -538,16 +557,18 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, NoAddresses, testing::ValuesIn(kNoAddresses),
 
 TEST_F(OddInput, InputFolderIsNamed)
 {
-    const Finished run = RunWithShell("", {"--no-config", "-i", m_folder.string()});
+    const std::string folder = text::Utf8OfPath(m_folder);
+    const Finished run = RunWithShell("", {"--no-config", "-i", folder});
     EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(SaysWithSystemText(run.err, "cannot read '" + m_folder.string() + "': ",
-                                   "无法读取“" + m_folder.string() + "”（", true));
+    EXPECT_TRUE(SaysWithSystemText(run.err, "cannot read '" + folder + "': ", "无法读取“" + folder + "”（", true));
 }
 
 // With standard output closed, the archive opened next is no standard output: it gets its lines
 // alone, and the report that could not be written is the run's error.
 TEST_F(OddInput, ClosedStandardOutputLeavesTheArchiveItsOwn)
 {
+    if (!HasPosixFiles())
+        GTEST_SKIP() << kNoShell;
     const Finished run = RunWithShell(">&-", {"--no-config", "-d", Path("songs"), "--download-archive",
                                               Path("archive.txt"), AlbumAddress("B65d782a644a84a7e")});
     EXPECT_EQ(run.status, 1);
@@ -563,6 +584,8 @@ TEST_F(OddInput, ClosedStandardOutputLeavesTheArchiveItsOwn)
 
 TEST_F(OddInput, FullStandardOutputIsAnError)
 {
+    if (!HasPosixFiles())
+        GTEST_SKIP() << kNoDevices;
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--no-config"}, {"--no-config", "--help"}, {"--no-config", "-f", "json"}}) {
         const Finished run = RunWithShell(">/dev/full", args);
@@ -601,7 +624,11 @@ TEST_P(OddFolders, AreAUsageErrorThatSaysWhatTheNameIs)
 {
     if (!MakeFifo(Path("fifo")) && GetParam().file.starts_with("fifo"))
         GTEST_SKIP() << "Windows has no FIFOs";
-    std::filesystem::create_symlink(m_folder / "nowhere" / "x", m_folder / "dangling");
+    if (GetParam().file.starts_with('/') && !HasPosixFiles())
+        GTEST_SKIP() << kNoDevices;
+    MakeSymlink(m_folder / "nowhere" / "x", m_folder / "dangling");
+    if (IsSkipped())
+        return;
     const std::string folder = GetParam().file.starts_with('/') ? GetParam().file : Path(GetParam().file);
     const std::string named = folder.substr(0, folder.rfind("/below"));
     const Finished run = RunWithShell("", {"--no-config", "-d", folder});
@@ -617,6 +644,8 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, OddFolders, testing::ValuesIn(kOddFolders), C
 // A folder the system will not make says so, with its reason, not that a file was not saved.
 TEST_F(OddInput, FolderThatCannotBeMadeSaysSo)
 {
+    if (!HasPosixFiles())
+        GTEST_SKIP() << "no /proc here, below which no folder can be made";
     const std::string folder = "/proc/sorvane-end-to-end/songs";
     const Finished run = RunWithShell("", {"--no-config", "-d", folder, AlbumAddress("Bdownloadsmall001")});
     EXPECT_EQ(run.status, 1);
@@ -642,7 +671,9 @@ TEST_F(OddInput, ArchiveThatCannotBeWrittenIsFoundAtTheStart)
 // there; when it is not, no line could be added, which is found before any request.
 TEST_F(OddInput, ArchiveThatIsALinkToNothing)
 {
-    std::filesystem::create_symlink(m_folder / "nowhere" / "archive.txt", m_folder / "lost.txt");
+    MakeSymlink(m_folder / "nowhere" / "archive.txt", m_folder / "lost.txt");
+    if (IsSkipped())
+        return;
     const Finished lost = RunWithShell("", {"--no-config", "-d", Path("songs"), "--download-archive", Path("lost.txt"),
                                             "-f", "json", AlbumAddress("Bdownloadsmall001")});
     EXPECT_EQ(lost.status, 2);
@@ -652,7 +683,7 @@ TEST_F(OddInput, ArchiveThatIsALinkToNothing)
     EXPECT_EQ(m_standIn.RequestCounts().count("/music/album?id=Bdownloadsmall001"), 0u);
 
     std::filesystem::create_directory(m_folder / "kept");
-    std::filesystem::create_symlink(m_folder / "kept" / "archive.txt", m_folder / "linked.txt");
+    MakeSymlink(m_folder / "kept" / "archive.txt", m_folder / "linked.txt");
     const Finished linked = RunWithShell("", {"--no-config", "-d", Path("songs"), "--download-archive",
                                               Path("linked.txt"), "-f", "json", AlbumAddress("Bdownloadsmall001")});
     EXPECT_EQ(linked.status, 0) << linked.err;

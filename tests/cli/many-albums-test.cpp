@@ -18,6 +18,7 @@
 #include "tests/support/RunningStandin.h"
 #include "tests/support/TempPath.h"
 #include "tests/support/TextLines.h"
+#include "text/Utf8Path.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ protected:
     Finished Run(const std::string& format) const
     {
         return RunProgram(SORVANE_CLI_PATH,
-                          {"--format", format, AlbumAddress("B65d782a644a84a7e"), "--input", m_list.string(),
+                          {"--format", format, AlbumAddress("B65d782a644a84a7e"), "--input", text::Utf8OfPath(m_list),
                            AlbumAddress("B65d782a644a84a7e")},
                           CliEnvironment(m_standIn.ProxyAddress()));
     }
@@ -134,7 +135,7 @@ TEST(Playlist, NamesNeverBreakTheirLinesAndSavedFilesStandRelativeToTheFolder)
         EXPECT_TRUE(entry.location.starts_with("http://file")) << entry.title << " / " << entry.location;
 
     const Finished saved = RunProgram(SORVANE_CLI_PATH,
-                                      {"--format", "m3u", "--download", folder.string(),
+                                      {"--format", "m3u", "--download", text::Utf8OfPath(folder),
                                        AlbumAddress("Bdownloadsmall001"), AlbumAddress("Bverifythenanswer")},
                                       CliEnvironment(standIn.ProxyAddress()));
     ASSERT_EQ(saved.status, 0) << saved.err;
@@ -142,7 +143,7 @@ TEST(Playlist, NamesNeverBreakTheirLinesAndSavedFilesStandRelativeToTheFolder)
     ASSERT_EQ(entries.size(), 10u);
     EXPECT_EQ(entries[0], (PlaylistEntry{"1. 小文件001", "Bdownloadsmall001/1. 小文件001.mp3"}));
     for (const PlaylistEntry& entry : entries)
-        EXPECT_TRUE(fs::exists(folder / entry.location)) << entry.location;
+        EXPECT_TRUE(fs::exists(folder / text::PathOfUtf8(entry.location))) << entry.location;
     fs::remove_all(folder);
 }
 

@@ -24,6 +24,7 @@
 #include "tests/support/TempPath.h"
 #include "tests/support/TextLines.h"
 #include "tests/support/ThisSystem.h"
+#include "text/Utf8Path.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ protected:
     }
     std::vector<std::string> Saving(std::vector<std::string> args) const
     {
-        args.insert(args.begin(), {"--download", m_folder.string(), "--format", "links"});
+        args.insert(args.begin(), {"--download", text::Utf8OfPath(m_folder), "--format", "links"});
         args.push_back(AlbumAddress(kAlbum));
         return args;
     }

@@ -41,12 +41,15 @@
 #include "tests/support/TextLines.h"
 #include "tests/support/ThisSystem.h"
 #include "tests/support/TmpfsMount.h"
+#include "text/Utf8Path.h"
 
 namespace {
 
 using clitest::AlbumAddress;
 using clitest::CliEnvironment;
 using clitest::Localized;
+using text::PathOfUtf8;
+using text::Utf8OfPath;
 
 namespace fs = std::filesystem;
 
@@ -55,8 +58,10 @@ constexpr std::size_t kSmallFileBytes = 204800;  // the file size of the test al
 std::vector<std::string> NamesIn(const fs::path& folder)
 {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename() != RecordsFolder())
+            names.push_back(Utf8OfPath(entry.path().filename()));
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -77,7 +82,7 @@ protected:
     Finished Run(const RunningStandin& standIn, std::vector<std::string> args,
                  const char* cli = SORVANE_SHORT_LIMITS_CLI_PATH) const
     {
-        args.insert(args.begin(), {"--download", m_folder.string(), "--format", "json"});
+        args.insert(args.begin(), {"--download", Utf8OfPath(m_folder), "--format", "json"});
         return RunProgram(cli, args, CliEnvironment(standIn.ProxyAddress()));
     }
 
@@ -86,10 +91,10 @@ protected:
     static void ExpectSavedAsServed(const nlohmann::json& document, std::size_t size = kSmallFileBytes, int version = 1)
     {
         for (const auto& song : document["songs"]) {
-            const fs::path file = song["file"].get<std::string>();
+            const fs::path file = PathOfUtf8(song["file"].get<std::string>());
             const std::string link = song["link"];
             EXPECT_EQ(FileBytes(file), standin::SongFile(link, size, version).Bytes(0, size)) << file;
-            EXPECT_FALSE(fs::exists(file.string() + ".part")) << file;
+            EXPECT_FALSE(fs::exists(fs::path(file) += ".part")) << file;
         }
     }
 
@@ -100,7 +105,7 @@ protected:
         const auto filled = [&] {
             return std::all_of(parts.begin(), parts.end(), [&](const std::string& part) {
                 std::error_code ignored;
-                return fs::file_size(m_folder / part, ignored) > 0 && !ignored;
+                return fs::file_size(m_folder / PathOfUtf8(part), ignored) > 0 && !ignored;
             });
         };
         while (!filled() && std::chrono::steady_clock::now() < giveUp)
@@ -118,7 +123,7 @@ TEST_F(Download, SavesEveryFileAsTheServerHasIt)
     ASSERT_EQ(run.status, 0) << run.err;
     const auto document = nlohmann::json::parse(run.out);
     ASSERT_EQ(document["songs"].size(), 6u);
-    EXPECT_EQ(document["songs"][0]["file"], (m_folder / "1. 小文件001.mp3").string());
+    EXPECT_EQ(document["songs"][0]["file"], Utf8OfPath(m_folder / PathOfUtf8("1. 小文件001.mp3")));
     EXPECT_TRUE(document["notSaved"].empty());
     ExpectSavedAsServed(document);
     EXPECT_EQ(NamesIn(m_folder).size(), 6u);
@@ -129,6 +134,7 @@ struct SavedWholeCase {
     std::string album;
     std::size_t fileBytes;
     std::map<std::string, int> requests;  // for some of its files
+    bool resetHalfway = false;  // one of its files is cut by a reset of the connection
 };
 
 const SavedWholeCase kSavedWhole[] = {
@@ -153,7 +159,8 @@ const SavedWholeCase kSavedWhole[] = {
      {{"/files-no-length/chunked.mp3", 1},
       {"/files-no-length/chunked-cut.mp3", 2},
       {"/files-no-length/close-delimited.mp3", 1},
-      {"/files-no-length/close-reset.mp3", 2}}},
+      {"/files-no-length/close-reset.mp3", 2}},
+     true},
 };
 
 class SavedWhole : public Download, public testing::WithParamInterface<SavedWholeCase> {};
@@ -162,6 +169,8 @@ class SavedWhole : public Download, public testing::WithParamInterface<SavedWhol
 TEST_P(SavedWhole, EveryFileAsTheServerHasIt)
 {
     const SavedWholeCase& c = GetParam();
+    if (UnderWine() && c.resetHalfway)
+        GTEST_SKIP() << kWineReadsResetsAsCloses;
     RunningStandin standIn;
     const Finished run = Run(standIn, {AlbumAddress(c.album)});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -191,7 +200,7 @@ TEST_F(Download, FilesThatNeverArriveAreFailedSongs)
     ExpectSavedAsServed(document);
     // Only the good file has a name; a page never reaches a .part file, nor leaves an empty one.
     EXPECT_EQ(NamesIn(m_folder), std::vector<std::string>{document["songs"][0]["file"].get<std::string>().substr(
-                                     m_folder.string().size() + 1)});
+                                     Utf8OfPath(m_folder).size() + 1)});
     // Each song not saved has its line on stderr, with why.
     for (const int number : {2, 3, 4})
         EXPECT_NE(run.err.find("sorvane-cli: " +
@@ -206,7 +215,7 @@ TEST_F(Download, FilesThereAlreadyAreKeptWithoutARequestUnlessForced)
 {
     RunningStandin standIn;
     ASSERT_EQ(Run(standIn, {AlbumAddress("Bdownloadsmall001")}).status, 0);
-    const fs::path first = m_folder / "1. 小文件001.mp3";
+    const fs::path first = m_folder / PathOfUtf8("1. 小文件001.mp3");
     std::ofstream(first, std::ios::trunc) << "the user's own copy";
     standIn.ResetCounts();
 
@@ -231,7 +240,7 @@ TEST_F(Download, OutputAndFilesDoNotDependOnJobs)
         for (const char* jobs : {"1", "8"}) {
             fs::remove_all(m_folder);
             const Finished run = RunProgram(SORVANE_SHORT_LIMITS_CLI_PATH,
-                                            {"--download", m_folder.string(), "--format", format, "--jobs", jobs,
+                                            {"--download", Utf8OfPath(m_folder), "--format", format, "--jobs", jobs,
                                              AlbumAddress("Bfileretrysucceed")},
                                             CliEnvironment(standIn.ProxyAddress()));
             ASSERT_EQ(run.status, 0) << run.err;
@@ -273,7 +282,7 @@ class MarkedRerun : public Download, public testing::WithParamInterface<MarkedRe
 protected:
     Finished RunAs(const RunningStandin& standIn, const std::string& format) const
     {
-        std::vector<std::string> args{"--download", m_folder.string(), "--format", format};
+        std::vector<std::string> args{"--download", Utf8OfPath(m_folder), "--format", format};
         args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
         args.push_back(AlbumAddress(GetParam().album));
         return RunProgram(SORVANE_SHORT_LIMITS_CLI_PATH, args, CliEnvironment(standIn.ProxyAddress()));
@@ -348,8 +357,8 @@ const UnmarkedCase kUnmarked[] = {
     // A copy without its attributes: the user's file, as far as anyone can tell.
     {"CopiedWithoutTheMark",
      [](const fs::path& one, const fs::path&) {
-         fs::copy_file(one, one.string() + ".copy");
-         fs::rename(one.string() + ".copy", one);
+         fs::copy_file(one, fs::path(one) += ".copy");
+         fs::rename(fs::path(one) += ".copy", one);
      },
      {"001"},
      {}},
@@ -393,10 +402,13 @@ TEST_P(UnmarkedRerun, AsksForThePageOfEachSongNotKnown)
     RunningStandin standIn;
     const Finished first = Run(standIn, {AlbumAddress("Bdownloadsmall001")});
     ASSERT_EQ(first.status, 0) << first.err;
-    const fs::path one = m_folder / "1. 小文件001.mp3";
-    const fs::path two = m_folder / "2. 小文件002.mp3";
+    const fs::path one = m_folder / PathOfUtf8("1. 小文件001.mp3");
+    const fs::path two = m_folder / PathOfUtf8("2. 小文件002.mp3");
     if (MarkOf(one).empty())
         GTEST_SKIP() << "the temporary folder keeps no user attributes";
+    if (!MarksFollowRenames() && std::string(c.name) == "AnotherSongsFileUnderTheName")
+        GTEST_SKIP() << "the marks here are companions kept for a name: a file renamed over another has no mark, "
+                        "and counts as the user's own";
     c.change(one, two);
     standIn.ResetCounts();
 
@@ -418,7 +430,7 @@ TEST_P(UnmarkedRerun, AsksForThePageOfEachSongNotKnown)
     for (const auto& song : document["songs"]) {
         const std::string link = song["link"];
         if (std::ranges::any_of(c.filesAsked, [&](const std::string& file) { return link.ends_with(file + ".mp3"); })) {
-            EXPECT_TRUE(FileBytes(song["file"].get<std::string>()) ==
+            EXPECT_TRUE(FileBytes(PathOfUtf8(song["file"].get<std::string>())) ==
                         standin::SongFile(link, kSmallFileBytes).Bytes(0, kSmallFileBytes))
                 << "fetched again as the server has it: " << link;
         }
@@ -464,8 +476,8 @@ TEST_F(Download, WholePartFileIsFinishedWithoutItsBytesAgain)
     RunningStandin standIn;
     const Finished firstRun = Run(standIn, {AlbumAddress("Bdownloadsmall001")});
     ASSERT_EQ(firstRun.status, 0);
-    const fs::path first = m_folder / "1. 小文件001.mp3";
-    const fs::path part = first.string() + ".part";
+    const fs::path first = m_folder / PathOfUtf8("1. 小文件001.mp3");
+    const fs::path part = fs::path(first) += ".part";
     fs::rename(first, part);
     // The record the .part had until its final name, as a power cut leaves it.
     const std::string link = nlohmann::json::parse(firstRun.out)["songs"][0]["link"];
@@ -489,11 +501,11 @@ TEST_F(Download, InterruptedRunResumesToTheSameFiles)
         GTEST_SKIP() << kWineRefusesCtrlBreak;
     RunningStandin standIn({"--rate", "200000"});  // about six seconds for the album
     ChildProcess interrupted(SORVANE_CLI_PATH,
-                             {"--download", m_folder.string(), "--jobs", "2", AlbumAddress("Bdownloadsmall001")},
+                             {"--download", Utf8OfPath(m_folder), "--jobs", "2", AlbumAddress("Bdownloadsmall001")},
                              CliEnvironment(standIn.ProxyAddress()), ErrorStream::Pipe);
     // Waits for bytes in a .part file; bounded, so that a fault fails the test rather than hanging it.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    const fs::path part = m_folder / "1. 小文件001.mp3.part";
+    const fs::path part = m_folder / PathOfUtf8("1. 小文件001.mp3.part");
     while (!(fs::exists(part) && fs::file_size(part) > 0) && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_GT(fs::file_size(part), 0u);
@@ -504,7 +516,7 @@ TEST_F(Download, InterruptedRunResumesToTheSameFiles)
               std::string::npos)
         << stopped.err;
     EXPECT_TRUE(fs::exists(part));
-    EXPECT_FALSE(fs::exists(m_folder / "6. 小文件006.mp3"));
+    EXPECT_FALSE(fs::exists(m_folder / PathOfUtf8("6. 小文件006.mp3")));
 
     const Finished rerun = Run(standIn, {"--jobs", "2", AlbumAddress("Bdownloadsmall001")}, SORVANE_CLI_PATH);
     ASSERT_EQ(rerun.status, 0) << rerun.err;
@@ -527,7 +539,7 @@ TEST_F(Download, FolderThatCannotBeWrittenEndsTheJob)
     const Finished run = Run(standIn, {AlbumAddress("Bdownloadsmall001")});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(run.err.starts_with("sorvane-cli: " + FolderNotWritten() + m_folder.string())) << run.err;
+    EXPECT_TRUE(run.err.starts_with("sorvane-cli: " + FolderNotWritten() + Utf8OfPath(m_folder))) << run.err;
 }
 
 // A disk error ends the whole run: no album after it could be saved either.
@@ -538,7 +550,7 @@ TEST_F(Download, FolderThatCannotBeWrittenEndsTheWholeRun)
     RunningStandin standIn;
     const Finished run = Run(standIn, {AlbumAddress("Bdownloadsmall001"), AlbumAddress("B65d782a644a84a7e")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find(FolderNotWritten() + m_folder.string()), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(FolderNotWritten() + Utf8OfPath(m_folder)), std::string::npos) << run.err;
     EXPECT_EQ(standIn.RequestCounts().count("/music/album?id=B65d782a644a84a7e"), 0u) << "the second album started";
 }
 
@@ -581,7 +593,7 @@ TEST_F(Download, DiskThatFillsDuringTheRunEndsIt)
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(Localized("Not enough room on the disk to save the file. (", "磁盘空间不足，无法保存文件。（") +
-                           (m_folder / "2. 永无止境.mp3.part").string() + ": " +
+                           Utf8OfPath(m_folder / PathOfUtf8("2. 永无止境.mp3.part")) + ": " +
                            Localized("the free room on the disk, less what the other files being saved still need, is "
                                      "down to the 64 MiB that must stay free",
                                      "磁盘的剩余空间减去其他正在保存的文件还需要的部分，只剩必须留出的 64 MiB")),
@@ -609,10 +621,10 @@ TEST_F(Download, FilesSavedAtOnceShareTheRoomLeft)
     }
     std::size_t saved = 0;
     for (const auto& song : document["songs"]) {
-        if (!song.contains("file") || !fs::exists(song["file"].get<std::string>()))
+        if (!song.contains("file") || !fs::exists(PathOfUtf8(song["file"].get<std::string>())))
             continue;
         const std::string link = song["link"];
-        EXPECT_EQ(FileBytes(song["file"].get<std::string>()), standin::SongFile(link, 2u << 20, 1).Bytes(0, 2u << 20));
+        EXPECT_EQ(FileBytes(PathOfUtf8(song["file"].get<std::string>())), standin::SongFile(link, 2u << 20, 1).Bytes(0, 2u << 20));
         ++saved;
     }
     EXPECT_EQ(saved, 2u);
@@ -688,7 +700,7 @@ TEST_F(Download, RetryAfterIsWaitedFor)
     RunningStandin standIn;
     const auto started = std::chrono::steady_clock::now();
     const Finished run =
-        RunProgram(SORVANE_CLI_PATH, {"--download", m_folder.string(), AlbumAddress("Bfileretryafter01")},
+        RunProgram(SORVANE_CLI_PATH, {"--download", Utf8OfPath(m_folder), AlbumAddress("Bfileretryafter01")},
                    CliEnvironment(standIn.ProxyAddress()), ErrorStream::Terminal);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
@@ -705,12 +717,12 @@ TEST_F(Download, FileChangedBetweenRunsIsSavedAsTheNewFile)
         GTEST_SKIP() << kWineRefusesCtrlBreak;
     RunningStandin standIn;
     ChildProcess interrupted(SORVANE_CLI_PATH,
-                             {"--download", m_folder.string(), "--jobs", "2", AlbumAddress("Bfilechangesrun01")},
+                             {"--download", Utf8OfPath(m_folder), "--jobs", "2", AlbumAddress("Bfilechangesrun01")},
                              CliEnvironment(standIn.ProxyAddress()), ErrorStream::Pipe);
     AwaitBytesIn({"1. 下载中途变了.mp3.part", "2. 变了却没有标签.mp3.part"});
     interrupted.Stop(SIGINT);
     ASSERT_EQ(interrupted.Finish().status, 130);
-    EXPECT_FALSE(UserAttribute(m_folder / "1. 下载中途变了.mp3.part", "user.sorvane.resume").value_or("").empty());
+    EXPECT_FALSE(UserAttribute(m_folder / PathOfUtf8("1. 下载中途变了.mp3.part"), "user.sorvane.resume").value_or("").empty());
 
     const Finished rerun = Run(standIn, {AlbumAddress("Bfilechangesrun01")}, SORVANE_CLI_PATH);
     ASSERT_EQ(rerun.status, 0) << rerun.err;
@@ -743,15 +755,19 @@ TEST_F(Download, LongAndAwkwardNamesAreSavedUnderTheNamesAria2Gives)
         }
         std::vector<std::string> savedNames;
         for (const auto& song : document["songs"]) {
-            const std::string name = fs::path(song["file"].get<std::string>()).filename().string();
+            const std::string name = Utf8OfPath(PathOfUtf8(song["file"].get<std::string>()).filename());
             // Room for our ".part" and for the control file aria2 writes beside it, ".aria2__temp".
             EXPECT_LE(name.size() + std::string_view(".aria2__temp").size(), 255u) << name;
             savedNames.push_back(name);
         }
+        // Names here hold none of the characters FAT refuses: the saver falls back to the portable name.
+        if (!HasPosixFiles() && !portable && !aria2Names.empty())
+            aria2Names.back() = "4. A_B_C_D_E_F_G_H..mp3";
         EXPECT_EQ(savedNames, aria2Names);
         ASSERT_EQ(savedNames.size(), 4u);
         EXPECT_TRUE(savedNames[0].starts_with("1. 柴可夫斯基第六交响曲")) << savedNames[0];
-        EXPECT_EQ(savedNames[3], portable ? "4. A_B_C_D_E_F_G_H..mp3" : "4. A<B>C:D\"E|F?G*H..mp3");
+        EXPECT_EQ(savedNames[3],
+                  portable || !HasPosixFiles() ? "4. A_B_C_D_E_F_G_H..mp3" : "4. A<B>C:D\"E|F?G*H..mp3");
         fs::remove_all(m_folder);
     }
 }
@@ -775,7 +791,7 @@ TEST_F(Download, LimitRateHoldsAllTheFilesTogether)
     RunningStandin standIn;
     const auto started = Clock::now();
     ChildProcess saving(SORVANE_CLI_PATH,
-                        {"--download", m_folder.string(), "--format", "json", "--jobs", "8", "--limit-rate", "4M",
+                        {"--download", Utf8OfPath(m_folder), "--format", "json", "--jobs", "8", "--limit-rate", "4M",
                          AlbumAddress("Bdownloadlimited1")},
                         {ProxyVariable(standIn.ProxyAddress())}, ErrorStream::Pipe);
     std::vector<std::pair<double, double>> sent;  // seconds since the start, and bytes sent by then
@@ -818,7 +834,7 @@ TEST_F(Download, HeldBackTransfersNeitherStallNorOutliveCtrlC)
     RunningStandin standIn;
     ChildProcess saving(
         SORVANE_SHORT_LIMITS_CLI_PATH,
-        {"--download", m_folder.string(), "--jobs", "6", "--limit-rate", "4K", AlbumAddress("Bdownloadsmall001")},
+        {"--download", Utf8OfPath(m_folder), "--jobs", "6", "--limit-rate", "4K", AlbumAddress("Bdownloadsmall001")},
         {ProxyVariable(standIn.ProxyAddress())}, ErrorStream::Pipe);
     const std::string last = "/download-small/006.mp3";
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -849,9 +865,11 @@ TEST_P(StopDuringAWait, EndsTheRunWithinTwoSeconds)
 {
     if (UnderWine() && GetParam().signal == SIGINT)
         GTEST_SKIP() << kWineRefusesCtrlBreak;
+    if (!kTerminationHeard && GetParam().signal == SIGTERM)
+        GTEST_SKIP() << kTerminationUnheardReason;
     RunningStandin standIn;
     ChildProcess saving(SORVANE_CLI_PATH,
-                        {"--download", m_folder.string(), "--retry-wait", "5000", AlbumAddress("Bthirdneveranswer")},
+                        {"--download", Utf8OfPath(m_folder), "--retry-wait", "5000", AlbumAddress("Bthirdneveranswer")},
                         CliEnvironment(standIn.ProxyAddress()), ErrorStream::Pipe);
     const std::string page = "/music/top100/musicdownload?id=Sneveranswersong3";
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -890,6 +908,8 @@ TEST_P(StopDuringAPageFetch, EndsTheRunAsInterrupted)
     const PageStopCase& c = GetParam();
     if (UnderWine() && c.signal == SIGINT)
         GTEST_SKIP() << kWineRefusesCtrlBreak;
+    if (!kTerminationHeard && c.signal == SIGTERM)
+        GTEST_SKIP() << kTerminationUnheardReason;
     std::vector<CannedReply> script;
     if (c.silent == Silent::SongPage) {
         const RunningStandin standIn;
@@ -898,7 +918,7 @@ TEST_P(StopDuringAPageFetch, EndsTheRunAsInterrupted)
     script.push_back({"", true});
     // The server stands in as the proxy for every address.
     LoopbackServer server(script);
-    ChildProcess saving(SORVANE_CLI_PATH, {"--download", m_folder.string(), AlbumAddress("Bdownloadsmall001")},
+    ChildProcess saving(SORVANE_CLI_PATH, {"--download", Utf8OfPath(m_folder), AlbumAddress("Bdownloadsmall001")},
                         CliEnvironment("http://" + server.Authority()), ErrorStream::Pipe);
     // Bounded, so that a fault fails the test rather than hanging it.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -945,7 +965,7 @@ std::map<std::string, int> SongRequests(const RunningStandin& standIn)
 
 class Archive : public Download {
 protected:
-    fs::path ArchiveFile() const { return m_folder.string() + "-archive.txt"; }
+    fs::path ArchiveFile() const { return fs::path(m_folder) += "-archive.txt"; }
     void TearDown() override
     {
         fs::remove(ArchiveFile());
@@ -975,7 +995,7 @@ TEST_P(ArchiveRerun, AsksForNoArchivedSong)
     const std::string others = "youtube dQw4w9WgXcQ\r\n\n# a note\nsorvane\n";
     std::ofstream(ArchiveFile(), std::ios::binary) << others;
     RunningStandin standIn;
-    const std::vector<std::string> args{"--download-archive", ArchiveFile().string(), "--jobs", "3",
+    const std::vector<std::string> args{"--download-archive", Utf8OfPath(ArchiveFile()), "--jobs", "3",
                                         AlbumAddress(c.album)};
     const Finished first = Run(standIn, args);
     ASSERT_EQ(first.status, 0) << first.err;
@@ -1010,8 +1030,10 @@ INSTANTIATE_TEST_SUITE_P(Download, ArchiveRerun, testing::ValuesIn(kReruns), Cas
 // fetched and stderr names the others.
 TEST_F(Archive, ProgressAndReportOfARerunAfterTwoSongsWentAway)
 {
+    if (!kTerminalsAvailable)
+        GTEST_SKIP() << kNoTerminalReason;
     RunningStandin standIn;
-    const std::vector<std::string> args{"--download", m_folder.string(), "--download-archive", ArchiveFile().string(),
+    const std::vector<std::string> args{"--download", Utf8OfPath(m_folder), "--download-archive", Utf8OfPath(ArchiveFile()),
                                         AlbumAddress("Bdownloadsmall001")};
     ASSERT_EQ(RunProgram(SORVANE_CLI_PATH, args, CliEnvironment(standIn.ProxyAddress())).status, 0);
     // Songs 2 and 5 are taken out of the archive, and every file goes.
@@ -1047,9 +1069,9 @@ TEST_F(Archive, InterruptedRunArchivesExactlyTheSongsSaved)
         GTEST_SKIP() << kWineRefusesCtrlBreak;
     RunningStandin standIn({"--rate", "200000"});  // about six seconds for the album
     const std::vector<std::string> args{"--download",
-                                        m_folder.string(),
+                                        Utf8OfPath(m_folder),
                                         "--download-archive",
-                                        ArchiveFile().string(),
+                                        Utf8OfPath(ArchiveFile()),
                                         "--jobs",
                                         "2",
                                         AlbumAddress("Bdownloadsmall001")};
@@ -1088,10 +1110,10 @@ TEST_F(Archive, InterruptedRunArchivesExactlyTheSongsSaved)
     EXPECT_EQ(keys.size(), 6u);
     EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 6u);
     // The archived songs' files are still there under their numbers: the playlist has all six.
-    const std::vector<fs::path> entries = PlaylistEntries(m_folder / "小文件.m3u8");
+    const std::vector<fs::path> entries = PlaylistEntries(m_folder / PathOfUtf8("小文件.m3u8"));
     ASSERT_EQ(entries.size(), 6u);
     for (std::size_t i = 0; i < entries.size(); ++i)
-        EXPECT_EQ(entries[i], m_folder / (std::to_string(i + 1) + ". 小文件00" + std::to_string(i + 1) + ".mp3"));
+        EXPECT_EQ(entries[i], m_folder / PathOfUtf8(std::to_string(i + 1) + ". 小文件00" + std::to_string(i + 1) + ".mp3"));
 }
 
 // Two runs at once, on two albums, share one archive: every line of it is whole, each song once.
@@ -1100,7 +1122,7 @@ TEST_F(Archive, TwoRunsAtOnceLeaveOnlyWholeLines)
     RunningStandin standIn;
     const auto start = [&](const std::string& album) {
         return std::vector<std::string>{
-            "--download", (m_folder / album).string(), "--download-archive", ArchiveFile().string(), "--jobs",
+            "--download", Utf8OfPath(m_folder / PathOfUtf8(album)), "--download-archive", Utf8OfPath(ArchiveFile()), "--jobs",
             "4",          AlbumAddress(album)};
     };
     ChildProcess small(SORVANE_CLI_PATH, start("Bdownloadsmall001"), CliEnvironment(standIn.ProxyAddress()),
@@ -1122,8 +1144,8 @@ TEST_F(Archive, TwoRunsAtOnceLeaveOnlyWholeLines)
 TEST_F(Archive, TwoRunsIntoOneFolderWriteEachFileOnce)
 {
     RunningStandin standIn;
-    const std::vector<std::string> args{"--download",   m_folder.string(), "--download-archive",
-                                        ArchiveFile().string(), "--format", "json", "--jobs", "2", "--limit-rate",
+    const std::vector<std::string> args{"--download",   Utf8OfPath(m_folder), "--download-archive",
+                                        Utf8OfPath(ArchiveFile()), "--format", "json", "--jobs", "2", "--limit-rate",
                                         "256K",         AlbumAddress("Bdownloadsmall001")};
     ChildProcess first(SORVANE_CLI_PATH, args, CliEnvironment(standIn.ProxyAddress()), ErrorStream::Pipe);
     ChildProcess second(SORVANE_CLI_PATH, args, CliEnvironment(standIn.ProxyAddress()), ErrorStream::Pipe);
@@ -1169,17 +1191,17 @@ TEST_F(Download, PlaylistBesideTheFilesPointsAtEachSavedFileInOrder)
         if (!several)
             document = nlohmann::json::array({document});
         for (std::size_t album = 0; album < document.size(); ++album) {
-            const fs::path folder = several ? m_folder / albums[album] : m_folder;
-            const fs::path playlist = folder / (titles[album] + ".m3u8");
+            const fs::path folder = several ? m_folder / PathOfUtf8(albums[album]) : m_folder;
+            const fs::path playlist = folder / PathOfUtf8(titles[album] + ".m3u8");
             std::vector<fs::path> files;
             for (const auto& song : document[album]["songs"])
-                files.emplace_back(song["file"].get<std::string>());
+                files.push_back(PathOfUtf8(song["file"].get<std::string>()));
             EXPECT_EQ(PlaylistEntries(playlist), files);
             for (const fs::path& file : PlaylistEntries(playlist))
                 EXPECT_TRUE(fs::is_regular_file(file)) << file;
             for (const std::string& name : NamesIn(folder))
-                EXPECT_TRUE(name.ends_with(".mp3") || name == playlist.filename() ||
-                            (several && fs::is_directory(folder / name)))
+                EXPECT_TRUE(name.ends_with(".mp3") || name == Utf8OfPath(playlist.filename()) ||
+                            (several && fs::is_directory(folder / PathOfUtf8(name))))
                     << name;
             EXPECT_TRUE(FileBytes(playlist).starts_with("#EXTM3U\n#PLAYLIST:" + titles[album] + "\n#EXTINF:-1,1. "))
                 << FileBytes(playlist);
@@ -1207,7 +1229,7 @@ class TakenPlaylistNames : public Download, public testing::WithParamInterface<T
 TEST_P(TakenPlaylistNames, AreANoteAndTheRunGoesOn)
 {
     const TakenPlaylistCase& c = GetParam();
-    const fs::path playlist = m_folder / "小文件.m3u8";
+    const fs::path playlist = m_folder / PathOfUtf8("小文件.m3u8");
     fs::create_directories(m_folder);
     if (c.taken == fs::file_type::fifo) {
         if (!MakeFifo(playlist))
@@ -1253,11 +1275,14 @@ TEST_P(OddAlbumFolders, FailThatAlbumAloneSayingWhatTheNameIs)
 {
     const OddAlbumFolderCase& c = GetParam();
     const std::vector<std::string> albums{"Bverifythenanswer", "Bdownloadsmall001", "Bfilelongnames001"};
-    const fs::path odd = m_folder / albums[1];
+    const fs::path odd = m_folder / PathOfUtf8(albums[1]);
     fs::create_directories(m_folder / "elsewhere");
-    if (c.odd == fs::file_type::symlink)
-        fs::create_directory_symlink("elsewhere", odd);
-    else if (c.odd == fs::file_type::fifo) {
+    if (c.odd == fs::file_type::symlink) {
+        std::error_code error;
+        fs::create_directory_symlink("elsewhere", odd, error);
+        if (error)
+            GTEST_SKIP() << "no symbolic link could be made here: " << error.message();
+    } else if (c.odd == fs::file_type::fifo) {
         if (!MakeFifo(odd))
             GTEST_SKIP() << "Windows has no FIFOs";
     } else
@@ -1267,9 +1292,9 @@ TEST_P(OddAlbumFolders, FailThatAlbumAloneSayingWhatTheNameIs)
     EXPECT_EQ(run.status, 1);
     const std::string address = AlbumAddress(albums[1]);
     EXPECT_EQ(run.err, "sorvane-cli: " +
-                           Localized("album 2 of 3 failed: " + address + ": the album's folder " + odd.string() + " " +
+                           Localized("album 2 of 3 failed: " + address + ": the album's folder " + Utf8OfPath(odd) + " " +
                                          c.english,
-                                     "第 2 张专辑（共 3 张）失败：" + address + "：专辑文件夹 " + odd.string() + " " +
+                                     "第 2 张专辑（共 3 张）失败：" + address + "：专辑文件夹 " + Utf8OfPath(odd) + " " +
                                          c.chinese) +
                            "\n");
     const auto document = nlohmann::json::parse(run.out);
@@ -1277,7 +1302,7 @@ TEST_P(OddAlbumFolders, FailThatAlbumAloneSayingWhatTheNameIs)
     for (const std::size_t saved : {0u, 2u}) {
         EXPECT_FALSE(document[saved]["songs"].empty()) << albums[saved];
         for (const auto& song : document[saved]["songs"])
-            EXPECT_TRUE(fs::is_regular_file(song["file"].get<std::string>())) << song["file"];
+            EXPECT_TRUE(fs::is_regular_file(PathOfUtf8(song["file"].get<std::string>()))) << song["file"];
     }
     EXPECT_TRUE(document[1]["error"].is_string()) << document[1];
     EXPECT_EQ(fs::symlink_status(odd).type(), c.odd);
@@ -1290,6 +1315,8 @@ INSTANTIATE_TEST_SUITE_P(Download, OddAlbumFolders, testing::ValuesIn(kOddAlbumF
 // could be saved; the note counts every album given, not those run.
 TEST_F(Download, FolderThatCannotBeMadeEndsTheRunCountingEveryAlbum)
 {
+    if (!HasPosixFiles())
+        GTEST_SKIP() << "no /proc here, below which no folder can be made";
     RunningStandin standIn;
     const std::string folder = "/proc/sorvane-saving-test";
     const std::string first = AlbumAddress("Bdownloadsmall001");

@@ -34,14 +34,18 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/RunningStandin.h"
 #include "tests/support/TextLines.h"
+#include "tests/support/ThisSystem.h"
 #include "tests/support/TmpfsMount.h"
 #include "text/Utf8.h"
+#include "text/Utf8Path.h"
 
 namespace {
 
 using clitest::AlbumAddress;
 using clitest::CliEnvironment;
 using clitest::Localized;
+using text::PathOfUtf8;
+using text::Utf8OfPath;
 
 namespace fs = std::filesystem;
 
@@ -92,10 +96,14 @@ std::optional<ReadTag> TagLibReads(const fs::path& path)
     return read;
 }
 
+// The readers other than TagLib are the build machine's programs: a test program under Windows
+// cannot run them (HasPosixFiles is false there), and reads with TagLib alone.
+constexpr const char* kLinuxReaders = "mutagen and id3v2 are Linux programs, which a Windows test cannot run";
+
 // The frames as mutagen-inspect prints them: "TIT2=..." lines after the file's description.
 Frames MutagenReads(const fs::path& path)
 {
-    const Finished run = RunProgram("/usr/bin/mutagen-inspect", {path.string()},
+    const Finished run = RunProgram("/usr/bin/mutagen-inspect", {Utf8OfPath(path)},
                                     {"LANG=C.UTF-8", "PYTHONIOENCODING=utf-8", "PATH=/usr/bin:/bin"});
     EXPECT_EQ(run.status, 0) << run.err;
     Frames frames;
@@ -118,7 +126,7 @@ protected:
 
     nlohmann::json Run(std::vector<std::string> args, const std::string& album = kOwnTagsAlbum) const
     {
-        args.insert(args.begin(), {"--download", m_folder.string(), "--format", "json"});
+        args.insert(args.begin(), {"--download", Utf8OfPath(m_folder), "--format", "json"});
         args.push_back(AlbumAddress(album));
         const Finished run = RunProgram(SORVANE_CLI_PATH, args, CliEnvironment(m_standIn.ProxyAddress()));
         EXPECT_EQ(run.status, 0) << run.err;
@@ -136,7 +144,7 @@ protected:
 
     fs::path File(const nlohmann::json& document, int number) const
     {
-        return document["songs"][number - 1]["file"].get<std::string>();
+        return PathOfUtf8(document["songs"][number - 1]["file"].get<std::string>());
     }
 
     RunningStandin m_standIn;
@@ -182,7 +190,9 @@ TEST_F(Tags, ReadBackWithTagLibAndMutagen)
         if (c.version) {
             EXPECT_EQ(read->version, *c.version);
             EXPECT_EQ(read->frames, c.frames);
-            EXPECT_EQ(MutagenReads(file), c.frames);
+            if (HasPosixFiles()) {
+                EXPECT_EQ(MutagenReads(file), c.frames);
+            }
         }
         // The tag alone changed: the audio after it is the server's, byte for byte, and it grew
         // the file by whole blocks of its file system, for the saver to insert it in place.
@@ -198,8 +208,8 @@ TEST_F(Tags, ReadBackWithTagLibAndMutagen)
         else
             EXPECT_FALSE(song.contains("untagged")) << song;
     }
-    EXPECT_FALSE(fs::exists(m_folder / "1. 无标签.mp3.new"));
-    EXPECT_FALSE(fs::exists(m_folder / "1. 无标签.mp3.part"));
+    EXPECT_FALSE(fs::exists(m_folder / PathOfUtf8("1. 无标签.mp3.new")));
+    EXPECT_FALSE(fs::exists(m_folder / PathOfUtf8("1. 无标签.mp3.part")));
 }
 
 TEST_F(Tags, NoneWithoutTheOption)
@@ -236,7 +246,7 @@ TEST_F(Tags, ControlCharactersOfNamesBecomeBlanks)
     const auto document = Run({"--embed-metadata"}, "Bhostilesongnames");
     ASSERT_FALSE(document["songs"].empty());
     for (const auto& song : document["songs"]) {
-        auto read = TagLibReads(song["file"].get<std::string>());
+        auto read = TagLibReads(PathOfUtf8(song["file"].get<std::string>()));
         ASSERT_TRUE(read) << song;
         const std::u16string title = text::FromUtf8(read->frames["TIT2"]);
         for (const char16_t c : title)
@@ -400,7 +410,7 @@ TEST_P(TagShapes, KeepEveryByteAfterTheTag)
     const std::string served =
         c.tag + standin::SongFile("http://file1.top100.cn/shapes/" + std::string(c.name), 3336).Bytes(0, 3336) +
         c.trailer;
-    const fs::path song = m_folder / "3. 晨光.mp3";
+    const fs::path song = m_folder / PathOfUtf8("3. 晨光.mp3");
     download::PartFile part(song);
     const std::uint64_t block = part.BlockBytes();
     if (path == WritePath::InPlace && !InsertsBlocks(m_folder, block))
@@ -450,7 +460,7 @@ std::vector<std::string> MutagenFrames(const fs::path& path)
                          "print('%d.%d' % tag.version[:2])\n"
                          "for key, frame in sorted(tag.items()):\n"
                          "    print(key, int(frame.encoding), frame)\n";
-    const Finished run = RunProgram("/usr/bin/python3", {"-c", script, path.string()},
+    const Finished run = RunProgram("/usr/bin/python3", {"-c", script, Utf8OfPath(path)},
                                     {"LANG=C.UTF-8", "PYTHONIOENCODING=utf-8", "PATH=/usr/bin:/bin"});
     EXPECT_EQ(run.status, 0) << run.err;
     return Lines(run.out);
@@ -459,7 +469,7 @@ std::vector<std::string> MutagenFrames(const fs::path& path)
 // The frames as id3lib's id3v2 lists them: "TIT2 (Title/songname/content description): 无标签".
 Frames Id3v2Reads(const fs::path& path)
 {
-    const Finished run = RunProgram("/usr/bin/id3v2", {"-l", path.string()}, {"LANG=C.UTF-8", "PATH=/usr/bin:/bin"});
+    const Finished run = RunProgram("/usr/bin/id3v2", {"-l", Utf8OfPath(path)}, {"LANG=C.UTF-8", "PATH=/usr/bin:/bin"});
     EXPECT_EQ(run.status, 0) << run.err;
     Frames frames;
     for (const std::string& line : Lines(run.out)) {
@@ -475,6 +485,8 @@ Frames Id3v2Reads(const fs::path& path)
 // file with every tag already is left as it came, whatever its version.
 TEST_F(Tags, Version3ReadsBackWithMutagenAndId3v2)
 {
+    if (!HasPosixFiles())
+        GTEST_SKIP() << kLinuxReaders;
     for (const char* reader : {"/usr/bin/id3v2", "/usr/bin/mutagen-inspect"}) {
         if (!fs::exists(reader))
             GTEST_SKIP() << reader << " is not installed (Debian: id3v2, python3-mutagen)";

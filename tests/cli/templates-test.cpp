@@ -17,6 +17,7 @@
 #include "standin/SongFile.h"
 #include "tests/cli/AlbumAddress.h"
 #include "tests/cli/RunLocale.h"
+#include "tests/download/SystemFiles.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FileBytes.h"
@@ -25,13 +26,17 @@
 #include "tests/support/RunningStandin.h"
 #include "tests/support/TempPath.h"
 #include "tests/support/TextLines.h"
+#include "tests/support/ThisSystem.h"
 #include "text/Utf8.h"
+#include "text/Utf8Path.h"
 
 namespace {
 
 using clitest::AlbumAddress;
 using clitest::CliEnvironment;
 using clitest::Localized;
+using text::PathOfUtf8;
+using text::Utf8OfPath;
 
 namespace fs = std::filesystem;
 
@@ -53,7 +58,7 @@ protected:
     // Saving into the test's folder, json on standard output.
     Finished Save(std::vector<std::string> args) const
     {
-        args.insert(args.begin(), {"--download", m_folder.string(), "--format", "json"});
+        args.insert(args.begin(), {"--download", Utf8OfPath(m_folder), "--format", "json"});
         return Run(std::move(args));
     }
 
@@ -61,7 +66,7 @@ protected:
     static void ExpectSavedAsServed(const nlohmann::json& document, std::size_t size)
     {
         for (const auto& song : document["songs"]) {
-            const fs::path file = song["file"].get<std::string>();
+            const fs::path file = PathOfUtf8(song["file"].get<std::string>());
             EXPECT_EQ(FileBytes(file), standin::SongFile(song["link"].get<std::string>(), size).Bytes(0, size)) << file;
         }
     }
@@ -70,8 +75,12 @@ protected:
     std::vector<std::string> RelativeFiles(const nlohmann::json& document) const
     {
         std::vector<std::string> files;
-        for (const auto& song : document["songs"])
-            files.push_back(fs::path(song["file"].get<std::string>()).lexically_relative(m_folder).string());
+        for (const auto& song : document["songs"]) {
+            // With "/" between the folders, as the template writes them, on every system.
+            const std::u8string relative =
+                PathOfUtf8(song["file"].get<std::string>()).lexically_relative(m_folder).generic_u8string();
+            files.emplace_back(relative.begin(), relative.end());
+        }
         return files;
     }
 
@@ -132,9 +141,9 @@ TEST_P(TemplateFolders, HoldTheFilesThePlaylistAndTheListsNames)
 
     std::vector<fs::path> files;
     for (const std::string& file : c.files)
-        files.push_back(m_folder / file);
+        files.push_back(m_folder / PathOfUtf8(file));
     std::vector<fs::path> entries;
-    for (const fs::path& entry : PlaylistEntries(m_folder / c.playlist))
+    for (const fs::path& entry : PlaylistEntries(m_folder / PathOfUtf8(c.playlist)))
         entries.push_back(entry.lexically_normal());
     EXPECT_EQ(entries, files);
 
@@ -157,7 +166,7 @@ TEST_P(TemplateFolders, HoldTheFilesThePlaylistAndTheListsNames)
     }
     EXPECT_EQ(outs, c.files);
 
-    const Finished m3u = Run({"-d", m_folder.string(), "--output=" + std::string(c.pattern), "--format", "m3u",
+    const Finished m3u = Run({"-d", Utf8OfPath(m_folder), "--output=" + std::string(c.pattern), "--format", "m3u",
                               AlbumAddress("Bdownloadsmall001")});
     ASSERT_EQ(m3u.status, 0) << m3u.err;
     std::vector<std::string> listed;
@@ -193,9 +202,9 @@ TEST_F(Templates, TwoSongsOfOneNameAreNeverSavedOverEachOther)
 // so song 3 is not taken as saved there, nor written into the archive.
 TEST_F(Templates, SongsOfOneNameSavedByRunsOfTheirOwnAreNeverTakenForEachOther)
 {
-    const std::string archive = (m_folder / "archive.txt").string();
+    const std::string archive = Utf8OfPath(m_folder / "archive.txt");
     ASSERT_EQ(Save({"-o", "{name}.{ext}", "--songs", "1", AlbumAddress("Bsamenametwice001")}).status, 0);
-    const std::string first = FileBytes(m_folder / "同一个名字.mp3");
+    const std::string first = FileBytes(m_folder / PathOfUtf8("同一个名字.mp3"));
     const Finished rerun = Save({"-o", "{name}.{ext}", "--songs", "3", "--download-archive", archive,
                                  AlbumAddress("Bsamenametwice001")});
     EXPECT_EQ(rerun.status, 3);
@@ -203,11 +212,11 @@ TEST_F(Templates, SongsOfOneNameSavedByRunsOfTheirOwnAreNeverTakenForEachOther)
     EXPECT_EQ(document["songs"], nlohmann::json::array());
     ASSERT_EQ(document["notSaved"].size(), 1u);
     EXPECT_EQ(document["notSaved"][0]["number"], 3);
-    const std::string file = (m_folder / "同一个名字.mp3").string();
+    const std::string file = Utf8OfPath(m_folder / PathOfUtf8("同一个名字.mp3"));
     EXPECT_EQ(document["notSaved"][0]["reason"],
               Localized("the file under its name, " + file + ", is another song's, as its mark says",
                         "其名下的文件 " + file + " 是另一首歌的，据它的标记"));
-    EXPECT_EQ(FileBytes(m_folder / "同一个名字.mp3"), first);
+    EXPECT_EQ(FileBytes(m_folder / PathOfUtf8("同一个名字.mp3")), first);
     EXPECT_FALSE(fs::exists(archive) && FileBytes(archive).find("Ssamenametwice0a3") != std::string::npos);
 }
 
@@ -218,7 +227,7 @@ TEST_F(Templates, SongFolderThatIsNoFolderIsThatSongsAlone)
     for (const bool link : {true, false}) {
         SCOPED_TRACE(link ? "a link" : "a file");
         fs::create_directories(m_folder);
-        const fs::path victim = m_folder.string() + "-victim";
+        const fs::path victim = fs::path(m_folder) += "-victim";
         fs::create_directories(victim);
         if (link) {
             std::error_code error;
@@ -235,7 +244,7 @@ TEST_F(Templates, SongFolderThatIsNoFolderIsThatSongsAlone)
         ExpectSavedAsServed(document, standin::kDefaultSongFileBytes);
         ASSERT_EQ(document["notSaved"].size(), 1u);
         EXPECT_EQ(document["notSaved"][0]["number"], 2);
-        const std::string folder = (m_folder / "2").string();
+        const std::string folder = Utf8OfPath(m_folder / "2");
         EXPECT_EQ(document["notSaved"][0]["reason"],
                   link ? Localized("its folder " + folder + " is a symbolic link, which is never followed",
                                    "歌曲的文件夹 " + folder + " 是符号链接，不会跟随它")
@@ -292,7 +301,7 @@ TEST_P(Aria2OneName, TheLaterSongIsLeftOut)
         if (arg.starts_with("B"))
             args.push_back(AlbumAddress(arg));
         else if (arg == "--download")
-            args.insert(args.end(), {"-q", "--download", m_folder.string()});
+            args.insert(args.end(), {"-q", "--download", Utf8OfPath(m_folder)});
         else
             args.push_back(arg);
     }
@@ -355,13 +364,18 @@ TEST_F(Templates, HostileValuesStayInTheAlbumsFolder)
         const auto document = nlohmann::json::parse(run.out);
         ExpectSavedAsServed(document, standin::kDefaultSongFileBytes);
         std::vector<fs::path> everything;
-        for (const auto& entry : fs::recursive_directory_iterator(m_folder))
-            everything.push_back(entry.path());
+        for (auto entry = fs::recursive_directory_iterator(m_folder); entry != fs::recursive_directory_iterator();
+             ++entry) {
+            if (entry->path().filename() == RecordsFolder())
+                entry.disable_recursion_pending();
+            else
+                everything.push_back(entry->path());
+        }
         ASSERT_EQ(everything.size(), document["songs"].size() + 1) << run.out;  // the album's folder too
-        const fs::path folder = fs::path(document["songs"][0]["file"].get<std::string>()).parent_path();
+        const fs::path folder = PathOfUtf8(document["songs"][0]["file"].get<std::string>()).parent_path();
         EXPECT_EQ(folder.parent_path(), m_folder);
         for (const auto& song : document["songs"]) {
-            const fs::path file = song["file"].get<std::string>();
+            const fs::path file = PathOfUtf8(song["file"].get<std::string>());
             EXPECT_EQ(file.parent_path(), folder) << file;
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << file;
         }
@@ -381,16 +395,19 @@ TEST_F(Templates, LongValuesAreCutBetweenCharactersKeepingTheLiteralText)
                                        "Snamefatrefused04"};
     ASSERT_EQ(document["songs"].size(), ids.size());
     for (std::size_t place = 0; place < ids.size(); ++place) {
-        const fs::path file = document["songs"][place]["file"].get<std::string>();
-        const std::string name = file.filename().string();
+        const fs::path file = PathOfUtf8(document["songs"][place]["file"].get<std::string>());
+        const std::string name = Utf8OfPath(file.filename());
         EXPECT_LE(name.size() + std::string_view(".aria2__temp").size(), 255u) << name;
         EXPECT_TRUE(name.ends_with(" [" + ids[place] + "].mp3")) << name;
         EXPECT_EQ(text::ToUtf8(text::FromUtf8(name)), name) << "a character split in " << name;
-        EXPECT_EQ(file.parent_path().filename(), "很长的歌名 很长的歌名");
+        EXPECT_EQ(Utf8OfPath(file.parent_path().filename()), "很长的歌名 很长的歌名");
     }
     // Cut only where it had to be: the first two and the emoji are long, the last is not.
-    EXPECT_EQ(RelativeFiles(document)[3], "很长的歌名 很长的歌名/A<B>C:D\"E|F?G*H. [Snamefatrefused04].mp3");
-    EXPECT_EQ(fs::path(RelativeFiles(document)[1]).filename().string().size(), 243u);
+    // Names here hold none of the characters FAT refuses: the saver falls back to the portable name.
+    EXPECT_EQ(RelativeFiles(document)[3], std::string("很长的歌名 很长的歌名/") +
+                                              (HasPosixFiles() ? "A<B>C:D\"E|F?G*H." : "A_B_C_D_E_F_G_H.") +
+                                              " [Snamefatrefused04].mp3");
+    EXPECT_EQ(Utf8OfPath(PathOfUtf8(RelativeFiles(document)[1]).filename()).size(), 243u);
 }
 
 // Songs left out are not asked for, page or file; json lists them as "unselected", the others
@@ -423,7 +440,7 @@ TEST_F(Templates, SongsLeftOutAreNeverRequested)
 TEST_F(Templates, RerunOverSomeSongsKeepsThePlaylistWhole)
 {
     ASSERT_EQ(Save({"--write-playlist", AlbumAddress("Bdownloadsmall001")}).status, 0);
-    const fs::path playlist = m_folder / "小文件.m3u8";
+    const fs::path playlist = m_folder / PathOfUtf8("小文件.m3u8");
     const std::vector<fs::path> whole = PlaylistEntries(playlist);
     ASSERT_EQ(whole.size(), 6u);
     const Finished rerun = Save({"--write-playlist", "--songs", "1", AlbumAddress("Bdownloadsmall001")});

@@ -24,6 +24,15 @@ void MakeSymlink(const std::filesystem::path& target, const std::filesystem::pat
 // Whether a file system of this system can insert blocks in front of a file's bytes (NTFS cannot).
 bool BlocksCanBeInserted();
 
+// The folder in each download folder where the saving keeps its records and marks apart from the
+// files (download/FileAttribute.h), which a listing of the folder leaves out; "" where they are
+// the files' own attributes.
+std::string RecordsFolder();
+
+// Whether a song's mark goes with its file when the file is renamed: not so where the mark is a
+// companion kept for the name.
+bool MarksFollowRenames();
+
 // Whether files keep POSIX permissions, and the bits a new file's are made without (the umask).
 bool FilesHavePermissions();
 unsigned CreationMask();

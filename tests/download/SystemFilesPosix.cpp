@@ -33,6 +33,16 @@ bool BlocksCanBeInserted()
     return true;
 }
 
+std::string RecordsFolder()
+{
+    return "";
+}
+
+bool MarksFollowRenames()
+{
+    return true;
+}
+
 bool FilesHavePermissions()
 {
     return true;

@@ -45,6 +45,16 @@ bool BlocksCanBeInserted()
     return false;
 }
 
+std::string RecordsFolder()
+{
+    return ".sorvane";
+}
+
+bool MarksFollowRenames()
+{
+    return false;
+}
+
 bool FilesHavePermissions()
 {
     return false;

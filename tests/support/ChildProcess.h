@@ -29,6 +29,16 @@ inline constexpr bool kTerminalsAvailable = true;
 #endif
 inline constexpr const char* kNoTerminalReason = "Windows has no pseudo-terminal for a program's standard error";
 
+// Whether Stop(SIGTERM) reaches the program as a signal it can end on in its own way: on Windows it
+// is TerminateProcess, which ends a program at once.
+#ifdef _WIN32
+inline constexpr bool kTerminationHeard = false;
+#else
+inline constexpr bool kTerminationHeard = true;
+#endif
+inline constexpr const char* kTerminationUnheardReason =
+    "Windows hears no SIGTERM: the test's stop is TerminateProcess, which ends a program at once";
+
 // A program started with exactly the environment `env` (nothing inherited, so no proxy setting of
 // the machine's can reach it), standard input from /dev/null and standard output on a pipe.
 class ChildProcess {
