@@ -1,9 +1,12 @@
 #include "messages/Translate.h"
 
-#include <libintl.h>
-
 #include <cstdarg>
 #include <cstdio>
+
+// After <cstdio>: on Windows GNU libintl's header puts its own vsnprintf in the C library's place
+// by a macro, which a later <cstdio> would undefine again (so this file is never part of a unity
+// build).
+#include <libintl.h>
 
 namespace messages {
 
@@ -12,8 +15,8 @@ const char* Tr(const char* english)
     return dgettext(kTextDomain, english);
 }
 
-// vsnprintf unqualified: GNU libintl on Windows puts its own in the C library's place, which takes
-// the numbered arguments ("%1$s") of a translation as glibc's does.
+// vsnprintf unqualified: GNU libintl's on Windows, which takes the numbered arguments ("%1$s") of a
+// translation as glibc's does and the C library's there does not.
 std::string Format(const char* format, ...)
 {
     va_list arguments;

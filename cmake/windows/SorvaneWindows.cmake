@@ -35,6 +35,7 @@ set(SORVANE_WINDOWS_TARGETS
   sorvane_cli_test_support
   sorvane_app_test_window
   text-test
+  messages-test
   toolkit-child
   toolkit-test
   ui-layer-test

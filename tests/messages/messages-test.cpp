@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <clocale>
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -15,24 +14,31 @@
 #include "messages/Translate.h"
 #include "platform/net/CurlError.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/ProcessVariable.h"
 
 namespace {
 
 using messages::Format;
 using messages::Tr;
 
-// Runs each test under the messages of `locale`, as a user whose LANG names it; LANGUAGE, which
-// gettext would read first, is left out.
+// Runs each test under the messages of `locale`, as a user whose LC_ALL names it and as the program
+// takes it, by setlocale(LC_ALL, ""): gettext reads the variable on Windows, where the C library's
+// locales have other names. LANGUAGE, which gettext would read first, is left out.
 class InLocale : public testing::Test {
 protected:
     void SetLocale(const char* locale)
     {
-        ::unsetenv("LANGUAGE");
-        ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr)
+        UnsetProcessVariable("LANGUAGE");
+        SetProcessVariable("LC_ALL", locale);
+        ASSERT_NE(std::setlocale(LC_ALL, ""), nullptr)
             << locale << " is not installed (scripts/setup.sh generates it)";
         messages::UseCatalogues();
     }
-    void TearDown() override { std::setlocale(LC_ALL, "C"); }
+    void TearDown() override
+    {
+        UnsetProcessVariable("LC_ALL");
+        std::setlocale(LC_ALL, "C");
+    }
 };
 
 class InEnglish : public InLocale {
@@ -70,6 +76,14 @@ TEST(Format, WritesAsPrintfDoes)
     EXPECT_EQ(Format("%s", ""), "");
     const std::string longText(5000, 'x');
     EXPECT_EQ(Format("[%s]", longText.c_str()), "[" + longText + "]");
+}
+
+// A translation may take the arguments in another order, by their numbers: whatever the catalogues,
+// the C library of every system does (the format is not a literal, as a translation's is not).
+TEST(Format, TakesTheArgumentsByTheirNumbers)
+{
+    const std::string translated = "%2$d songs, %1$zu without a link: %3$s";
+    EXPECT_EQ(Format(translated.c_str(), std::size_t{2}, 11, "3, 7"), "11 songs, 2 without a link: 3, 7");
 }
 
 TEST(ExplainedError, WithoutASentenceIsTheSameTextEverywhere)
