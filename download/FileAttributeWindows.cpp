@@ -33,6 +33,21 @@ std::string Owner(int fd)
     return std::to_string(status->volume) + " " + std::to_string(status->index) + "\n";
 }
 
+// The companions' folder is made when missing; another thread or run that drops its last companion
+// meanwhile takes the folder away again (RemoveAttribute), and then it is made once more.
+std::ofstream CreateInCompanionFolder(const std::filesystem::path& written)
+{
+    const std::filesystem::path folder = written.parent_path();
+    std::ofstream out;
+    for (int attempt = 0; attempt < 8 && !out.is_open(); ++attempt) {
+        std::error_code error;
+        if (std::filesystem::create_directory(folder, error))
+            ::SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_HIDDEN);
+        out.open(written, std::ios::binary | std::ios::trunc);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadAttribute(int fd, const std::filesystem::path& file, const char* name)
@@ -56,13 +71,10 @@ void KeepAttribute(int fd, const std::filesystem::path& file, const char* name, 
     if (owner.empty() || value.size() > kMaxAttributeBytes)
         return;
     const std::filesystem::path companion = CompanionOf(file, name);
-    std::error_code error;
-    if (std::filesystem::create_directory(companion.parent_path(), error))
-        ::SetFileAttributesW(companion.parent_path().c_str(), FILE_ATTRIBUTE_HIDDEN);
     std::filesystem::path written = companion;
     written += ".new";
     {
-        std::ofstream out(written, std::ios::binary | std::ios::trunc);
+        std::ofstream out = CreateInCompanionFolder(written);
         out << owner << value;
         if (!out.flush()) {
             out.close();

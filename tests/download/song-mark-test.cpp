@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <latch>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "download/FileAttribute.h"
+#include "download/FileSystem.h"
 #include "download/SongMark.h"
 #include "tests/download/SystemFiles.h"
 #include "tests/support/CaseName.h"
@@ -103,6 +111,40 @@ TEST_F(SongMarkFile, MarkOfAnotherLengthOrGarbledIsNotTrusted)
     EXPECT_EQ(download::ReadSongMark(m_file), std::nullopt);
     download::MarkSongFile(m_folder / "missing.mp3", "S1", "n", "l");
     EXPECT_FALSE(fs::exists(m_folder / "missing.mp3"));
+}
+
+// Songs saved side by side, as --jobs saves them: on several threads at once each file gets its mark
+// and loses it again; every mark is kept, even while another file's is the last to go from the
+// folder (on Windows the companions' folder goes with it).
+TEST_F(SongMarkFile, EveryMarkIsKeptWhileOtherFilesLoseTheirsAtTheSameTime)
+{
+    if (!SetUserAttribute(m_file, "user.sorvane.song", "mark"))
+        GTEST_SKIP() << "the temporary folder keeps no user attributes";
+    const int userFile = download::OpenToRead(m_file, false);
+    download::RemoveAttribute(userFile, m_file, "user.sorvane.song");
+    ::close(userFile);
+    constexpr int kThreads = 3;
+    constexpr int kRounds = 200;
+    std::latch together(kThreads);
+    std::atomic<int> lost{0};
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread)
+        threads.emplace_back([&, thread] {
+            const fs::path file = m_folder / ("song" + std::to_string(thread) + ".mp3");
+            std::ofstream(file, std::ios::binary) << "ID3";
+            const int fd = download::OpenToRead(file, false);
+            together.arrive_and_wait();
+            for (int round = 0; round < kRounds; ++round) {
+                download::KeepAttribute(fd, file, "user.sorvane.song", "mark");
+                if (download::ReadAttribute(fd, file, "user.sorvane.song") != "mark")
+                    lost.fetch_add(1);
+                download::RemoveAttribute(fd, file, "user.sorvane.song");
+            }
+            ::close(fd);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(lost.load(), 0) << "of " << kThreads * kRounds << " marks";
 }
 
 }  // namespace
