@@ -33,7 +33,7 @@ binary_source_version() {
 declare -A binary_of=([curl]=libcurl4-openssl-dev [taglib]=libtag1-dev [gettext]=gettext [qt6-base]=$host_qt)
 declare -A version
 # Raised whenever what is built, or how, changes here or in the toolchain file.
-recipe=1
+recipe=2
 key_text="recipe=$recipe mingw-w64-g++=$(${triplet}-g++-posix -dumpfullversion)"
 for name in "${sources[@]}"; do
   version[$name]=$(binary_source_version "${binary_of[$name]}")
@@ -136,14 +136,15 @@ build_taglib() {
 build_libintl() {
   local source build=$work/gettext-build
   # Debian's patches leave the generated build files older than their inputs; the release's own
-  # are used as they are, without autotools.
+  # are used as they are, without autotools. Thread-safe, with Windows' own locks: sorvane-cli
+  # translates on several threads, and a catalogue loaded by one is read by the others.
   local no_autotools=(ACLOCAL=true AUTOCONF=true AUTOMAKE=true AUTOHEADER=true)
   source=$(source_dir gettext)
   mkdir -p "$build"
   (cd "$build" && "$source/gettext-runtime/configure" --host=$triplet --prefix="$prefix" \
     CC=${triplet}-gcc-posix CXX=${triplet}-g++-posix \
     LDFLAGS=-static-libgcc --enable-shared --disable-static --disable-libasprintf --disable-java \
-    --disable-csharp --without-libiconv-prefix --disable-threads >&2 &&
+    --disable-csharp --without-libiconv-prefix --enable-threads=windows >&2 &&
     make -C intl -j"$jobs" "${no_autotools[@]}" >&2 && make -C intl install "${no_autotools[@]}" >&2)
 }
 build_qt() {

@@ -3,10 +3,14 @@
 // byte while the command line says the same in the user's language.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <functional>
+#include <latch>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "download/SaveError.h"
 #include "messages/Catalogues.h"
@@ -61,6 +65,27 @@ TEST_F(InChinese, MessagesComeFromTheCatalogue)
 {
     EXPECT_STREQ(Tr("(no link)"), "（没有链接）");
     EXPECT_EQ(Format(Tr("%s needs a value"), "--jobs"), "--jobs 需要一个值");
+}
+
+// The first messages of a run are asked for on several threads at once (the saving's): each
+// thread gets the translation, none the English while another is still loading the catalogue.
+TEST_F(InChinese, EveryThreadGetsTheTranslationFromTheFirstMessageOn)
+{
+    constexpr int kThreads = 8;
+    std::latch together(kThreads);
+    std::atomic<int> english{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&] {
+            // All start together, so that the first asks race.
+            together.arrive_and_wait();
+            for (int round = 0; round < 200; ++round)
+                if (std::string(Tr("(no link)")) != "（没有链接）")
+                    english.fetch_add(1);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(english.load(), 0);
 }
 
 // A translation may take the arguments in another order.
