@@ -9,9 +9,8 @@ function(sorvane_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   sorvane_configure_target(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  # Under Wine, only the programs whose code builds for Windows so far run, but those left out of the
-  # run (cmake/windows/SorvaneWindows.cmake).
-  if(WIN32 AND (NOT name IN_LIST SORVANE_WINDOWS_TARGETS OR name IN_LIST SORVANE_WINDOWS_NOT_RUN))
+  # Under Wine, only the programs whose code builds for Windows run (cmake/windows/SorvaneWindows.cmake).
+  if(WIN32 AND NOT name IN_LIST SORVANE_WINDOWS_TARGETS)
     return()
   endif()
   # Table cases are listed by the names CaseName gives them, not by their printed values. The cases

@@ -60,12 +60,6 @@ set(SORVANE_WINDOWS_TARGETS
   windows-installer-test
 )
 
-# Of those, the tests built but not run under Wine, each for its reason: cli-through-standin-test
-# has four cases left that fail there (docs/windows.md, "What remains").
-set(SORVANE_WINDOWS_NOT_RUN
-  cli-through-standin-test
-)
-
 # The stand-in is the Linux build's (./test.sh builds build/ first), run on loopback beside the
 # Windows programs under Wine; the Linux window there is what the Windows one is compared with.
 set(SORVANE_LINUX_BUILD ${PROJECT_SOURCE_DIR}/build
@@ -88,7 +82,7 @@ set(CMAKE_AUTORCC_OPTIONS --no-zstd)
 function(add_test)
   _add_test(${ARGV})
   cmake_parse_arguments(ARG "" "NAME" "" ${ARGV})
-  if(ARG_NAME AND (NOT ARG_NAME IN_LIST SORVANE_WINDOWS_TARGETS OR ARG_NAME IN_LIST SORVANE_WINDOWS_NOT_RUN))
+  if(ARG_NAME AND (NOT ARG_NAME IN_LIST SORVANE_WINDOWS_TARGETS))
     set_tests_properties(${ARG_NAME} PROPERTIES DISABLED ON)
   endif()
 endfunction()
