@@ -17,6 +17,7 @@
 #include "tests/download/SystemFiles.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TempPath.h"
+#include "tests/support/ThisSystem.h"
 
 namespace {
 
@@ -145,6 +146,22 @@ TEST_F(SongMarkFile, EveryMarkIsKeptWhileOtherFilesLoseTheirsAtTheSameTime)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(lost.load(), 0) << "of " << kThreads * kRounds << " marks";
+}
+
+// A file made anew under a marked file's name has no mark, though the file system may give it the
+// removed file's number: a .part made so is never resumed into.
+TEST_F(SongMarkFile, FileMadeAnewUnderTheNameHasNoMark)
+{
+    if (UnderWine())
+        GTEST_SKIP() << kWineReusesFileIndexes;
+    if (!SetUserAttribute(m_file, "user.sorvane.resume", "record"))
+        GTEST_SKIP() << "the temporary folder keeps no user attributes";
+    for (int round = 0; round < 20; ++round) {
+        fs::remove(m_file);
+        std::ofstream(m_file, std::ios::binary) << "the user's own bytes";
+        EXPECT_EQ(UserAttribute(m_file, "user.sorvane.resume"), std::nullopt) << "round " << round;
+        ASSERT_TRUE(SetUserAttribute(m_file, "user.sorvane.resume", "record"));
+    }
 }
 
 }  // namespace

@@ -17,6 +17,9 @@ inline constexpr const char* kWineRefusesCtrlBreak =
     "Wine refuses Ctrl-Break to the group of a program the test started (GenerateConsoleCtrlEvent: invalid access)";
 inline constexpr const char* kWineClosesInsteadOfResetting =
     "Wine ends a connection closed after SO_LINGER with a zero timeout cleanly, with no reset";
+inline constexpr const char* kWineReusesFileIndexes =
+    "Wine gives a removed file's index (its inode) to the next file made, and no creation time that "
+    "stays, so a file made anew under a name cannot be told from the removed one";
 inline constexpr const char* kWineReadsResetsAsCloses =
     "Wine reads a connection the server reset as closed cleanly, so a body the close ends is taken as whole";
 inline constexpr const char* kWineCallsLongNamesMissing =
