@@ -2,10 +2,15 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 
+#include "download/FileName.h"
 #include "download/FileSystem.h"
+#include "text/Utf8Path.h"
 
 namespace download {
 namespace {
@@ -13,13 +18,34 @@ namespace {
 // Beside the files, so that every listing of the folder passes it by as no file of a song's.
 constexpr const char* kCompanionFolder = ".sorvane";
 
-// FOLDER\.sorvane\NAME.KIND for attribute "user.sorvane.KIND" of FOLDER\NAME.
+// What the companion is written as first, beside it (KeepAttribute).
+constexpr std::string_view kWrittenSuffix = ".new";
+
+// FNV-1a: the same number for a name on every build, so that a later run finds the companion.
+std::uint64_t NameNumber(std::string_view name)
+{
+    std::uint64_t number = 14695981039346656037ull;
+    for (const char c : name)
+        number = (number ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return number;
+}
+
+// FOLDER\.sorvane\NAME.KIND for attribute "user.sorvane.KIND" of FOLDER\NAME. A NAME too long for
+// that name to fit 255 bytes while it is written is cut, and the number of the whole name keeps it
+// apart from others cut alike (the owner line still says whose a companion is).
 std::filesystem::path CompanionOf(const std::filesystem::path& file, const char* name)
 {
-    const char* kind = std::strrchr(name, '.');
-    std::filesystem::path companion = file.parent_path() / kCompanionFolder / file.filename();
-    companion += kind ? kind : name;
-    return companion;
+    const char* dot = std::strrchr(name, '.');
+    const std::string_view kind = dot ? dot : name;
+    std::string companion = text::Utf8OfPath(file.filename());
+    if (companion.size() + kind.size() + kWrittenSuffix.size() > kMaxFileNameBytes) {
+        char number[18];
+        std::snprintf(number, sizeof number, "~%016llx", static_cast<unsigned long long>(NameNumber(companion)));
+        TruncateUtf8(companion, kMaxFileNameBytes - kind.size() - kWrittenSuffix.size() - (sizeof number - 1));
+        companion += number;
+    }
+    companion += kind;
+    return file.parent_path() / kCompanionFolder / text::PathOfUtf8(companion);
 }
 
 // What a companion starts with: the file it was written for, whatever name that file has now, so
@@ -72,7 +98,7 @@ void KeepAttribute(int fd, const std::filesystem::path& file, const char* name, 
         return;
     const std::filesystem::path companion = CompanionOf(file, name);
     std::filesystem::path written = companion;
-    written += ".new";
+    written += kWrittenSuffix;
     {
         std::ofstream out = CreateInCompanionFolder(written);
         out << owner << value;

@@ -18,6 +18,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/TempPath.h"
 #include "tests/support/ThisSystem.h"
+#include "text/Utf8Path.h"
 
 namespace {
 
@@ -162,6 +163,25 @@ TEST_F(SongMarkFile, FileMadeAnewUnderTheNameHasNoMark)
         EXPECT_EQ(UserAttribute(m_file, "user.sorvane.resume"), std::nullopt) << "round " << round;
         ASSERT_TRUE(SetUserAttribute(m_file, "user.sorvane.resume", "record"));
     }
+}
+
+// The longest names the saving makes (a .part's: 248 bytes) keep their records, each its own, though
+// on Windows a companion's name would not fit beside them whole.
+TEST_F(SongMarkFile, LongestNamesKeepTheirOwnRecords)
+{
+    std::string common;
+    for (int i = 0; i < 80; ++i)
+        common += "晴";
+    const fs::path first = m_folder / text::PathOfUtf8(common + "一.mp3.part");
+    const fs::path second = m_folder / text::PathOfUtf8(common + "二.mp3.part");
+    std::ofstream(first, std::ios::binary) << "ID3";
+    std::ofstream(second, std::ios::binary) << "ID3";
+    if (!SetUserAttribute(m_file, "user.sorvane.resume", "record"))
+        GTEST_SKIP() << "the temporary folder keeps no user attributes";
+    ASSERT_TRUE(SetUserAttribute(first, "user.sorvane.resume", "first's record"));
+    ASSERT_TRUE(SetUserAttribute(second, "user.sorvane.resume", "second's record"));
+    EXPECT_EQ(UserAttribute(first, "user.sorvane.resume"), "first's record");
+    EXPECT_EQ(UserAttribute(second, "user.sorvane.resume"), "second's record");
 }
 
 }  // namespace
