@@ -5,6 +5,7 @@
 #include "cli/AlbumList.h"
 #include "cli/TextFormats.h"
 #include "download/FileName.h"
+#include "download/FileSystem.h"
 #include "download/NameUnusable.h"
 #include "download/ReplaceWholeFile.h"
 #include "download/SaveError.h"
@@ -123,7 +124,15 @@ std::string AlbumPlaylistName(const AlbumResult& result, const std::string& fall
     std::string name = result.title ? download::PlaylistFileName(*result.title) : std::string();
     if (name.empty())
         name = download::PlaylistFileName(text::FromUtf8(fallback));
-    return portable ? download::PortableFileName(name) : name;
+    name = portable ? download::PortableFileName(name) : download::FileNameHere(std::move(name));
+    // The "_" a device's name takes comes out of the title, so that the temporary suffix still fits.
+    if (name.size() + download::kTemporarySuffixBytes > download::kMaxFileNameBytes) {
+        std::string stem = name.substr(0, name.size() - download::kPlaylistExtension.size());
+        download::TruncateUtf8(stem, download::kMaxFileNameBytes - download::kTemporarySuffixBytes -
+                                         download::kPlaylistExtension.size());
+        name = stem + std::string(download::kPlaylistExtension);
+    }
+    return name;
 }
 
 std::optional<std::filesystem::path> WriteAlbumPlaylist(const std::filesystem::path& folder,

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "cli/Console.h"
 #include "cli/Options.h"
 #include "download/FileSystem.h"
 #include "messages/Translate.h"
@@ -19,7 +20,8 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string FromHome(std::string_view value, const std::string& home)
 {
-    if (value == "~" || value.starts_with("~/"))
+    if (value == "~" ||
+        (value.size() > 1 && value.front() == '~' && HomeSeparators().find(value[1]) != std::string_view::npos))
         return home + std::string(value.substr(1));
     return std::string(value);
 }

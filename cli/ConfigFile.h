@@ -27,7 +27,8 @@ std::optional<std::filesystem::path> DefaultConfigPath(const char* xdgConfigHome
 // line); a "#" at the start of a line or after a blank starts a comment, so that "#" inside a value
 // ("http://host/page#part") stays; one pair of matching quotes ('...' or "...") around a value is
 // dropped, keeping what they hold as it is; blank lines are skipped, and a UTF-8 byte order mark
-// at the start. A value that is "~" or starts with "~/" starts at `home` instead. Throws
+// at the start. A value that is "~" or starts with "~/" (on Windows "~\" too, HomeSeparators)
+// starts at `home` instead. Throws
 // UsageError "FILE:LINE: ..." for a line with no name or with a NUL byte.
 std::vector<ConfigSetting> ParseConfig(std::string_view text, const std::string& file, const std::string& home);
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cli {
@@ -41,5 +42,7 @@ std::string ConfigFileHelp();
 // What "~" stands for in the config file, in UTF-8: $HOME, on Windows %USERPROFILE%; empty when
 // unset.
 std::string HomeFolder();
+// What may follow that "~" at the start of a config value: "/", on Windows "\" too.
+std::string_view HomeSeparators();
 
 }  // namespace cli

@@ -62,4 +62,9 @@ std::string HomeFolder()
     return home ? home : "";
 }
 
+std::string_view HomeSeparators()
+{
+    return "/";  // "~\" is a name like any other here
+}
+
 }  // namespace cli

@@ -98,4 +98,9 @@ std::string HomeFolder()
     return folder ? text::Utf8OfPath(*folder) : std::string();
 }
 
+std::string_view HomeSeparators()
+{
+    return "/\\";
+}
+
 }  // namespace cli

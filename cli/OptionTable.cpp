@@ -292,8 +292,9 @@ const OptionRow kOptionRows[] = {
      .flag = &CliOptions::portableNames,
      .setting = "portable-names",
      .help = TrLater("      --portable-names name files as FAT, exFAT and NTFS take them: < > : \" \\ |\n"
-                     "                       ? * become _, no dot or blank at the end (a song whose\n"
-                     "                       name the file system refuses gets that form anyway)\n")},
+                     "                       ? * become _, no dot or blank at the end, _ after a\n"
+                     "                       name of Windows' devices (con_.mp3; a song whose name\n"
+                     "                       the file system refuses gets that form anyway)\n")},
     {.longForm = "--download-archive",
      .kind = Value,
      .take = TakeDownloadArchive,

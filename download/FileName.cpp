@@ -24,7 +24,39 @@ bool IsRefusedByFat(char c)
     return std::string_view("<>:\"\\|?*").find(c) != std::string_view::npos;
 }
 
+// The device names of Windows, upper case; COM¹ to COM³ and LPT¹ to LPT³ in UTF-8.
+constexpr std::string_view kWindowsDevices[] = {
+    "CON",  "PRN",  "AUX",  "NUL",  "CONIN$", "CONOUT$",
+    "COM0", "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9",
+    "LPT0", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9",
+    "COM\xC2\xB9", "COM\xC2\xB2", "COM\xC2\xB3", "LPT\xC2\xB9", "LPT\xC2\xB2", "LPT\xC2\xB3",
+};
+
+// The part of `name` Windows reads as a device's name: up to the first dot, without the blanks
+// before it.
+std::string_view DeviceStem(std::string_view name)
+{
+    std::string_view stem = name.substr(0, name.find('.'));
+    while (!stem.empty() && stem.back() == ' ')
+        stem.remove_suffix(1);
+    return stem;
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return (x >= 'a' && x <= 'z' ? x - 'a' + 'A' : x) == (y >= 'a' && y <= 'z' ? y - 'a' + 'A' : y);
+    });
+}
+
 }  // namespace
+
+bool IsWindowsDeviceName(std::string_view name)
+{
+    const std::string_view stem = DeviceStem(name);
+    return std::any_of(std::begin(kWindowsDevices), std::end(kWindowsDevices),
+                       [stem](std::string_view device) { return EqualIgnoringAsciiCase(stem, device); });
+}
 
 std::string SafeUtf8(std::u16string_view text)
 {
@@ -98,6 +130,8 @@ std::string PortableFileName(std::string_view name)
     std::replace_if(portable.begin(), portable.end(), IsRefusedByFat, '_');
     while (!portable.empty() && (portable.back() == '.' || portable.back() == ' '))
         portable.pop_back();
+    if (IsWindowsDeviceName(portable))
+        portable.insert(DeviceStem(portable).size(), "_");
     return portable.empty() ? "_" : portable;
 }
 

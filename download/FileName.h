@@ -39,9 +39,16 @@ void TruncateUtf8(std::string& text, std::size_t limit);
 // extension kept whole where they fit. The number in front means the name is never empty, "." or "..".
 std::string SongFileName(int number, int songCount, std::u16string_view name, std::u16string_view link);
 
+// Whether Windows takes `name` (UTF-8, one part of a path) for one of its devices rather than a
+// file: CON, PRN, AUX, NUL, COM0-COM9, LPT0-LPT9, COM¹-COM³, LPT¹-LPT³, CONIN$ or CONOUT$, in any
+// case, alone or before an extension ("con.mp3", "nul.tar.gz"), with the blanks and dots Windows
+// drops at the end of the name or before the extension ("aux .mp3", "con.").
+bool IsWindowsDeviceName(std::string_view name);
+
 // `name` in the form every common file system takes, FAT, exFAT and NTFS included: each of
-// < > : " \ | ? * becomes "_", and dots and blanks at the end are dropped ("a?b." gives "a_b").
-// Never longer than `name`; a name the form would leave empty becomes "_".
+// < > : " \ | ? * becomes "_", dots and blanks at the end are dropped ("a?b." gives "a_b"), and a
+// device's name (IsWindowsDeviceName) gets "_" after the device's ("con.mp3" gives "con_.mp3").
+// Never longer than `name` but by that "_"; a name the form would leave empty becomes "_".
 std::string PortableFileName(std::string_view name);
 
 // What a playlist beside the songs is saved as: "NAME.m3u8", UTF-8, NAME made safe as

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace download {
@@ -97,5 +98,9 @@ void RemoveFile(const std::filesystem::path& path);
 int ReplaceName(const std::filesystem::path& from, const std::filesystem::path& to);
 // 0 when a file could be made in `folder`.
 int MayMakeFilesIn(const std::filesystem::path& folder);
+// `name` (UTF-8, one part of a path) as a name of this system's files: on Windows a device's
+// (IsWindowsDeviceName, download/FileName.h) in the portable form, since opening it would open the
+// device; elsewhere `name` as it is.
+std::string FileNameHere(std::string name);
 
 }  // namespace download

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "download/FileApart.h"
+#include "download/FileName.h"
 
 namespace download {
 namespace {
@@ -355,6 +356,11 @@ int MayMakeFilesIn(const std::filesystem::path& folder)
     if (!status)
         return errno;
     return status->kind == FileStatus::Kind::Folder ? 0 : ENOTDIR;
+}
+
+std::string FileNameHere(std::string name)
+{
+    return IsWindowsDeviceName(name) ? PortableFileName(name) : name;
 }
 
 }  // namespace download

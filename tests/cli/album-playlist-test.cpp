@@ -50,6 +50,10 @@ const PlaylistNameCase kPlaylistNames[] = {
     {"DotTitleTakesTheId", u".", false, "Btestalbum0000001.m3u8"},
     {"SlashesBecomeUnderscores", u"AC/DC: Live", false, "AC_DC: Live.m3u8"},
     {"PortableForm", u"AC/DC: Live?", true, "AC_DC_ Live_.m3u8"},
+    {"PortableFormOfADevicesName", u"nul", true, "nul_.m3u8"},
+    // The "_" comes out of the title, so that the temporary suffix still fits.
+    {"PortableDevicesNameStillFits", u"con." + std::u16string(300, u'a'), true,
+     "con_." + std::string(238, 'a') + ".m3u8"},
     // 255 bytes less the temporary suffix and ".m3u8": 81 characters of three bytes.
     {"LongTitleCut", std::u16string(300, u'长'), false, text::ToUtf8(std::u16string(81, u'长')) + ".m3u8"},
 };

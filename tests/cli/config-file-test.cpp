@@ -14,6 +14,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/ProcessVariable.h"
 #include "tests/support/TempPath.h"
+#include "tests/support/ThisSystem.h"
 
 using namespace cli;
 
@@ -80,6 +81,33 @@ TEST_P(ConfigLines, ReadAsAUserMeantThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Config, ConfigLines, testing::ValuesIn(kLines), CaseName());
+
+struct HomeCase {
+    const char* name;
+    std::string value;
+    std::string posix;  // what it stands for on Linux
+    std::string windows;  // and on Windows, where "\" parts a path as "/" does
+};
+
+const HomeCase kHomes[] = {
+    {"TildeAlone", "~", "/home/u", "/home/u"},
+    {"TildeSlash", "~/Music", "/home/u/Music", "/home/u/Music"},
+    {"TildeBackslash", "~\\音乐", "~\\音乐", "/home/u\\音乐"},
+    {"TildeBackslashAlone", "~\\", "~\\", "/home/u\\"},
+    {"TildeOfAnotherUserKept", "~bob/Music", "~bob/Music", "~bob/Music"},
+    {"TildeInsideKept", "a~/b", "a~/b", "a~/b"},
+};
+
+class ConfigHome : public testing::TestWithParam<HomeCase> {};
+
+TEST_P(ConfigHome, StartsAtHomeAsThisSystemPartsPaths)
+{
+    const std::vector<ConfigSetting> expected{
+        {"f", 1, "download", HasPosixFiles() ? GetParam().posix : GetParam().windows}};
+    EXPECT_EQ(ParseConfig("download = " + GetParam().value, "f", "/home/u"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Config, ConfigHome, testing::ValuesIn(kHomes), CaseName());
 
 // What follows a NUL would never reach the option: the line is refused, wherever the NUL stands.
 TEST(ConfigText, NulByteNamesItsLine)

@@ -64,6 +64,10 @@ const FillCase kFills[] = {
     {"ValueThatClimbsOut", "{album}/{number}", u"晨光", u"..", false, "_/03"},
     {"ValueThatIsEmpty", "{album}/{number}", u"晨光", u"", false, "_/03"},
     {"PortableFormOfValues", "{album}/{name}.{ext}", u"a?b", u"A:B.", true, "A_B/a_b.mp3"},
+    {"PortableFormOfDevicesNames", "{album}/{name}.{ext}", u"con", u"Aux", true, "Aux_/con_.mp3"},
+    // The "_" is cut from the end of a part already as long as it may be.
+    {"PortableDevicesNameStillFits", "{name}.{ext}", u"con." + std::u16string(300, u'a'), u"x", true,
+     "con_." + std::string(235, 'a') + ".mp"},
     {"PortableFormKeepsAnInnerDot", "{number}. {name}.{ext}", u"Hello.", u"x", true, "03. Hello..mp3"},
     // The literal text stays whole; the name gives way, never splitting a character.
     {"LiteralTextKeptWhenTheNameIsCut", "{name} [{id}].{ext}", std::u16string(300, u'a'), u"x", false,

@@ -383,6 +383,59 @@ TEST_F(Templates, HostileValuesStayInTheAlbumsFolder)
     }
 }
 
+struct DeviceNamesCase {
+    const char* name;
+    bool portableNames;  // --portable-names
+    std::vector<std::string> posixFiles;  // the songs' files and the playlists, on Linux
+    std::vector<std::string> windowsFiles;  // where opening a device's name opens the device
+};
+
+const std::vector<std::string> kDeviceNamesPortable = {"CONIN$_/nul_/CONIN$_.m3u8", "CONIN$_/nul_/lpt1_.mp3",
+                                                       "con_/nul_/aux_.mp3", "con_/nul_/con_.m3u8"};
+
+const DeviceNamesCase kDeviceNames[] = {
+    {"AsGiven", false, {"CONIN$/nul/CONIN$.m3u8", "CONIN$/nul/lpt1.mp3", "con/nul/aux.mp3", "con/nul/con.m3u8"},
+     kDeviceNamesPortable},
+    {"PortableNames", true, kDeviceNamesPortable, kDeviceNamesPortable},
+};
+
+class DeviceNames : public Templates, public testing::WithParamInterface<DeviceNamesCase> {};
+
+// Albums, a template folder and songs named as Windows' devices ("con", "nul", "aux", "CONIN$",
+// "lpt1"): every song is saved, and every album has its playlist, under names that are files'
+// on the system the run is on; no album stops the run.
+TEST_P(DeviceNames, AreSavedAsFilesAndTheRunGoesOn)
+{
+    const RunningStandin standIn({"--catalogue", SORVANE_DEVICE_NAMES_CATALOGUE});
+    std::vector<std::string> args = {"--download", Utf8OfPath(m_folder), "--format", "json", "-o",
+                                     "{album}/nul/{name}.{ext}", "--write-playlist"};
+    if (GetParam().portableNames)
+        args.push_back("--portable-names");
+    args.insert(args.end(), {AlbumAddress("Bdevicenames00001"), AlbumAddress("Bdevicenames00002")});
+    const Finished run = RunProgram(SORVANE_CLI_PATH, args, CliEnvironment(standIn.ProxyAddress()));
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> files;
+    for (auto entry = fs::recursive_directory_iterator(m_folder); entry != fs::recursive_directory_iterator();
+         ++entry) {
+        if (entry->path().filename() == RecordsFolder()) {
+            entry.disable_recursion_pending();
+        } else if (entry->is_regular_file()) {
+            const std::u8string relative = entry->path().lexically_relative(m_folder).generic_u8string();
+            files.emplace_back(relative.begin(), relative.end());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, HasPosixFiles() ? GetParam().posixFiles : GetParam().windowsFiles) << run.out;
+    const auto albums = nlohmann::json::parse(run.out);  // an array: one document for each album
+    ASSERT_EQ(albums.size(), 2u) << run.out;
+    for (const auto& album : albums) {
+        EXPECT_EQ(album["songs"].size(), 1u) << run.out;
+        ExpectSavedAsServed(album, standin::kDefaultSongFileBytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, DeviceNames, testing::ValuesIn(kDeviceNames), CaseName());
+
 // Names far past 255 bytes, of characters of one to four bytes: every part of the path fits, the
 // values are cut between characters, and the template's own text stays whole.
 TEST_F(Templates, LongValuesAreCutBetweenCharactersKeepingTheLiteralText)

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "download/FileName.h"
+#include "download/FileSystem.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/ThisSystem.h"
 #include "text/Utf8.h"
 
 namespace {
@@ -107,6 +109,26 @@ const PortableCase kPortable[] = {
     {"TrailingDotsAndBlanks", "1. a. . ", "1. a"},
     {"DotInsideKept", "1. a.b.mp3", "1. a.b.mp3"},
     {"NothingLeft", " .", "_"},
+    // Windows opens its devices under these names, whatever the extension: "_" makes them files'.
+    {"DeviceAlone", "con", "con_"},
+    {"DeviceWithExtension", "aux.mp3", "aux_.mp3"},
+    {"DeviceUpperCase", "NUL", "NUL_"},
+    {"DeviceMixedCase", "CoNoUt$.txt", "CoNoUt$_.txt"},
+    {"ConsoleInput", "CONIN$", "CONIN$_"},
+    {"SerialPort", "com1", "com1_"},
+    {"PrinterPortBeforeTwoExtensions", "lpt9.tar.gz", "lpt9_.tar.gz"},
+    {"PortWithASuperscriptDigit", "COM\u00B9.mp3", "COM\u00B9_.mp3"},
+    {"PrinterDevice", "Prn.m3u8", "Prn_.m3u8"},
+    {"DeviceWithBlanksBeforeTheExtension", "aux  .mp3", "aux_  .mp3"},
+    {"DeviceWithDotsBeforeTheExtension", "con..mp3", "con_..mp3"},
+    {"DeviceWithTrailingDotsAndBlanks", "nul. . ", "nul_"},
+    {"ColonAfterADeviceIsTheUnderscore", "con:", "con_"},
+    {"PortTenIsNoDevice", "com10.mp3", "com10.mp3"},
+    {"PortWithoutNumberIsNoDevice", "lpt.mp3", "lpt.mp3"},
+    {"LongerWordIsNoDevice", "console.mp3", "console.mp3"},
+    {"DeviceAsExtensionIsNoDevice", "a.con", "a.con"},
+    {"NumberedSongOfADevicesName", "01. con.mp3", "01. con.mp3"},
+    {"BlankInsideIsNoDevice", "co n.mp3", "co n.mp3"},
 };
 
 class PortableName : public testing::TestWithParam<PortableCase> {};
@@ -117,6 +139,18 @@ TEST_P(PortableName, IsWhatEveryFileSystemTakes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Download, PortableName, testing::ValuesIn(kPortable), CaseName());
+
+// Only a device's name is changed for this system's files: one the file system refuses otherwise
+// ("a?b") is tried first, and takes the portable form when refused.
+TEST(FileNameHere, ChangesADevicesNameOnWindowsAlone)
+{
+    const bool windows = !HasPosixFiles();
+    EXPECT_EQ(download::FileNameHere("con.mp3"), windows ? "con_.mp3" : "con.mp3");
+    EXPECT_EQ(download::FileNameHere("Aux"), windows ? "Aux_" : "Aux");
+    EXPECT_EQ(download::FileNameHere("conin$.m3u8"), windows ? "conin$_.m3u8" : "conin$.m3u8");
+    EXPECT_EQ(download::FileNameHere("a?b:c .mp3"), "a?b:c .mp3");
+    EXPECT_EQ(download::FileNameHere("01. con.mp3"), "01. con.mp3");
+}
 
 struct PlaylistNameCase {
     const char* name;
