@@ -4,7 +4,8 @@
 # the X clipboard then holds. The same steps drive the Linux window and, under Wine, the Windows
 # one, so that their clipboards can be compared byte for byte.
 # With PRESS Return, the buttons are pressed with Enter, and Escape is pressed in the box and on
-# each button first: as on Linux, it neither clears the box nor closes the window.
+# each button first, Enter in the box too: as on Linux, neither changes the box nor closes the
+# window.
 # Usage: drive-window.sh ADDRESS PRESS PROGRAM [ARGUMENTS...] (PRESS: space or Return; with
 # http_proxy at the stand-in)
 set -euo pipefail
@@ -35,9 +36,20 @@ escape() {
 keys Right Right
 keys Tab ctrl+a
 xdotool type --delay 20 "$address"
-escape
-# Tab to 获取地址, pressed with the space bar or Enter as any button is.
-keys Tab
+if [[ $press == Return ]]; then
+  # Escape and Enter in the box leave it as typed: 复制到剪切板, two buttons on, copies the address.
+  escape
+  keys Return
+  keys Tab Tab Return
+  sleep 1
+  copied=$(xclip -o -selection clipboard -target UTF8_STRING)
+  [[ $copied == "$address" ]] ||
+    { echo "FAIL: after Escape and Enter in the box, 复制到剪切板 copied \"$copied\"" >&2; exit 1; }
+  keys shift+Tab
+else
+  keys Tab
+fi
+# On 获取地址, pressed with the space bar or Enter as any button is.
 escape
 keys "$press"
 # The fetch runs in the background; the report replaces the address in the box when it is done.
