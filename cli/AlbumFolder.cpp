@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "download/FileSystem.h"
 #include "download/SaveError.h"
 #include "messages/Translate.h"
 #include "text/Utf8Path.h"
@@ -30,7 +31,8 @@ namespace {
 // Makes `folder` when missing, one level, never following it as a link: what stands there then.
 std::filesystem::file_type MakeOneLevel(const std::filesystem::path& folder, std::error_code& error)
 {
-    std::filesystem::create_directory(folder, error);
+    if (const int made = download::MakeFolder(folder); made != 0 && made != EEXIST)
+        error = std::error_code(made, std::generic_category());
     std::error_code ignored;
     return std::filesystem::symlink_status(folder, ignored).type();
 }
@@ -79,6 +81,20 @@ std::optional<std::string> SongFolderUnusable(const std::filesystem::path& folde
     }
 }
 
+// Makes `folder` and the parents it lacks: 0, or the errno of the first that cannot be made. The
+// system's own errno, since the C++ library's on Windows says a missing drive's name is too long.
+int MakeFolders(const std::filesystem::path& folder)
+{
+    int error = download::MakeFolder(folder);
+    const std::filesystem::path parent = folder.parent_path();
+    if (error == ENOENT && !parent.empty() && parent != folder) {
+        error = MakeFolders(parent);
+        if (error == 0)
+            error = download::MakeFolder(folder);
+    }
+    return error == EEXIST ? 0 : error;
+}
+
 }  // namespace
 
 FolderNotMade::FolderNotMade(int error, const std::filesystem::path& folder)
@@ -89,10 +105,9 @@ FolderNotMade::FolderNotMade(int error, const std::filesystem::path& folder)
 
 void MakeAlbumFolder(const std::filesystem::path& root, const std::string& albumFolder)
 {
+    if (const int error = MakeFolders(root); error != 0)
+        NotMade(error, root);
     std::error_code error;
-    std::filesystem::create_directories(root, error);
-    if (error)
-        NotMade(error.value(), root);
     if (!std::filesystem::is_directory(root, error))
         NotMade(ENOTDIR, root);
     std::filesystem::path folder = root;

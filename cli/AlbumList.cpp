@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <unordered_set>
@@ -59,9 +60,14 @@ std::vector<std::u16string> AlbumAddresses(const std::vector<AddressSource>& sou
         } else if (source.text == "-") {
             ReadAddresses(standardInput, source.text, addresses);
         } else {
-            std::ifstream file(text::PathOfUtf8(source.text));
-            if (!file)
-                throw CannotRead(source.text, errno);
+            const std::filesystem::path path = text::PathOfUtf8(source.text);
+            std::ifstream file(path);
+            if (!file) {
+                // Windows refuses to open a folder (EACCES); Linux opens it and fails its first read.
+                const int error = errno;
+                std::error_code ignored;
+                throw CannotRead(source.text, std::filesystem::is_directory(path, ignored) ? EISDIR : error);
+            }
             ReadAddresses(file, source.text, addresses);
             // A folder opens, and fails at its first read (EISDIR).
             if (file.bad())

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "download/FileSystem.h"
 #include "messages/Translate.h"
 #include "text/Utf8Path.h"
 
@@ -15,6 +16,10 @@ void CheckDownloadFolder(const CliOptions& options)
     std::filesystem::path there = *options.downloadFolder;
     std::error_code error;
     while (!std::filesystem::exists(std::filesystem::symlink_status(there, error))) {
+        // Windows' device names (CON, NUL...) open in every folder, unseen by the C++ library.
+        if (download::NamesADevice(there))
+            throw UsageError(messages::Format(messages::Tr("--download: '%s' names a device, not a folder"),
+                                              text::Utf8OfPath(there).c_str()));
         const std::filesystem::path parent = there.parent_path();
         if (parent.empty() || parent == there)
             return;  // the current folder, or the root

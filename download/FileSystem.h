@@ -96,6 +96,10 @@ int CopyBytes(int from, std::uint64_t offset, std::uint64_t count, int to);
 void RemoveFile(const std::filesystem::path& path);
 // Gives the file `from` the name `to`, replacing any file there.
 int ReplaceName(const std::filesystem::path& from, const std::filesystem::path& to);
+// Makes the one folder `path`: 0, or the errno why not (EEXIST when a name stands there).
+int MakeFolder(const std::filesystem::path& path);
+// Whether `path` names one of the devices Windows reserves a name for in every folder (CON, NUL...).
+bool NamesADevice(const std::filesystem::path& path);
 // 0 when a file could be made in `folder`.
 int MayMakeFilesIn(const std::filesystem::path& folder);
 // `name` (UTF-8, one part of a path) as a name of this system's files: on Windows a device's

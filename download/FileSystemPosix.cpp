@@ -214,6 +214,17 @@ int ReplaceName(const std::filesystem::path& from, const std::filesystem::path& 
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+int MakeFolder(const std::filesystem::path& path)
+{
+    return ::mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
+}
+
+// Linux's devices are files of their own kind, seen where they are.
+bool NamesADevice(const std::filesystem::path&)
+{
+    return false;
+}
+
 int MayMakeFilesIn(const std::filesystem::path& folder)
 {
     return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <string_view>
 
 #include "download/FileApart.h"
 #include "download/FileName.h"
@@ -348,6 +349,19 @@ void RemoveFile(const std::filesystem::path& path)
 int ReplaceName(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) ? 0 : ErrnoOfLastError();
+}
+
+int MakeFolder(const std::filesystem::path& path)
+{
+    return ::CreateDirectoryW(path.c_str(), nullptr) ? 0 : ErrnoOfLastError();
+}
+
+// Windows gives a device's name the device's own whole path, \\.\CON.
+bool NamesADevice(const std::filesystem::path& path)
+{
+    wchar_t whole[MAX_PATH];
+    const DWORD size = ::GetFullPathNameW(path.c_str(), MAX_PATH, whole, nullptr);
+    return size > 4 && size < MAX_PATH && std::wstring_view(whole, 4) == L"\\\\.\\";
 }
 
 int MayMakeFilesIn(const std::filesystem::path& folder)

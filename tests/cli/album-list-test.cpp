@@ -71,7 +71,7 @@ const NoAddressCase kNoAddresses[] = {
     {"OnlyCommentsOnStandardInput", "-", "# nothing yet\n\n", kNoAddress},
     {"NothingOnStandardInput", "-", "", kNoAddress},
     {"DevNull", "/dev/null", "", kNoAddress},
-    {"Folder", "/", "", "cannot read '/': Is a directory"},
+    {"Folder", ".", "", "cannot read '.': Is a directory"},
     {"EndlessLine", "/dev/zero", "", "cannot read '/dev/zero': line 1 is longer than 65536 bytes"},
     {"LongLineAfterAnAddress", "-", "http://h/a\n" + std::string(70'000, 'x') + "\n",
      "cannot read '-': line 2 is longer than 65536 bytes"},

@@ -608,6 +608,20 @@ TEST_F(OddInput, DownloadIntoAFileIsAUsageError)
     EXPECT_EQ(m_standIn.RequestCounts().count("/music/album?id=B65d782a644a84a7e"), 0u);
 }
 
+// Windows reserves CON in every folder: named as the folder, or above it, it is said to be a device.
+TEST_F(OddInput, DownloadIntoADeviceNameIsAUsageError)
+{
+    if (HasPosixFiles())
+        GTEST_SKIP() << "Linux reserves no device names";
+    for (const std::string& folder : {Path("con"), Path("con") + "\\below"}) {
+        const Finished run = RunWithShell("", {"--no-config", "-d", folder});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, UsageLine("--download: '" + Path("con") + "' names a device, not a folder",
+                                     "--download：“" + Path("con") + "”是设备名，不是文件夹"));
+    }
+    EXPECT_EQ(m_standIn.RequestCounts().count("/music/album?id=B65d782a644a84a7e"), 0u);
+}
+
 // The folder named, or the nearest of its parents that is there, is not a folder.
 const OddNameCase kOddFolders[] = {
     {"Fifo", "fifo", "is not a folder", "不是文件夹"},

@@ -30,16 +30,19 @@ linux_report=$(mktemp) windows_report=$(mktemp)
 trap 'kill "$standin_pid" 2>/dev/null; rm -f "$listening" "$linux_report" "$windows_report"; wine_prefix_cleanup' EXIT
 # The report's lines end in CR LF; Wine hands Windows' text to X with LF alone: the lines are
 # compared, not their ends.
-bash "$here/drive-window.sh" "$address" "$linux_program" | sed 's/\r$//' >"$linux_report"
-bash "$here/drive-window.sh" "$address" wine "$windows_program" | sed 's/\r$//' >"$windows_report"
-if ! head -c 200 "$linux_report" | grep -q '获取全部链接'; then
-  echo "FAIL: the Linux window's clipboard holds no report:" >&2
-  head -5 "$linux_report" >&2
-  exit 1
-fi
-if ! cmp "$linux_report" "$windows_report"; then
-  echo "FAIL: the Windows window's clipboard differs from the Linux window's:" >&2
-  diff <(od -c "$linux_report") <(od -c "$windows_report") | head -20 >&2
-  exit 1
-fi
-echo "The same report of $(wc -c <"$windows_report") bytes on both clipboards"
+# Once with the space bar, once with Enter and Escape between.
+for press in space Return; do
+  bash "$here/drive-window.sh" "$address" "$press" "$linux_program" | sed 's/\r$//' >"$linux_report"
+  bash "$here/drive-window.sh" "$address" "$press" wine "$windows_program" | sed 's/\r$//' >"$windows_report"
+  if ! head -c 200 "$linux_report" | grep -q '获取全部链接'; then
+    echo "FAIL: the Linux window's clipboard holds no report ($press):" >&2
+    head -5 "$linux_report" >&2
+    exit 1
+  fi
+  if ! cmp "$linux_report" "$windows_report"; then
+    echo "FAIL: the Windows window's clipboard differs from the Linux window's ($press):" >&2
+    diff <(od -c "$linux_report") <(od -c "$windows_report") | head -20 >&2
+    exit 1
+  fi
+done
+echo "The same report of $(wc -c <"$windows_report") bytes on both clipboards, with the space bar and with Enter"
