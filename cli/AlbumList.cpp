@@ -9,7 +9,6 @@
 #include <unordered_set>
 
 #include "download/FileName.h"
-#include "download/FileSystem.h"
 #include "extract/DefaultAlbum.h"
 #include "messages/Translate.h"
 #include "text/Blanks.h"
@@ -119,7 +118,7 @@ std::vector<std::string> AlbumFolderNames(const std::vector<std::u16string>& add
     for (std::size_t place = 0; place < addresses.size(); ++place) {
         const std::string number = std::to_string(place + 1);
         std::string name = AlbumFolderName(addresses[place], static_cast<int>(place) + 1);
-        name = download::WithSuffix(portable ? download::PortableFileName(name) : download::FileNameHere(std::move(name)),
+        name = download::WithSuffix(portable ? download::PortableFileName(name) : std::move(name),
                                     "");  // the "_" a device's name takes
         const std::string first = name;
         for (int again = 1; taken.contains(compared(name)); ++again)

@@ -5,7 +5,6 @@
 #include "cli/AlbumList.h"
 #include "cli/TextFormats.h"
 #include "download/FileName.h"
-#include "download/FileSystem.h"
 #include "download/NameUnusable.h"
 #include "download/ReplaceWholeFile.h"
 #include "download/SaveError.h"
@@ -124,7 +123,8 @@ std::string AlbumPlaylistName(const AlbumResult& result, const std::string& fall
     std::string name = result.title ? download::PlaylistFileName(*result.title) : std::string();
     if (name.empty())
         name = download::PlaylistFileName(text::FromUtf8(fallback));
-    name = portable ? download::PortableFileName(name) : download::FileNameHere(std::move(name));
+    if (portable)
+        name = download::PortableFileName(name);
     // The "_" a device's name takes comes out of the title, so that the temporary suffix still fits.
     if (name.size() + download::kTemporarySuffixBytes > download::kMaxFileNameBytes) {
         std::string stem = name.substr(0, name.size() - download::kPlaylistExtension.size());

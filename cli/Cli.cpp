@@ -17,6 +17,7 @@
 #include "cli/Interruption.h"
 #include "cli/Options.h"
 #include "download/DownloadArchive.h"
+#include "download/FileSystem.h"
 #include "messages/Translate.h"
 #include "platform/net/Proxy.h"
 #include "platform/net/StreamTransfer.h"
@@ -60,13 +61,14 @@ ExitStatus RunAlbums(const std::vector<std::u16string>& addresses, const CliOpti
     if (options.proxy)
         net::UseProxy(*options.proxy);
     const bool several = addresses.size() > 1;
-    const std::vector<std::string> folders = several ? AlbumFolderNames(addresses, options.portableNames)
+    const bool portable = options.portableNames || download::NamesArePortableHere();
+    const std::vector<std::string> folders = several ? AlbumFolderNames(addresses, portable)
                                                      : std::vector<std::string>(addresses.size());
     const auto claims = std::make_shared<FileNameClaims>();
     std::vector<AlbumEnd> albums;
     for (std::size_t place = 0; place < addresses.size(); ++place) {
         const SongFileNames names{.albumFolder = folders[place],
-                                  .portable = options.portableNames,
+                                  .portable = portable,
                                   .nameTemplate = options.output,
                                   .albumId = several ? folders[place]
                                                      : AlbumFolderName(addresses[place], static_cast<int>(place) + 1),

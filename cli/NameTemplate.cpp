@@ -7,7 +7,6 @@
 #include "cli/Options.h"
 #include "cli/TerminalText.h"
 #include "download/FileName.h"
-#include "download/FileSystem.h"
 #include "messages/Translate.h"
 #include "text/ControlCharacter.h"
 #include "text/Utf8.h"
@@ -156,7 +155,8 @@ std::string NameTemplate::FilledPart(const Part& part, const NameValues& values,
     std::string joined;
     for (const std::string& piece : filled)
         joined += piece;
-    joined = portable ? download::PortableFileName(joined) : download::FileNameHere(std::move(joined));
+    if (portable)
+        joined = download::PortableFileName(joined);
     download::TruncateUtf8(joined, limit);  // the "_" a device's name takes
     // A value alone may spell "." or "..", or nothing at all: never a way out of the folder.
     if (joined.empty() || joined == "." || joined == "..")

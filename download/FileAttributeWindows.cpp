@@ -45,7 +45,10 @@ std::filesystem::path CompanionOf(const std::filesystem::path& file, const char*
         companion += number;
     }
     companion += kind;
-    return file.parent_path() / kCompanionFolder / text::PathOfUtf8(companion);
+    // Joined as text: "/" would take a name such as "C:x" for another drive's path.
+    std::filesystem::path path = file.parent_path() / kCompanionFolder;
+    path += std::filesystem::path::preferred_separator;
+    return path += text::PathOfUtf8(companion);
 }
 
 // What a companion starts with: the file it was written for, whatever name that file has now, so

@@ -102,9 +102,10 @@ int MakeFolder(const std::filesystem::path& path);
 bool NamesADevice(const std::filesystem::path& path);
 // 0 when a file could be made in `folder`.
 int MayMakeFilesIn(const std::filesystem::path& folder);
-// `name` (UTF-8, one part of a path) as a name of this system's files: on Windows a device's
-// (IsWindowsDeviceName, download/FileName.h) in the portable form, since opening it would open the
-// device; elsewhere `name` as it is.
-std::string FileNameHere(std::string name);
+// Whether every name the saving gives a file or folder takes the portable form (PortableFileName,
+// download/FileName.h) here, asked for or not: on Windows, whose own file systems are the ones that
+// form is for. There a device's name would open the device, a ":" would name another file's stream
+// or another drive, and names differing only in case are one file's.
+bool NamesArePortableHere();
 
 }  // namespace download

@@ -230,9 +230,9 @@ int MayMakeFilesIn(const std::filesystem::path& folder)
     return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
-std::string FileNameHere(std::string name)
+bool NamesArePortableHere()
 {
-    return name;
+    return false;
 }
 
 }  // namespace download

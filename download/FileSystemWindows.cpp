@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "download/FileApart.h"
-#include "download/FileName.h"
 
 namespace download {
 namespace {
@@ -372,9 +371,9 @@ int MayMakeFilesIn(const std::filesystem::path& folder)
     return status->kind == FileStatus::Kind::Folder ? 0 : ENOTDIR;
 }
 
-std::string FileNameHere(std::string name)
+bool NamesArePortableHere()
 {
-    return IsWindowsDeviceName(name) ? PortableFileName(name) : name;
+    return true;
 }
 
 }  // namespace download

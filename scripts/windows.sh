@@ -25,6 +25,14 @@ prefix=$("$root/scripts/windows-libraries.sh" --jobs "$jobs")
 
 build_dir=${1:?usage: scripts/windows.sh [--jobs N] [--libraries-only] BUILD_DIR [-D...] [TARGET...]}
 shift
+# A build once configured on libraries of another key keeps their paths in its cache, found then:
+# it is configured afresh.
+cache_file=$build_dir/CMakeCache.txt
+key_folder=$(dirname "$prefix")
+if [[ -f "$cache_file" ]] &&
+  grep -o "$(dirname "$key_folder")/[0-9a-f]*" "$cache_file" | grep -qvxF "$key_folder"; then
+  rm -f "$cache_file"
+fi
 exec "$root/scripts/setup.sh" --packages windows "$build_dir" Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows/mingw-toolchain.cmake" -DSORVANE_WINDOWS_PREFIX="$prefix" \
   -DSORVANE_BENCHMARKS=OFF "$@"

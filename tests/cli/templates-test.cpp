@@ -390,11 +390,15 @@ struct DeviceNamesCase {
     std::vector<std::string> windowsFiles;  // where opening a device's name opens the device
 };
 
-const std::vector<std::string> kDeviceNamesPortable = {"CONIN$_/nul_/CONIN$_.m3u8", "CONIN$_/nul_/lpt1_.mp3",
-                                                       "con_/nul_/aux_.mp3", "con_/nul_/con_.m3u8"};
+const std::vector<std::string> kDeviceNamesPortable = {
+    "CONIN$_/nul_/CONIN$_.m3u8", "CONIN$_/nul_/lpt1_.mp3", "C_evil/nul_/C_evil.m3u8", "C_evil/nul_/C_pwned.mp3",
+    "con_/nul_/aux_.mp3",        "con_/nul_/con_.m3u8"};
 
 const DeviceNamesCase kDeviceNames[] = {
-    {"AsGiven", false, {"CONIN$/nul/CONIN$.m3u8", "CONIN$/nul/lpt1.mp3", "con/nul/aux.mp3", "con/nul/con.m3u8"},
+    {"AsGiven",
+     false,
+     {"C:evil/nul/C:evil.m3u8", "C:evil/nul/C:pwned.mp3", "CONIN$/nul/CONIN$.m3u8", "CONIN$/nul/lpt1.mp3",
+      "con/nul/aux.mp3", "con/nul/con.m3u8"},
      kDeviceNamesPortable},
     {"PortableNames", true, kDeviceNamesPortable, kDeviceNamesPortable},
 };
@@ -402,8 +406,9 @@ const DeviceNamesCase kDeviceNames[] = {
 class DeviceNames : public Templates, public testing::WithParamInterface<DeviceNamesCase> {};
 
 // Albums, a template folder and songs named as Windows' devices ("con", "nul", "aux", "CONIN$",
-// "lpt1"): every song is saved, and every album has its playlist, under names that are files'
-// on the system the run is on; no album stops the run.
+// "lpt1") or as a path of another drive ("C:evil", "C:pwned"): every song is saved, and every album
+// has its playlist, under names that are files' on the system the run is on, inside the folder; no
+// album stops the run.
 TEST_P(DeviceNames, AreSavedAsFilesAndTheRunGoesOn)
 {
     const RunningStandin standIn({"--catalogue", SORVANE_DEVICE_NAMES_CATALOGUE});
@@ -411,7 +416,8 @@ TEST_P(DeviceNames, AreSavedAsFilesAndTheRunGoesOn)
                                      "{album}/nul/{name}.{ext}", "--write-playlist"};
     if (GetParam().portableNames)
         args.push_back("--portable-names");
-    args.insert(args.end(), {AlbumAddress("Bdevicenames00001"), AlbumAddress("Bdevicenames00002")});
+    args.insert(args.end(),
+                {AlbumAddress("Bdevicenames00001"), AlbumAddress("Bdevicenames00002"), AlbumAddress("Bdevicenames00003")});
     const Finished run = RunProgram(SORVANE_CLI_PATH, args, CliEnvironment(standIn.ProxyAddress()));
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<std::string> files;
@@ -427,7 +433,7 @@ TEST_P(DeviceNames, AreSavedAsFilesAndTheRunGoesOn)
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, HasPosixFiles() ? GetParam().posixFiles : GetParam().windowsFiles) << run.out;
     const auto albums = nlohmann::json::parse(run.out);  // an array: one document for each album
-    ASSERT_EQ(albums.size(), 2u) << run.out;
+    ASSERT_EQ(albums.size(), 3u) << run.out;
     for (const auto& album : albums) {
         EXPECT_EQ(album["songs"].size(), 1u) << run.out;
         ExpectSavedAsServed(album, standin::kDefaultSongFileBytes);

@@ -4,9 +4,7 @@
 #include <string>
 
 #include "download/FileName.h"
-#include "download/FileSystem.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/ThisSystem.h"
 #include "text/Utf8.h"
 
 namespace {
@@ -139,18 +137,6 @@ TEST_P(PortableName, IsWhatEveryFileSystemTakes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Download, PortableName, testing::ValuesIn(kPortable), CaseName());
-
-// Only a device's name is changed for this system's files: one the file system refuses otherwise
-// ("a?b") is tried first, and takes the portable form when refused.
-TEST(FileNameHere, ChangesADevicesNameOnWindowsAlone)
-{
-    const bool windows = !HasPosixFiles();
-    EXPECT_EQ(download::FileNameHere("con.mp3"), windows ? "con_.mp3" : "con.mp3");
-    EXPECT_EQ(download::FileNameHere("Aux"), windows ? "Aux_" : "Aux");
-    EXPECT_EQ(download::FileNameHere("conin$.m3u8"), windows ? "conin$_.m3u8" : "conin$.m3u8");
-    EXPECT_EQ(download::FileNameHere("a?b:c .mp3"), "a?b:c .mp3");
-    EXPECT_EQ(download::FileNameHere("01. con.mp3"), "01. con.mp3");
-}
 
 struct PlaylistNameCase {
     const char* name;
