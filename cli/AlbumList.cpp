@@ -118,8 +118,8 @@ std::vector<std::string> AlbumFolderNames(const std::vector<std::u16string>& add
     for (std::size_t place = 0; place < addresses.size(); ++place) {
         const std::string number = std::to_string(place + 1);
         std::string name = AlbumFolderName(addresses[place], static_cast<int>(place) + 1);
-        name = download::WithSuffix(portable ? download::PortableFileName(name) : std::move(name),
-                                    "");  // the "_" a device's name takes
+        if (portable)
+            name = download::WithSuffix(download::PortableFileName(name), "");  // the "_" a device's name takes
         const std::string first = name;
         for (int again = 1; taken.contains(compared(name)); ++again)
             name = download::WithSuffix(first, "-" + number + (again > 1 ? "-" + std::to_string(again) : ""));

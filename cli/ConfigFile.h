@@ -28,8 +28,8 @@ std::optional<std::filesystem::path> DefaultConfigPath(const char* xdgConfigHome
 // ("http://host/page#part") stays; one pair of matching quotes ('...' or "...") around a value is
 // dropped, keeping what they hold as it is; blank lines are skipped, and a UTF-8 byte order mark
 // at the start. A value that is "~" or starts with "~/" (on Windows "~\" too, HomeSeparators)
-// starts at `home` instead. Throws
-// UsageError "FILE:LINE: ..." for a line with no name or with a NUL byte.
+// starts at `home` instead. Throws UsageError "FILE:LINE: ..." for a line with no name or with a
+// NUL byte.
 std::vector<ConfigSetting> ParseConfig(std::string_view text, const std::string& file, const std::string& home);
 
 // The settings of the file at `path`; none when it is missing and `mustExist` is false. Throws

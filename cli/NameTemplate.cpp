@@ -155,9 +155,10 @@ std::string NameTemplate::FilledPart(const Part& part, const NameValues& values,
     std::string joined;
     for (const std::string& piece : filled)
         joined += piece;
-    if (portable)
+    if (portable) {
         joined = download::PortableFileName(joined);
-    download::TruncateUtf8(joined, limit);  // the "_" a device's name takes
+        download::TruncateUtf8(joined, limit);  // the "_" a device's name takes
+    }
     // A value alone may spell "." or "..", or nothing at all: never a way out of the folder.
     if (joined.empty() || joined == "." || joined == "..")
         return "_";

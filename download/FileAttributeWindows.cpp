@@ -18,9 +18,6 @@ namespace {
 // Beside the files, so that every listing of the folder passes it by as no file of a song's.
 constexpr const char* kCompanionFolder = ".sorvane";
 
-// What the companion is written as first, beside it (KeepAttribute).
-constexpr std::string_view kWrittenSuffix = ".new";
-
 // FNV-1a: the same number for a name on every build, so that a later run finds the companion.
 std::uint64_t NameNumber(std::string_view name)
 {
@@ -38,10 +35,10 @@ std::filesystem::path CompanionOf(const std::filesystem::path& file, const char*
     const char* dot = std::strrchr(name, '.');
     const std::string_view kind = dot ? dot : name;
     std::string companion = text::Utf8OfPath(file.filename());
-    if (companion.size() + kind.size() + kWrittenSuffix.size() > kMaxFileNameBytes) {
+    if (companion.size() + kind.size() + kRewriteSuffix.size() > kMaxFileNameBytes) {
         char number[18];
         std::snprintf(number, sizeof number, "~%016llx", static_cast<unsigned long long>(NameNumber(companion)));
-        TruncateUtf8(companion, kMaxFileNameBytes - kind.size() - kWrittenSuffix.size() - (sizeof number - 1));
+        TruncateUtf8(companion, kMaxFileNameBytes - kind.size() - kRewriteSuffix.size() - (sizeof number - 1));
         companion += number;
     }
     companion += kind;
@@ -101,7 +98,7 @@ void KeepAttribute(int fd, const std::filesystem::path& file, const char* name, 
         return;
     const std::filesystem::path companion = CompanionOf(file, name);
     std::filesystem::path written = companion;
-    written += kWrittenSuffix;
+    written += kRewriteSuffix;
     {
         std::ofstream out = CreateInCompanionFolder(written);
         out << owner << value;
