@@ -44,4 +44,8 @@ export WINEPREFIX=$PWD/build-windows/wine-prefix WINEDEBUG=-all
 # Made once before the tests start, rather than by the first of many Wine programs at once.
 wine wineboot --init >/dev/null 2>&1
 wineserver -w
+# One Wine server for the whole run: a program started while the last one's server is ending fails
+# without a word.
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
 ctest --test-dir build-windows --output-on-failure --parallel "$((jobs * 2))"
