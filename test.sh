@@ -45,7 +45,9 @@ export WINEPREFIX=$PWD/build-windows/wine-prefix WINEDEBUG=-all
 wine wineboot --init >/dev/null 2>&1
 wineserver -w
 # One Wine server for the whole run: a program started while the last one's server is ending fails
-# without a word.
-wineserver -p
+# without a word. Wine's own background programs (services, devices) start now, with none of a
+# test's output to hold open for as long as the server lives.
+wineserver -p >/dev/null 2>&1
 trap 'wineserver -k 2>/dev/null || true' EXIT
+wine cmd /c exit >/dev/null 2>&1
 ctest --test-dir build-windows --output-on-failure --parallel "$((jobs * 2))"
